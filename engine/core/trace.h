@@ -1,0 +1,24 @@
+#pragma once
+// The trace: one JSON record per notable thing the game does (a level event, a preference write, a
+// sound, an ad call...). The headless runner installs a sink and prints the records; without a sink
+// emitting costs one branch.
+#include <nlohmann/json.hpp>
+#include <string_view>
+
+namespace engine {
+
+class TraceSink {
+ public:
+  virtual ~TraceSink() = default;
+  // `fields` holds the kind-specific fields; the sink adds frame, time and time scale.
+  virtual void Write(std::string_view kind, nlohmann::json fields) = 0;
+};
+
+namespace trace {
+// The sink is not owned; the caller keeps it alive until it installs another one (or nullptr).
+void SetSink(TraceSink* sink);
+bool Enabled();
+void Emit(std::string_view kind, nlohmann::json fields);
+}  // namespace trace
+
+}  // namespace engine

@@ -1,0 +1,166 @@
+#pragma once
+// The world: every scene object, the clock, the timed sequences and the platform modules.
+//
+// One frame (World::Step), in this order and nowhere else:
+//   1. clock: real and scaled frame time          5. Update
+//   2. Start of components enabled since last frame 6. timed sequences (frame, seconds, conditions)
+//   3. fixed steps: FixedUpdate, then modules       7. LateUpdate, modules' LateFrame and Render
+//      (physics and trigger contacts)              8. end-of-frame sequences
+//   4. modules' Input                               9. deferred removals, then modules' FrameEnd
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/sequence_scheduler.h"
+#include "engine/core/time.h"
+#include "engine/core/world_module.h"
+
+namespace engine {
+
+inline constexpr int kPersistentScene = -1;
+
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // The world the front-end is driving (the most recently created one that is still alive).
+  static World* Current();
+
+  // --- objects ---
+  GameObject& CreateObject(std::string name = "GameObject", GameObject* parent = nullptr);
+  // Removal at the end of the frame, or `delaySeconds` of scaled time later.
+  void Destroy(GameObject& object, float delaySeconds = 0);
+  void Destroy(Component& component, float delaySeconds = 0);
+  // At once, with OnDisable/OnDestroy: for scene unloads and teardown, never from a hook of the
+  // object itself.
+  void DestroyImmediate(GameObject& object);
+  std::size_t ObjectCount() const { return objects_.size(); }
+  std::vector<GameObject*> Roots() const;
+
+  // Awake/OnEnable of everything created inside a batch wait until the outermost batch closes, so a
+  // scene or template is fully built and bound before its components wake.
+  class Batch {
+   public:
+    explicit Batch(World& world) : world_(world) { ++world_.batchDepth_; }
+    ~Batch() { world_.EndBatch(); }
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+   private:
+    World& world_;
+  };
+
+  // --- lookups ---
+  template <typename T>
+  T* Find(bool includeInactive = false) const {
+    for (Component* c : behaviours_) {
+      if (c == nullptr || c->destroyed_) continue;
+      if (!includeInactive && !c->object_->activeInHierarchy()) continue;
+      if (auto* typed = dynamic_cast<T*>(c)) return typed;
+    }
+    return nullptr;
+  }
+  template <typename T>
+  std::vector<T*> FindAll(bool includeInactive = false) const {
+    std::vector<T*> out;
+    for (Component* c : behaviours_) {
+      if (c == nullptr || c->destroyed_) continue;
+      if (!includeInactive && !c->object_->activeInHierarchy()) continue;
+      if (auto* typed = dynamic_cast<T*>(c)) out.push_back(typed);
+    }
+    return out;
+  }
+  // "Root/Child/Leaf" from a root, or a bare name searched among all objects. Active objects only
+  // unless `includeInactive`.
+  GameObject* FindObject(std::string_view path, bool includeInactive = false) const;
+
+  // Calls OnTriggerEnter(other) on every enabled component of `target` (physics delivers contacts
+  // through this, after its step).
+  void SendTriggerEnter(GameObject& target, Collider& other);
+
+  // --- time ---
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+  void SetTimeScale(float scale);
+  float timeScale() const { return time_.timeScale_; }
+
+  // --- the frame ---
+  void Step(double realDeltaSeconds);
+  SequenceScheduler& sequences() { return sequences_; }
+
+  // --- modules ---
+  template <typename M>
+  M& AddModule(std::unique_ptr<M> module) {
+    M& ref = *module;
+    modules_.push_back({std::type_index(typeid(M)), std::move(module)});
+    return ref;
+  }
+  template <typename M>
+  M* GetModule() const {
+    for (const auto& entry : modules_) {
+      if (entry.type == std::type_index(typeid(M))) return static_cast<M*>(entry.module.get());
+    }
+    for (const auto& entry : modules_) {
+      if (auto* m = dynamic_cast<M*>(entry.module.get())) return m;
+    }
+    return nullptr;
+  }
+
+  // --- scenes ---
+  int activeSceneId() const { return activeScene_; }
+  void SetActiveScene(int sceneId) { activeScene_ = sceneId; }
+  int NewSceneId() { return nextSceneId_++; }
+  // The object's root keeps itself across scene loads.
+  void KeepAcrossLoads(GameObject& object);
+  // Removes every root of the scene at once.
+  void UnloadScene(int sceneId);
+
+ private:
+  friend class GameObject;
+  friend class Component;
+
+  void EndBatch();
+  void Register(Component& component);
+  void Activate(Component& component);
+  void Deactivate(Component& component, bool stopSequences);
+  void QueueStart(Component& component);
+  void RunStarts();
+  void ProcessRemovals();
+  void RemoveNow(GameObject& object);
+  void RemoveNow(Component& component);
+  void Free(GameObject& object);
+  void CompactLists();
+
+  struct PendingRemoval {
+    Ref<GameObject> object;
+    Ref<Component> component;
+    double due = 0;
+  };
+  struct ModuleEntry {
+    std::type_index type;
+    std::unique_ptr<WorldModule> module;
+  };
+
+  Time time_;
+  SequenceScheduler sequences_{time_};
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<Component*> behaviours_;  // creation order; null slots compacted after removals
+  std::vector<Component*> startQueue_;
+  std::vector<Component*> awakeQueue_;  // waiting for the current batch to close
+  std::vector<PendingRemoval> removals_;
+  std::vector<ModuleEntry> modules_;
+  double fixedAccumulator_ = 0;
+  int batchDepth_ = 0;
+  int activeScene_ = 0;
+  int nextSceneId_ = 1;
+  bool listsDirty_ = false;
+  World* previousCurrent_ = nullptr;
+};
+
+}  // namespace engine
