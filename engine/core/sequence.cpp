@@ -23,10 +23,14 @@ std::coroutine_handle<> Sequence::NestedAwaiter::await_suspend(Handle parent) no
 }
 
 namespace {
+// The first frame a wait may end in: the next one. Between frames, the next frame is the one whose
+// number frameCount already holds.
+std::int64_t NextFrame(const Time& time) { return time.frameCount + (time.inFrame ? 1 : 0); }
+
 void Arm(SequenceState* state, WaitKind kind) {
   state->wait = kind;
   state->condition = nullptr;
-  state->earliestFrame = state->scheduler->time().frameCount + 1;
+  state->earliestFrame = NextFrame(state->scheduler->time());
 }
 }  // namespace
 
@@ -38,7 +42,8 @@ template <>
 void Sequence::WaitAwaiter<WaitEndOfFrame>::await_suspend(std::coroutine_handle<>) noexcept {
   Arm(state, WaitKind::EndOfFrame);
   // Still this frame if its end-of-frame pass has not run yet.
-  if (!state->scheduler->endOfFramePassDone()) state->earliestFrame = state->scheduler->time().frameCount;
+  const Time& time = state->scheduler->time();
+  if (time.inFrame && !state->scheduler->endOfFramePassDone()) state->earliestFrame = time.frameCount;
 }
 template <>
 void Sequence::WaitAwaiter<WaitSeconds>::await_suspend(std::coroutine_handle<>) noexcept {

@@ -51,26 +51,30 @@ void SequenceScheduler::Compact() {
 }
 
 void SequenceScheduler::Stop(SequenceHandle handle) {
-  for (auto& state : states_) {
-    if (state->id == handle.id && !state->stopped) {
-      Retire(*state);
+  for (std::size_t i = 0; i < states_.size(); ++i) {
+    if (states_[i]->id == handle.id && !states_[i]->stopped) {
+      Retire(*states_[i]);
       return;
     }
   }
 }
 
 void SequenceScheduler::Stop(const void* owner, std::string_view name) {
+  ++passDepth_;  // compact once at the end, not while walking the list
   for (std::size_t i = 0; i < states_.size(); ++i) {
     SequenceState& state = *states_[i];
     if (state.owner == owner && !state.stopped && state.name == name) Retire(state);
   }
+  if (--passDepth_ == 0 && needsCompact_) Compact();
 }
 
 void SequenceScheduler::StopAll(const void* owner) {
+  ++passDepth_;
   for (std::size_t i = 0; i < states_.size(); ++i) {
     SequenceState& state = *states_[i];
     if (state.owner == owner && !state.stopped) Retire(state);
   }
+  if (--passDepth_ == 0 && needsCompact_) Compact();
 }
 
 bool SequenceScheduler::IsRunning(SequenceHandle handle) const {

@@ -17,6 +17,7 @@ struct Time {
   std::int64_t frameCount = 0;
   int targetFrameRate = -1;  // stored for the desktop loop; -1 = as fast as possible
   bool inFixedStep = false;
+  bool inFrame = false;  // inside World::Step
 
   float timeScale() const { return timeScale_; }
 

@@ -293,6 +293,7 @@ void World::SetTimeScale(float scale) {
 
 void World::Step(double realDeltaSeconds) {
   g_current = this;
+  time_.inFrame = true;
   // 1. The clock.
   time_.unscaledDeltaTime = static_cast<float>(realDeltaSeconds);
   time_.unscaledTime += realDeltaSeconds;
@@ -352,6 +353,7 @@ void World::Step(double realDeltaSeconds) {
   ProcessRemovals();
   for (std::size_t m = 0; m < modules_.size(); ++m) modules_[m].module->FrameEnd(*this);
   ++time_.frameCount;
+  time_.inFrame = false;
 }
 
 }  // namespace engine

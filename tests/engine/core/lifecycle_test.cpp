@@ -1,0 +1,261 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/world.h"
+
+namespace engine {
+namespace {
+
+// Logs every lifecycle call as "<name>.<hook>".
+class Recorder : public Component {
+ public:
+  Recorder(std::vector<std::string>& log, std::string name) : log_(log), name_(std::move(name)) {}
+  std::function<void()> onAwake, onStart, onUpdate;
+
+ protected:
+  void Awake() override {
+    Log("Awake");
+    if (onAwake) onAwake();
+  }
+  void OnEnable() override { Log("OnEnable"); }
+  void Start() override {
+    Log("Start");
+    if (onStart) onStart();
+  }
+  void FixedUpdate() override { Log("FixedUpdate"); }
+  void Update() override {
+    Log("Update");
+    if (onUpdate) onUpdate();
+  }
+  void LateUpdate() override { Log("LateUpdate"); }
+  void OnDisable() override { Log("OnDisable"); }
+  void OnDestroy() override { Log("OnDestroy"); }
+
+ private:
+  void Log(const char* hook) { log_.push_back(name_ + "." + hook); }
+  std::vector<std::string>& log_;
+  std::string name_;
+};
+
+using Log = std::vector<std::string>;
+
+TEST(Lifecycle, OneFrameRunsTheHooksInOrder) {
+  Log log;  // outlives the world, whose teardown still logs
+  World world;
+  world.time().fixedDeltaTime = 0.02f;
+  GameObject& object = world.CreateObject("A");
+  object.AddComponent<Recorder>(log, "a");
+  EXPECT_EQ(log, (Log{"a.Awake", "a.OnEnable"}));
+  log.clear();
+  world.Step(0.02);
+  EXPECT_EQ(log, (Log{"a.Start", "a.FixedUpdate", "a.Update", "a.LateUpdate"}));
+  log.clear();
+  world.Step(0.01);  // less than a fixed step
+  EXPECT_EQ(log, (Log{"a.Update", "a.LateUpdate"}));
+}
+
+TEST(Lifecycle, FixedStepsFollowScaledTime) {
+  Log log;
+  World world;
+  world.CreateObject("A").AddComponent<Recorder>(log, "a");
+  world.SetTimeScale(0.12f);
+  int fixed = 0;
+  for (int frame = 0; frame < 60; ++frame) {
+    log.clear();
+    world.Step(1.0 / 60.0);
+    fixed += static_cast<int>(std::count(log.begin(), log.end(), "a.FixedUpdate"));
+  }
+  // One real second at 0.12 is 0.12 scaled seconds: six steps of 0.02.
+  EXPECT_EQ(fixed, 6);
+  EXPECT_NEAR(world.time().time, 0.12, 1e-6);
+  EXPECT_NEAR(world.time().unscaledTime, 1.0, 1e-9);
+}
+
+TEST(Lifecycle, InactiveObjectWakesWhenFirstActivated) {
+  Log log;
+  World world;
+  GameObject& object = world.CreateObject("A");
+  object.SetActive(false);
+  object.AddComponent<Recorder>(log, "a");
+  world.Step(0.02);
+  EXPECT_TRUE(log.empty());
+  object.SetActive(true);
+  EXPECT_EQ(log, (Log{"a.Awake", "a.OnEnable"}));
+  log.clear();
+  world.Step(0.02);
+  EXPECT_EQ(log.front(), "a.Start");
+}
+
+TEST(Lifecycle, DeactivatingAParentDisablesEverythingBelowAndReactivatingEnablesAgain) {
+  Log log;
+  World world;
+  GameObject& parent = world.CreateObject("P");
+  GameObject& child = world.CreateObject("C", &parent);
+  parent.AddComponent<Recorder>(log, "p");
+  child.AddComponent<Recorder>(log, "c");
+  world.Step(0.02);
+  log.clear();
+
+  parent.SetActive(false);
+  EXPECT_EQ(log, (Log{"p.OnDisable", "c.OnDisable"}));
+  EXPECT_TRUE(child.activeSelf());
+  EXPECT_FALSE(child.activeInHierarchy());
+  log.clear();
+  world.Step(0.02);
+  EXPECT_TRUE(log.empty());
+
+  parent.SetActive(true);
+  EXPECT_EQ(log, (Log{"p.OnEnable", "c.OnEnable"}));  // no second Awake or Start
+  log.clear();
+  world.Step(0.02);
+  EXPECT_EQ(log, (Log{"p.FixedUpdate", "c.FixedUpdate", "p.Update", "c.Update", "p.LateUpdate", "c.LateUpdate"}));
+}
+
+TEST(Lifecycle, DisabledComponentWakesButDoesNotStartUntilEnabled) {
+  Log log;
+  World world;
+  GameObject& object = world.CreateObject("A");
+  object.SetActive(false);
+  auto& rec = object.AddComponent<Recorder>(log, "a");
+  rec.SetEnabled(false);
+  object.SetActive(true);
+  EXPECT_EQ(log, (Log{"a.Awake"}));
+  world.Step(0.02);
+  EXPECT_EQ(log, (Log{"a.Awake"}));
+  rec.SetEnabled(true);
+  world.Step(0.02);
+  EXPECT_EQ(log, (Log{"a.Awake", "a.OnEnable", "a.Start", "a.FixedUpdate", "a.Update", "a.LateUpdate"}));
+}
+
+TEST(Lifecycle, ComponentCreatedDuringUpdateStartsNextFrame) {
+  Log log;
+  World world;
+  GameObject& object = world.CreateObject("A");
+  auto& spawner = object.AddComponent<Recorder>(log, "a");
+  bool spawned = false;
+  spawner.onUpdate = [&] {
+    if (spawned) return;
+    spawned = true;
+    world.CreateObject("B").AddComponent<Recorder>(log, "b");
+  };
+  world.Step(0.01);
+  EXPECT_EQ(log, (Log{"a.Awake", "a.OnEnable", "a.Start", "a.Update", "b.Awake", "b.OnEnable", "a.LateUpdate"}));
+  log.clear();
+  world.Step(0.01);
+  EXPECT_EQ(log, (Log{"b.Start", "a.FixedUpdate", "b.FixedUpdate", "a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"}));
+}
+
+TEST(Lifecycle, BatchWakesOnlyAfterEverythingIsBuilt) {
+  Log log;
+  World world;
+  GameObject* second = nullptr;
+  {
+    World::Batch batch(world);
+    auto& first = world.CreateObject("A").AddComponent<Recorder>(log, "a");
+    first.onAwake = [&] { log.push_back(second ? "a saw B" : "a missed B"); };
+    second = &world.CreateObject("B");
+    second->AddComponent<Recorder>(log, "b");
+    EXPECT_TRUE(log.empty());
+  }
+  EXPECT_EQ(log, (Log{"a.Awake", "a saw B", "a.OnEnable", "b.Awake", "b.OnEnable"}));
+}
+
+TEST(Lifecycle, RemovalHappensAtTheEndOfTheFrame) {
+  Log log;
+  World world;
+  GameObject& object = world.CreateObject("A");
+  GameObject& child = world.CreateObject("Child", &object);
+  auto& rec = object.AddComponent<Recorder>(log, "a");
+  child.AddComponent<Recorder>(log, "c");
+  Ref<GameObject> ref(object), childRef(child);
+  rec.onUpdate = [&] { world.Destroy(object); };
+  world.Step(0.01);
+  EXPECT_FALSE(ref);
+  EXPECT_FALSE(childRef);
+  // Both still updated in the frame of the call; removed after LateUpdate.
+  EXPECT_EQ(std::count(log.begin(), log.end(), "c.LateUpdate"), 1);
+  const Log tail(log.end() - 4, log.end());
+  EXPECT_EQ(tail, (Log{"a.OnDisable", "c.OnDisable", "a.OnDestroy", "c.OnDestroy"}));
+  EXPECT_EQ(world.ObjectCount(), 0u);
+}
+
+TEST(Lifecycle, RemovalAfterADelayUsesScaledTime) {
+  World world;
+  GameObject& object = world.CreateObject("A");
+  Ref<GameObject> ref(object);
+  world.Destroy(object, 1.0f);
+  world.SetTimeScale(0.5f);
+  for (int i = 0; i < 19; ++i) world.Step(0.1);
+  EXPECT_TRUE(ref);  // 0.95 scaled seconds
+  world.Step(0.1);
+  world.Step(0.1);
+  EXPECT_FALSE(ref);
+}
+
+TEST(Lifecycle, RemovingAComponentLeavesItsObject) {
+  Log log;
+  World world;
+  GameObject& object = world.CreateObject("A");
+  auto& rec = object.AddComponent<Recorder>(log, "a");
+  Ref<Component> ref(rec);
+  world.Step(0.01);
+  world.Destroy(rec);
+  EXPECT_TRUE(ref);
+  world.Step(0.01);
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(object.components().size(), 0u);
+  EXPECT_EQ(object.GetComponent<Recorder>(), nullptr);
+}
+
+TEST(Lifecycle, FindReturnsTheFirstLiveInstance) {
+  Log log;
+  World world;
+  GameObject& a = world.CreateObject("A");
+  GameObject& b = world.CreateObject("B");
+  a.AddComponent<Recorder>(log, "a");
+  auto& second = b.AddComponent<Recorder>(log, "b");
+  a.SetActive(false);
+  EXPECT_EQ(world.Find<Recorder>(), &second);
+  EXPECT_EQ(world.FindAll<Recorder>().size(), 1u);
+  EXPECT_EQ(world.FindAll<Recorder>(/*includeInactive=*/true).size(), 2u);
+  world.Destroy(b);
+  world.Step(0.01);
+  EXPECT_EQ(world.Find<Recorder>(), nullptr);
+}
+
+TEST(Lifecycle, ComponentLookupsOnChildrenAndParents) {
+  Log log;
+  World world;
+  GameObject& root = world.CreateObject("Root");
+  GameObject& mid = world.CreateObject("Mid", &root);
+  GameObject& leafA = world.CreateObject("LeafA", &mid);
+  GameObject& leafB = world.CreateObject("LeafB", &root);
+  auto& inA = leafA.AddComponent<Recorder>(log, "leafA");
+  auto& inB = leafB.AddComponent<Recorder>(log, "leafB");
+  EXPECT_EQ(root.GetComponentInChildren<Recorder>(), &inA);  // depth-first
+  EXPECT_EQ(leafA.GetComponentInParent<Recorder>(), &inA);   // own object first
+  EXPECT_EQ(mid.GetComponentInParent<Recorder>(), nullptr);
+  EXPECT_EQ(root.GetComponentsInChildren<Recorder>().size(), 2u);
+  mid.SetActive(false);
+  EXPECT_EQ(root.GetComponentInChildren<Recorder>(), &inB);
+  EXPECT_EQ(root.GetComponentInChildren<Recorder>(/*includeInactive=*/true), &inA);
+}
+
+TEST(Lifecycle, UnloadingASceneKeepsObjectsKeptAcrossLoads) {
+  Log log;
+  World world;
+  GameObject& kept = world.CreateObject("Manager");
+  world.KeepAcrossLoads(kept);
+  GameObject& level = world.CreateObject("Enemy");
+  level.AddComponent<Recorder>(log, "enemy");
+  Ref<GameObject> keptRef(kept), levelRef(level);
+  world.UnloadScene(world.activeSceneId());
+  EXPECT_TRUE(keptRef);
+  EXPECT_FALSE(levelRef);
+  EXPECT_EQ(log.back(), "enemy.OnDestroy");
+}
+
+}  // namespace
+}  // namespace engine
