@@ -1,0 +1,40 @@
+#pragma once
+// A persistent key-value preferences store: int (32-bit), float (32-bit) and text values under text
+// keys. A key never written reads as absent, and so does a key read as another type than it was
+// last written with; the caller's default applies. Writing a key with another type replaces it.
+//
+// Writes report whether they were stored (a backend that cannot store a value logs why and keeps
+// the previous one). All calls come from the engine's main thread; nothing is locked.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/prefs/prefs_value.h"
+
+namespace engine {
+
+class PrefsStore {
+ public:
+  virtual ~PrefsStore() = default;
+
+  virtual std::optional<std::int32_t> GetInt(std::string_view key) = 0;
+  virtual std::optional<float> GetFloat(std::string_view key) = 0;
+  virtual std::optional<std::string> GetText(std::string_view key) = 0;
+
+  // NaN is never stored: it would poison every later read (coins that are NaN stay NaN), so the
+  // write is refused and the previous value kept. Infinities are stored as they are.
+  virtual bool SetInt(std::string_view key, std::int32_t value) = 0;
+  virtual bool SetFloat(std::string_view key, float value) = 0;
+  virtual bool SetText(std::string_view key, std::string_view value) = 0;
+
+  virtual bool HasKey(std::string_view key) = 0;
+  virtual bool DeleteKey(std::string_view key) = 0;
+  virtual bool DeleteAll() = 0;
+
+  // Every entry, sorted by key (byte order).
+  virtual std::vector<PrefsEntry> All() = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,87 @@
+#include "engine/services/analytics.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <system_error>
+
+#include "engine/core/data_dir.h"
+#include "engine/core/log.h"
+#include "engine/core/trace.h"
+
+namespace engine::services {
+namespace {
+nlohmann::json ParamToJson(const AnalyticsParam& param) {
+  return std::visit(
+      [](const auto& value) -> nlohmann::json {
+        using T = std::decay_t<decltype(value)>;
+        if constexpr (std::is_same_v<T, float>) {
+          return FloatForJson(value);
+        } else {
+          return value;
+        }
+      },
+      param);
+}
+
+bool AppendLine(const std::filesystem::path& file, const std::string& line) {
+  std::error_code error;
+  std::filesystem::create_directories(file.parent_path(), error);
+  std::ofstream out(file, std::ios::app);
+  out << line << '\n';
+  return static_cast<bool>(out.flush());
+}
+}  // namespace
+
+double FloatForJson(float value) {
+  char buffer[64];
+  auto [end, error] = std::to_chars(buffer, buffer + sizeof(buffer) - 1, value);
+  if (error != std::errc()) return static_cast<double>(value);
+  *end = '\0';
+  return std::strtod(buffer, nullptr);
+}
+
+void Analytics::Initialize(std::function<void()> onInitialized) {
+  if (onInitialized) waiting_.push_back(std::move(onInitialized));
+  if (initializing_) return;
+  initializing_ = true;
+  timeline_.After(initialized_ ? 0.0 : initSeconds_, [this] {
+    initializing_ = false;
+    initialized_ = true;
+    auto callbacks = std::move(waiting_);
+    waiting_.clear();
+    for (auto& callback : callbacks) callback();
+  });
+}
+
+void Analytics::ActivateApp() {
+  ++activations_;
+  log::Info("Analytics: app activated");
+}
+
+void Analytics::LogEvent(std::string_view name, std::optional<float> value, const AnalyticsParams& params) {
+  if (name.empty()) {
+    log::Warning("Analytics event without a name dropped");
+    return;
+  }
+  ++events_;
+  nlohmann::json paramsJson = nlohmann::json::object();
+  for (const auto& [key, param] : params) paramsJson[key] = ParamToJson(param);
+  nlohmann::json record = {{"name", std::string(name)},
+                           {"value", value ? nlohmann::json(FloatForJson(*value)) : nlohmann::json(nullptr)},
+                           {"params", std::move(paramsJson)}};
+
+  const auto& dir = DataDir();
+  if (!dir.empty() &&
+      !AppendLine(dir / "analytics.jsonl",
+                  record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)) &&
+      !fileWarningGiven_) {
+    fileWarningGiven_ = true;
+    log::Warning("Analytics events cannot be written to the data folder");
+  }
+  trace::Emit("analytics", std::move(record));
+}
+
+}  // namespace engine::services

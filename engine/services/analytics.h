@@ -1,0 +1,55 @@
+#pragma once
+// The simulated social analytics service: it starts, hears that the app is active, and takes app
+// events made of a name, a float value and parameters (int, float or text; one of each key).
+// Each event records a trace line of kind "analytics" with {"name", "value", "params"} ("value" is
+// null when the event has none) and appends the same object as one line to
+// DataDir()/analytics.jsonl (nothing is written when DataDir() is empty).
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "engine/services/timeline.h"
+
+namespace engine::services {
+
+using AnalyticsParam = std::variant<int, float, std::string>;
+using AnalyticsParams = std::map<std::string, AnalyticsParam, std::less<>>;
+
+class Analytics {
+ public:
+  explicit Analytics(double initSeconds = 0.1) : initSeconds_(initSeconds) {}
+  Analytics(const Analytics&) = delete;
+  Analytics& operator=(const Analytics&) = delete;
+
+  bool IsInitialized() const { return initialized_; }
+  // Starts the service; `onInitialized` runs from a later Pump once it has started (also when it
+  // had started already). Several calls while it starts each get their callback.
+  void Initialize(std::function<void()> onInitialized);
+  void ActivateApp();
+  // Events are taken whether or not the service has started (it keeps them until it has).
+  void LogEvent(std::string_view name, std::optional<float> value, const AnalyticsParams& params = {});
+
+  void Pump(double realDeltaSeconds) { timeline_.Advance(realDeltaSeconds); }
+
+  int ActivationCount() const { return activations_; }
+  int EventCount() const { return events_; }
+
+ private:
+  double initSeconds_;
+  Timeline timeline_;
+  bool initializing_ = false;
+  bool initialized_ = false;
+  std::vector<std::function<void()>> waiting_;
+  int activations_ = 0;
+  int events_ = 0;
+  bool fileWarningGiven_ = false;
+};
+
+// The float as JSON shows it: its shortest decimal form (0.015f reads 0.015, not 0.01499999...).
+double FloatForJson(float value);
+
+}  // namespace engine::services

@@ -1,0 +1,89 @@
+// A process killed in the middle of writing loses no completed write, and the file opens again.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <optional>
+#include <random>
+
+#include "engine/prefs/sqlite_prefs_store.h"
+#include "tests/engine/prefs/prefs_test_support.h"
+
+namespace engine {
+namespace {
+
+constexpr const char* kCounterKey = "Counter";
+
+// Child: counts up from the stored value, reporting each write once it has returned.
+[[noreturn]] void WriteCountsForever(const std::filesystem::path& file, int reportFd) {
+  SqlitePrefsOpenResult opened = OpenSqlitePrefsFile(file);
+  if (!opened.store) _exit(3);
+  std::int32_t counter = opened.store->GetInt(kCounterKey).value_or(0);
+  for (int i = 0; i < 1000000; ++i) {  // bounded, should the parent never kill it
+    ++counter;
+    if (!opened.store->SetInt(kCounterKey, counter)) _exit(4);
+    if (write(reportFd, &counter, sizeof counter) != static_cast<ssize_t>(sizeof counter)) _exit(5);
+  }
+  _exit(0);
+}
+
+std::optional<std::int32_t> ReadReport(int fd) {
+  std::int32_t value = 0;
+  auto* bytes = reinterpret_cast<char*>(&value);
+  std::size_t got = 0;
+  while (got < sizeof value) {
+    const ssize_t n = read(fd, bytes + got, sizeof value - got);
+    if (n <= 0) return std::nullopt;
+    got += static_cast<std::size_t>(n);
+  }
+  return value;
+}
+
+TEST(SqlitePrefsCrash, KilledWriterLosesNoCompletedWrite) {
+  prefs_test::TempDir dir;
+  const std::filesystem::path file = PrefsFilePath(dir.Path());
+  std::mt19937 random(20240607);  // fixed seed: the same kill moments on every run
+  std::uniform_int_distribution<int> killAfter(30, 250);
+
+  for (int round = 0; round < 4; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(fds[0]);
+      WriteCountsForever(file, fds[1]);
+    }
+    close(fds[1]);
+
+    // Kill the writer right after a report: it is then in the middle of its next write.
+    const int reportsBeforeKill = killAfter(random);
+    std::int32_t lastReported = -1;
+    for (int i = 0; i < reportsBeforeKill; ++i) {
+      std::optional<std::int32_t> report = ReadReport(fds[0]);
+      ASSERT_TRUE(report) << "the writer stopped early";
+      lastReported = *report;
+    }
+    ASSERT_EQ(kill(child, SIGKILL), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child status " << status;
+    while (std::optional<std::int32_t> report = ReadReport(fds[0])) lastReported = *report;
+    close(fds[0]);
+
+    SqlitePrefsOpenResult reopened = OpenSqlitePrefsFile(file);
+    ASSERT_TRUE(reopened.store) << reopened.error;
+    EXPECT_FALSE(reopened.movedAside);
+    const std::optional<std::int32_t> stored = reopened.store->GetInt(kCounterKey);
+    ASSERT_TRUE(stored);
+    // At most the one write in flight when the kill came may have landed unreported.
+    EXPECT_GE(*stored, lastReported);
+    EXPECT_LE(*stored, lastReported + 1);
+  }
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,136 @@
+#include "engine/services/analytics.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "engine/services/attribution.h"
+#include "service_test_support.h"
+
+namespace engine::services {
+namespace {
+using nlohmann::json;
+using ::testing::Contains;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+std::vector<json> ReadLines(const std::filesystem::path& file) {
+  std::vector<json> lines;
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);) lines.push_back(json::parse(line));
+  return lines;
+}
+
+TEST(AnalyticsTest, InitialisationCompletesInALaterFrame) {
+  Analytics analytics;
+  int completions = 0;
+  analytics.Initialize([&] { ++completions; });
+  analytics.Initialize([&] { ++completions; });
+  EXPECT_FALSE(analytics.IsInitialized());
+  analytics.Pump(0.05);
+  EXPECT_EQ(completions, 0);
+  analytics.Pump(0.06);
+  EXPECT_TRUE(analytics.IsInitialized());
+  EXPECT_EQ(completions, 2);
+
+  // Once started, a new initialisation still answers from the next frame, not during the call.
+  analytics.Initialize([&] { ++completions; });
+  EXPECT_EQ(completions, 2);
+  analytics.Pump(0.0);
+  EXPECT_EQ(completions, 3);
+}
+
+TEST(AnalyticsTest, ActivateAppIsCounted) {
+  testing::TraceRecorder trace;
+  Analytics analytics;
+  analytics.ActivateApp();
+  analytics.ActivateApp();
+  EXPECT_EQ(analytics.ActivationCount(), 2);
+  EXPECT_TRUE(trace.Of("analytics").empty()) << "activation is not an app event of the game";
+}
+
+TEST(AnalyticsTest, AnEventIsTracedWithNameValueAndTypedParameters) {
+  testing::TraceRecorder trace;
+  testing::TempDataDir dir;
+  Analytics analytics;
+  analytics.LogEvent("rv_click", 5.0f,
+                     {{"placement_type", std::string("currency_multiplier")}, {"fb_level", 4}});
+  analytics.LogEvent("Experiment", 0.015f, {{"Sensitivity", std::string("0.015")}, {"ratio", 0.25f}});
+  analytics.LogEvent("Level Failed", std::nullopt);
+
+  const auto events = trace.Of("analytics");
+  ASSERT_EQ(events.size(), 3u);
+  EXPECT_EQ(events[0], json::parse(R"({"name": "rv_click", "value": 5.0,
+                                       "params": {"placement_type": "currency_multiplier", "fb_level": 4}})"));
+  EXPECT_TRUE(events[0]["params"]["fb_level"].is_number_integer());
+  EXPECT_EQ(events[1]["value"].dump(), "0.015") << "floats keep their short decimal form";
+  EXPECT_EQ(events[1]["params"]["ratio"].dump(), "0.25");
+  EXPECT_TRUE(events[2]["value"].is_null());
+  EXPECT_EQ(events[2]["params"], json::object());
+  EXPECT_EQ(analytics.EventCount(), 3);
+}
+
+TEST(AnalyticsTest, EachEventIsOneLineOfTheDataFolderFile) {
+  testing::TempDataDir dir;
+  {
+    Analytics analytics;
+    analytics.LogEvent("rv_start", 2.0f, {{"fb_level", 1}});
+  }
+  Analytics later;  // a later run appends
+  later.LogEvent("rv_complete", 2.0f, {{"fb_level", 1}});
+
+  const auto lines = ReadLines(dir.Path() / "analytics.jsonl");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0]["name"], "rv_start");
+  EXPECT_EQ(lines[1], json::parse(R"({"name": "rv_complete", "value": 2.0, "params": {"fb_level": 1}})"));
+}
+
+TEST(AnalyticsTest, NoFileIsWrittenWithoutADataFolder) {
+  testing::TempDataDir dir;
+  SetDataDir({});
+  Analytics analytics;
+  analytics.LogEvent("rv_click", 1.0f);
+  EXPECT_EQ(analytics.EventCount(), 1);
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() / "analytics.jsonl"));
+}
+
+TEST(AnalyticsTest, AnEventWithoutANameIsDropped) {
+  testing::TraceRecorder trace;
+  Analytics analytics;
+  analytics.LogEvent("", 1.0f);
+  EXPECT_EQ(analytics.EventCount(), 0);
+  EXPECT_TRUE(trace.Of("analytics").empty());
+}
+
+TEST(AttributionTest, OnlyTheFirstStartOfARunCounts) {
+  testing::TraceRecorder trace;
+  Attribution attribution;
+  AttributionConfig config{"abcdefghijkl", AttributionEnvironment::kProduction, true,
+                           AttributionLogLevel::kInfo, true};
+  EXPECT_TRUE(attribution.Start(config));
+  AttributionConfig second = config;
+  second.environment = AttributionEnvironment::kSandbox;
+  EXPECT_FALSE(attribution.Start(second));
+  EXPECT_FALSE(attribution.Start(second));
+
+  EXPECT_TRUE(attribution.IsStarted());
+  EXPECT_EQ(attribution.StartRequests(), 3);
+  EXPECT_EQ(attribution.StartedWith()->environment, AttributionEnvironment::kProduction);
+  const auto logs = trace.LogTexts();
+  EXPECT_THAT(logs, Contains("Attribution service started (production)"));
+  EXPECT_EQ(
+      std::count(logs.begin(), logs.end(), "Attribution service already started: start request ignored"), 2);
+  EXPECT_THAT(trace.Everything(), Not(HasSubstr("abcdefghijkl"))) << "the app token stays out of the log";
+}
+
+TEST(AttributionTest, AMalformedTokenDoesNotStartTheService) {
+  Attribution attribution;
+  EXPECT_FALSE(attribution.Start({"ABCDEFGHIJKL"}));
+  EXPECT_FALSE(attribution.IsStarted());
+  EXPECT_TRUE(attribution.Start({"abcdefghijkl"})) << "a later good start still counts";
+}
+
+}  // namespace
+}  // namespace engine::services
