@@ -1,0 +1,35 @@
+#pragma once
+// What the game tells the engine's tooling (the headless runner, the bots) about itself: the declared
+// type of each preference key, and a bot that can play a level. The game installs these at start-up;
+// tools work without them, only less precisely.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+namespace engine {
+
+class World;
+class Input;
+
+enum class PrefType { Int, Float, Text };
+
+namespace automation {
+
+using PrefTypeResolver = std::function<std::optional<PrefType>(std::string_view key)>;
+void SetPrefTypeResolver(PrefTypeResolver resolver);
+std::optional<PrefType> DeclaredPrefType(std::string_view key);
+
+// Plays the level in progress: called once per frame before the world steps; feeds pointer input.
+class Autopilot {
+ public:
+  virtual ~Autopilot() = default;
+  // Returns false once there is nothing left to do (the level has ended).
+  virtual bool Drive(World& world, Input& input, float realDeltaSeconds) = 0;
+};
+using AutopilotFactory = std::function<std::unique_ptr<Autopilot>()>;
+void SetAutopilotFactory(AutopilotFactory factory);
+std::unique_ptr<Autopilot> MakeAutopilot();  // nullptr when the game installed none
+
+}  // namespace automation
+}  // namespace engine
