@@ -16,6 +16,12 @@ void SetPrefTypeResolver(PrefTypeResolver resolver) { Resolver() = std::move(res
 std::optional<PrefType> DeclaredPrefType(std::string_view key) {
   return Resolver() ? Resolver()(key) : std::nullopt;
 }
+namespace {
+bool g_adManagerAllowed = true;
+}
+void SetAdManagerAllowed(bool allowed) { g_adManagerAllowed = allowed; }
+bool AdManagerAllowed() { return g_adManagerAllowed; }
+
 void SetAutopilotFactory(AutopilotFactory factory) { Factory() = std::move(factory); }
 std::unique_ptr<Autopilot> MakeAutopilot() { return Factory() ? Factory()() : nullptr; }
 

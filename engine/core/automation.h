@@ -20,6 +20,10 @@ using PrefTypeResolver = std::function<std::optional<PrefType>(std::string_view 
 void SetPrefTypeResolver(PrefTypeResolver resolver);
 std::optional<PrefType> DeclaredPrefType(std::string_view key);
 
+// Whether the game may create its ad manager (a headless run can say there is none).
+void SetAdManagerAllowed(bool allowed);
+bool AdManagerAllowed();
+
 // Plays the level in progress: called once per frame before the world steps; feeds pointer input.
 class Autopilot {
  public:

@@ -118,6 +118,24 @@ class TypeBuilder {
     info_.fields_.push_back(std::move(field));
     return *this;
   }
+  // A value that content sets and `inspect` reads through the type's own functions: a switch with
+  // side effects (a component's `enabled`) or a value the setter keeps in range.
+  template <typename Getter, typename Setter>
+  TypeBuilder& Accessor(std::string name, Getter getter, Setter setter) {
+    using V = std::decay_t<std::invoke_result_t<Getter, const T&>>;
+    FieldInfo field;
+    field.name = std::move(name);
+    field.bind = [setter](void* object, const nlohmann::json& value, BindContext& context) {
+      V v{};
+      FieldCodec<V>::Bind(v, value, context);
+      setter(*static_cast<T*>(object), std::move(v));
+    };
+    field.inspect = [getter](const void* object) {
+      return FieldCodec<V>::Inspect(getter(*static_cast<const T*>(object)));
+    };
+    info_.fields_.push_back(std::move(field));
+    return *this;
+  }
   TypeBuilder& Operation(std::string name, void (T::*fn)()) {
     info_.operations_.push_back(
         {std::move(name), false, [fn](void* object, const nlohmann::json&) { (static_cast<T*>(object)->*fn)(); }});

@@ -10,6 +10,14 @@ namespace {
 World* g_current = nullptr;
 // A frame never runs more fixed steps than this; a long stall slows the game rather than freezing it.
 constexpr int kMaxFixedStepsPerFrame = 8;
+
+// Clears a component's entries in the wake and start queues before it is freed, so no queue is left
+// holding a dangling pointer (the queues skip empty entries; CompactLists drops them).
+void ForgetQueued(Component& c, std::vector<Component*>& startQueue, std::vector<Component*>& awakeQueue,
+                  bool startQueued, bool awake) {
+  if (startQueued) std::replace(startQueue.begin(), startQueue.end(), &c, static_cast<Component*>(nullptr));
+  if (!awake) std::replace(awakeQueue.begin(), awakeQueue.end(), &c, static_cast<Component*>(nullptr));
+}
 }  // namespace
 
 World::World() : previousCurrent_(g_current) { g_current = this; }
@@ -99,7 +107,7 @@ void World::EndBatch() {
   // By index: waking components may create more.
   for (std::size_t i = 0; i < awakeQueue_.size(); ++i) {
     Component* c = awakeQueue_[i];
-    if (!c->destroyed_ && c->object_->activeInHierarchy()) Activate(*c);
+    if (c != nullptr && !c->destroyed_ && c->object_->activeInHierarchy()) Activate(*c);
   }
   awakeQueue_.clear();
 }
@@ -140,6 +148,7 @@ void World::RunStarts() {
   // By index: a Start may create components whose Start also belongs to this frame.
   for (std::size_t i = 0; i < startQueue_.size(); ++i) {
     Component* c = startQueue_[i];
+    if (c == nullptr) continue;
     c->startQueued_ = false;
     if (c->destroyed_ || c->started_) continue;
     if (!c->isActiveAndEnabled()) continue;  // started when it is next enabled and active
@@ -185,6 +194,7 @@ void World::RemoveNow(Component& c) {
   sequences_.StopAll(&c);
   behaviours_[c.updateSlot_] = nullptr;
   listsDirty_ = true;
+  ForgetQueued(c, startQueue_, awakeQueue_, c.startQueued_, c.awake_);
   auto& list = c.object_->components_;
   auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
   if (it != list.end()) list.erase(it);
@@ -240,6 +250,7 @@ void World::Free(GameObject& object) {
       c->destroyed_ = true;
       behaviours_[c->updateSlot_] = nullptr;
     }
+    ForgetQueued(*c, startQueue_, awakeQueue_, c->startQueued_, c->awake_);
   }
   const std::size_t slot = object.worldSlot_;
   objects_[slot].reset();
@@ -253,8 +264,8 @@ void World::CompactLists() {
   for (std::size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->updateSlot_ = i;
   std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o == nullptr; });
   for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i]->worldSlot_ = i;
-  std::erase_if(startQueue_, [](Component* c) { return c->destroyed_; });
-  std::erase_if(awakeQueue_, [](Component* c) { return c->destroyed_; });
+  std::erase(startQueue_, nullptr);
+  std::erase(awakeQueue_, nullptr);
 }
 
 void World::SendTriggerEnter(GameObject& target, Collider& other) {
