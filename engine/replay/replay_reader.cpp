@@ -1,0 +1,105 @@
+#include "engine/replay/replay_reader.h"
+
+#include <algorithm>
+
+#include "engine/replay/pose_codec.h"
+
+namespace engine {
+namespace {
+// Grid counts stay within ±2^30, but a change between two of them may not fit in 32 bits.
+std::int32_t Add(std::int32_t count, std::int64_t change) {
+  return static_cast<std::int32_t>(static_cast<std::int64_t>(count) + change);
+}
+}  // namespace
+
+void ReplayReader::Rewind(const ReplayRecording& recording) {
+  recording_ = &recording;
+  at_.assign(recording.trackCount(), State{});
+  frame_ = 0;
+  time_ = 0;
+  blend_ = 0;
+  if (recording.empty()) {
+    ahead_ = at_;
+    return;
+  }
+  Decode(0, at_);
+  ahead_ = at_;
+  if (recording.frames().size() > 1) Decode(1, ahead_);
+}
+
+void ReplayReader::AdvanceTo(float time) {
+  if (recording_ == nullptr || recording_->empty()) return;
+  const auto& frames = recording_->frames();
+  if (time < time_) Rewind(*recording_);
+  time_ = time;
+  while (frame_ + 1 < frames.size() && frames[frame_ + 1].time <= time + kReplayTimeSlack) {
+    ++frame_;
+    std::copy(ahead_.begin(), ahead_.end(), at_.begin());
+    if (frame_ + 1 < frames.size()) Decode(frame_ + 1, ahead_);
+  }
+  if (frame_ + 1 < frames.size()) {
+    const float span = frames[frame_ + 1].time - frames[frame_].time;
+    blend_ = span > 0 ? Clamp01((time - frames[frame_].time) / span) : 0.0f;
+  } else {
+    blend_ = 0;
+  }
+}
+
+bool ReplayReader::atEnd() const {
+  return recording_ == nullptr || recording_->empty() ||
+         time_ + kReplayTimeSlack >= recording_->frames().back().time;
+}
+
+TrackPhase ReplayReader::Read(std::size_t track, ReplayPose& out) const {
+  if (track >= at_.size() || !at_[track].born) return TrackPhase::NotYetCreated;
+  const State& at = at_[track];
+  if (at.ended) return TrackPhase::Ended;
+  const Vec3 position{FromReplayGrid(at.position[0], kReplayPositionStep),
+                      FromReplayGrid(at.position[1], kReplayPositionStep),
+                      FromReplayGrid(at.position[2], kReplayPositionStep)};
+  const Vec3 scale{FromReplayGrid(at.scale[0], kReplayScaleStep),
+                   FromReplayGrid(at.scale[1], kReplayScaleStep),
+                   FromReplayGrid(at.scale[2], kReplayScaleStep)};
+  out.position = position;
+  out.rotation = at.rotation;
+  out.scale = scale;
+  out.active = at.active;
+  const State& next = ahead_[track];
+  if (blend_ > 0 && next.born && !next.ended) {
+    const Vec3 nextPosition{FromReplayGrid(next.position[0], kReplayPositionStep),
+                            FromReplayGrid(next.position[1], kReplayPositionStep),
+                            FromReplayGrid(next.position[2], kReplayPositionStep)};
+    const Vec3 nextScale{FromReplayGrid(next.scale[0], kReplayScaleStep),
+                         FromReplayGrid(next.scale[1], kReplayScaleStep),
+                         FromReplayGrid(next.scale[2], kReplayScaleStep)};
+    out.position = LerpUnclamped(position, nextPosition, blend_);
+    out.rotation = Slerp(at.rotation, next.rotation, blend_);
+    out.scale = LerpUnclamped(scale, nextScale, blend_);
+  }
+  return TrackPhase::Present;
+}
+
+void ReplayReader::Decode(std::size_t frame, std::vector<State>& into) const {
+  using namespace replay_flags;
+  const ReplayRecording::Frame& header = recording_->frames()[frame];
+  const std::uint8_t* mask = recording_->bytes().data() + header.offset;
+  const std::uint8_t* cursor = mask + (header.trackCount + 7) / 8;
+  for (std::size_t track = 0; track < header.trackCount; ++track) {
+    if ((mask[track / 8] & (1u << (track % 8))) == 0) continue;
+    State& state = into[track];
+    const std::uint8_t flags = *cursor++;
+    state.born = true;
+    state.ended = (flags & kEnded) != 0;
+    if (state.ended) continue;
+    for (int axis = 0; axis < 3; ++axis) {
+      if (flags & (kPositionX << axis)) state.position[axis] = Add(state.position[axis], ReadVarint(cursor));
+    }
+    if (flags & kRotation) state.rotation = UnpackRotation(ReadPackedRotation(cursor));
+    if (flags & kScale) {
+      for (int axis = 0; axis < 3; ++axis) state.scale[axis] = Add(state.scale[axis], ReadVarint(cursor));
+    }
+    state.active = (flags & kActive) != 0;
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,53 @@
+#pragma once
+// Reads a ReplayRecording forward in time and gives each track's pose at the current playback time,
+// interpolated between the samples on either side (positions and scales blended linearly, rotations
+// by slerp; the active flag is that of the sample at or before the time).
+//
+// The stream holds changes, so the reader keeps two decoded frames: the one at or before the time and
+// the one after it. Moving forward decodes each frame once; moving back starts again from the first.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "engine/replay/replay_recording.h"
+
+namespace engine {
+
+enum class TrackPhase {
+  NotYetCreated,  // the object had not been recorded yet at this time
+  Present,
+  Ended,  // the object was removed (or lost its marker, and has not got it back) before this time
+};
+
+class ReplayReader {
+ public:
+  // Starts at the first frame of `recording`, which must outlive the reader's use of it and must not
+  // grow while it is read.
+  void Rewind(const ReplayRecording& recording);
+  void AdvanceTo(float time);
+
+  TrackPhase Read(std::size_t track, ReplayPose& out) const;
+  float time() const { return time_; }
+  // The time is at or past the last frame.
+  bool atEnd() const;
+
+ private:
+  struct State {
+    std::int32_t position[3] = {0, 0, 0};
+    std::int32_t scale[3] = {0, 0, 0};
+    Quat rotation;
+    bool active = false;
+    bool born = false;
+    bool ended = false;
+  };
+  void Decode(std::size_t frame, std::vector<State>& into) const;
+
+  const ReplayRecording* recording_ = nullptr;
+  std::vector<State> at_;     // decoded up to frame_
+  std::vector<State> ahead_;  // decoded up to frame_ + 1 (equal to at_ on the last frame)
+  std::size_t frame_ = 0;
+  float time_ = 0;
+  float blend_ = 0;  // 0 at frame_, 1 at frame_ + 1
+};
+
+}  // namespace engine

@@ -1,0 +1,187 @@
+#include "engine/replay/replay_recorder.h"
+
+#include <algorithm>
+#include <memory>
+#include <stdexcept>
+
+#include "engine/core/world.h"
+
+namespace engine {
+namespace {
+// What the first recording reserves, kept for later ones: a few seconds of a busy shot, so recording
+// does not allocate frame by frame.
+constexpr std::size_t kReservedFrames = 8192;
+constexpr std::size_t kReservedBytes = 2 * 1024 * 1024;
+
+std::uint32_t Depth(const GameObject* object) {
+  std::uint32_t depth = 0;
+  for (const GameObject* p = object ? object->parent() : nullptr; p != nullptr; p = p->parent()) ++depth;
+  return depth;
+}
+}  // namespace
+
+ReplayRecorder::ReplayRecorder(World& world) : world_(world) {}
+
+ReplayRecorder& ReplayRecorder::For(World& world) {
+  if (auto* existing = world.GetModule<ReplayRecorder>()) return *existing;
+  return world.AddModule(std::make_unique<ReplayRecorder>(world));
+}
+
+ReplayRecorder& ReplayRecorder::Get() {
+  World* world = World::Current();
+  if (world == nullptr) throw std::logic_error("ReplayRecorder::Get: no world is running");
+  return For(*world);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Recording
+
+void ReplayRecorder::BeginRecording() {
+  if (replaying_) StopPlayback();
+  writer_.Clear();
+  writer_.Reserve(kReservedFrames, kReservedBytes);
+  tracks_.clear();
+  std::erase_if(subjects_, [](const Ref<GameObject>& s) { return !s; });
+  for (const Ref<GameObject>& subject : subjects_) AddTrack(*subject);
+  recording_ = true;
+  recordingStart_ = world_.time().unscaledTime;
+  // Between frames, or after this frame's sample point, the poses are final now: take the first
+  // sample at once. Otherwise this frame's LateFrame takes it.
+  if (!world_.time().inFrame || LateFrameDoneThisFrame()) Sample();
+}
+
+void ReplayRecorder::StopRecording() { recording_ = false; }
+
+void ReplayRecorder::AddTrack(GameObject& object) {
+  tracks_.push_back({Ref<GameObject>(object)});
+  writer_.AddTrack();
+}
+
+void ReplayRecorder::Register(GameObject& object) {
+  const bool known = std::any_of(subjects_.begin(), subjects_.end(),
+                                 [&](const Ref<GameObject>& s) { return s.Get() == &object; });
+  if (!known) subjects_.emplace_back(object);
+  if (!recording_) return;
+  // An object that got its marker back keeps its track: it is recorded again from this frame.
+  for (Track& track : tracks_) {
+    if (track.object.Get() != &object) continue;
+    track.markerRemoved = false;
+    track.ended = false;
+    return;
+  }
+  AddTrack(object);
+}
+
+void ReplayRecorder::Unregister(GameObject& object) {
+  std::erase_if(subjects_, [&](const Ref<GameObject>& s) { return !s || s.Get() == &object; });
+  if (!recording_) return;
+  for (Track& track : tracks_) {
+    if (track.object.Get() == &object) track.markerRemoved = true;
+  }
+}
+
+void ReplayRecorder::Sample() {
+  writer_.BeginFrame(static_cast<float>(world_.time().unscaledTime - recordingStart_));
+  for (std::size_t i = 0; i < tracks_.size(); ++i) {
+    Track& track = tracks_[i];
+    if (track.ended) continue;
+    GameObject* object = track.object.Get();
+    if (object == nullptr || track.markerRemoved) {
+      writer_.End(i);
+      track.ended = true;
+      continue;
+    }
+    const Transform& t = object->transform();
+    writer_.Write(i, {t.position(), t.rotation(), t.localScale(), object->activeSelf()});
+  }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Playback
+
+void ReplayRecorder::BeginPlayback() {
+  if (recording_) StopRecording();
+  physics_.ReleaseAll();
+  for (const Track& track : tracks_) {
+    if (GameObject* object = track.object.Get()) physics_.Drive(*object);
+  }
+  reader_.Rewind(data_);
+  order_.resize(tracks_.size());
+  for (std::size_t i = 0; i < order_.size(); ++i) order_[i] = static_cast<std::uint32_t>(i);
+  depth_.resize(tracks_.size());
+  replaying_ = true;
+  playbackStart_ = world_.time().unscaledTime;
+  for (const Track& track : tracks_) {
+    if (GameObject* object = track.object.Get()) physics_.TakeOut(*object);
+  }
+  Apply(0);
+  physics_.PutBack();
+}
+
+void ReplayRecorder::StopPlayback() {
+  if (!replaying_) return;
+  replaying_ = false;
+  physics_.ReleaseAll();
+}
+
+float ReplayRecorder::playbackTime() const {
+  return replaying_ ? static_cast<float>(world_.time().unscaledTime - playbackStart_) : 0.0f;
+}
+
+void ReplayRecorder::OrderParentsFirst() {
+  for (std::size_t i = 0; i < tracks_.size(); ++i) depth_[i] = Depth(tracks_[i].object.Get());
+  // Insertion sort: the order rarely changes between frames, so this is one pass.
+  for (std::size_t i = 1; i < order_.size(); ++i) {
+    const std::uint32_t moving = order_[i];
+    std::size_t j = i;
+    while (j > 0 && depth_[order_[j - 1]] > depth_[moving]) {
+      order_[j] = order_[j - 1];
+      --j;
+    }
+    order_[j] = moving;
+  }
+}
+
+void ReplayRecorder::Apply(float elapsed) {
+  reader_.AdvanceTo(elapsed);
+  // World poses are set parents first, so a child's pose is not moved again by its parent's.
+  OrderParentsFirst();
+  for (std::size_t i = 0; i < order_.size(); ++i) {
+    // Activating an object runs its hooks; one of them may stop or restart the replay.
+    if (!replaying_ || order_.size() != tracks_.size()) break;
+    const std::uint32_t index = order_[i];
+    GameObject* object = tracks_[index].object.Get();
+    if (object == nullptr) continue;
+    ReplayPose pose;
+    switch (reader_.Read(index, pose)) {
+      case TrackPhase::NotYetCreated:
+        if (object->activeSelf()) object->SetActive(false);
+        break;
+      case TrackPhase::Present:
+        object->transform().SetPositionAndRotation(pose.position, pose.rotation);
+        object->transform().SetLocalScale(pose.scale);
+        if (object->activeSelf() != pose.active) object->SetActive(pose.active);
+        break;
+      case TrackPhase::Ended:
+        break;
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The frame
+
+bool ReplayRecorder::LateFrameDoneThisFrame() const {
+  return world_.time().inFrame && lastLateFrame_ == world_.time().frameCount;
+}
+
+void ReplayRecorder::FrameBegin(World&) {
+  if (replaying_) Apply(playbackTime());
+}
+
+void ReplayRecorder::LateFrame(World& world) {
+  lastLateFrame_ = world.time().frameCount;
+  if (recording_) Sample();
+}
+
+}  // namespace engine

@@ -1,0 +1,102 @@
+#pragma once
+// The kill-cam's recorder and player: a world module that records the poses of every object carrying
+// a ReplayObject marker and later moves those objects along the recording again.
+//
+// Recording. From BeginRecording (which discards the previous recording) until StopRecording or
+// BeginPlayback, one sample per frame is taken in LateFrame, after every LateUpdate, so the poses are
+// the ones the frame shows. A sample is each object's world position and rotation, its local scale and
+// its own active flag, stamped with the real time since the recording began (a shot that took 3 real
+// seconds in slow motion lasts 3 seconds). World poses keep an object on its path even when it changes
+// parent during the shot or the replay (a board that drops off a rider). Objects that get the marker
+// while recording are recorded from then on; removed objects, or objects that lose the marker, stop
+// being recorded at their removal (an object that gets a marker back is recorded again from then on).
+//
+// Playback. BeginPlayback starts at the first sample and sets every recorded object's pose at once;
+// then, at the beginning of each frame (FrameBegin, before Start and the fixed steps), from the
+// recording at the real time elapsed since the start, interpolated between the samples on either
+// side. Setting the pose first thing means the whole frame agrees on it: the fixed steps and the
+// physics' trigger sweeps test the replayed bullet along the path to this frame's pose and deliver
+// the contacts in this same frame, as they were in the shot (whatever order the modules were added
+// in); Update and LateUpdate see the pose, so a camera, a popup or an effect that follows a replayed
+// object keeps up with it instead of lagging a frame. Game code must not move replayed objects while
+// the replay runs: what it does shows until the next frame sets the recorded pose again.
+// Objects recorded from a later moment are inactive until then; removed objects are left alone.
+// Physics bodies on recorded objects are driven by their transforms from BeginPlayback to
+// StopPlayback, and the jump to the first pose is no swept move (see replay_physics.h). Past the end, every
+// object holds its last pose and isReplaying() stays true until StopPlayback or a new recording.
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/ref.h"
+#include "engine/core/world_module.h"
+#include "engine/replay/replay_physics.h"
+#include "engine/replay/replay_reader.h"
+#include "engine/replay/replay_recording.h"
+#include "engine/replay/replay_writer.h"
+
+namespace engine {
+
+class GameObject;
+
+class ReplayRecorder : public WorldModule {
+ public:
+  explicit ReplayRecorder(World& world);
+  ReplayRecorder(const ReplayRecorder&) = delete;
+  ReplayRecorder& operator=(const ReplayRecorder&) = delete;
+
+  // The world's recorder, added to it on first use.
+  static ReplayRecorder& For(World& world);
+  // The recorder of the world being driven (World::Current()); throws std::logic_error without one.
+  static ReplayRecorder& Get();
+
+  void BeginRecording();
+  void StopRecording();
+  void BeginPlayback();
+  void StopPlayback();
+
+  bool isRecording() const { return recording_; }
+  bool isReplaying() const { return replaying_; }
+  // Real seconds from the first sample to the last (0 without a recording).
+  float duration() const { return data_.duration(); }
+  // Real seconds since BeginPlayback (0 when not replaying).
+  float playbackTime() const;
+  bool playbackFinished() const { return replaying_ && playbackTime() + kReplayTimeSlack >= duration(); }
+  std::size_t recordedObjectCount() const { return tracks_.size(); }
+  const ReplayRecording& recording() const { return data_; }
+
+  // Called by the ReplayObject marker.
+  void Register(GameObject& object);
+  void Unregister(GameObject& object);
+
+  void FrameBegin(World& world) override;
+  void LateFrame(World& world) override;
+
+ private:
+  struct Track {
+    Ref<GameObject> object;
+    bool markerRemoved = false;
+    bool ended = false;
+  };
+  bool LateFrameDoneThisFrame() const;
+  void AddTrack(GameObject& object);
+  void Sample();
+  void Apply(float elapsed);
+  void OrderParentsFirst();
+
+  World& world_;
+  std::vector<Ref<GameObject>> subjects_;  // every object that carries the marker
+  std::vector<Track> tracks_;              // the objects of the current recording
+  ReplayRecording data_;
+  ReplayWriter writer_{data_};
+  ReplayReader reader_;
+  ReplayPhysics physics_;
+  std::vector<std::uint32_t> order_;  // tracks, parents before children
+  std::vector<std::uint32_t> depth_;
+  double recordingStart_ = 0;
+  double playbackStart_ = 0;
+  std::int64_t lastLateFrame_ = -1;
+  bool recording_ = false;
+  bool replaying_ = false;
+};
+
+}  // namespace engine

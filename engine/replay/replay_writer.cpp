@@ -1,0 +1,106 @@
+#include "engine/replay/replay_writer.h"
+
+#include "engine/replay/pose_codec.h"
+
+namespace engine {
+
+void ReplayWriter::Clear() {
+  recording_.frames_.clear();
+  recording_.bytes_.clear();
+  recording_.trackCount_ = 0;
+  recording_.objectFrames_ = 0;
+  last_.clear();
+  inFrame_ = false;
+}
+
+void ReplayWriter::Reserve(std::size_t frames, std::size_t bytes) {
+  recording_.frames_.reserve(frames);
+  recording_.bytes_.reserve(bytes);
+}
+
+std::size_t ReplayWriter::AddTrack() {
+  last_.emplace_back();
+  return recording_.trackCount_++;
+}
+
+void ReplayWriter::BeginFrame(float time) {
+  auto& bytes = recording_.bytes_;
+  const auto trackCount = static_cast<std::uint32_t>(recording_.trackCount_);
+  recording_.frames_.push_back({time, static_cast<std::uint32_t>(bytes.size()), trackCount});
+  maskOffset_ = bytes.size();
+  bytes.resize(bytes.size() + (trackCount + 7) / 8, 0);
+  inFrame_ = true;
+}
+
+void ReplayWriter::Mark(std::size_t track, std::uint8_t flags) {
+  recording_.bytes_[maskOffset_ + track / 8] |= static_cast<std::uint8_t>(1u << (track % 8));
+  recording_.bytes_.push_back(flags);
+}
+
+void ReplayWriter::Write(std::size_t track, const ReplayPose& pose) {
+  if (!inFrame_ || track >= recording_.frames_.back().trackCount) return;
+  Last& last = last_[track];
+  if (last.ended) {  // recorded again: the first sample after the gap carries every field
+    last.ended = false;
+    last.born = false;
+  }
+  ++recording_.objectFrames_;
+
+  std::int32_t position[3] = {last.position[0], last.position[1], last.position[2]};
+  if (!last.born || !(pose.position == last.raw.position)) {
+    position[0] = ToReplayGrid(pose.position.x, kReplayPositionStep);
+    position[1] = ToReplayGrid(pose.position.y, kReplayPositionStep);
+    position[2] = ToReplayGrid(pose.position.z, kReplayPositionStep);
+  }
+  std::int32_t scale[3] = {last.scale[0], last.scale[1], last.scale[2]};
+  if (!last.born || !(pose.scale == last.raw.scale)) {
+    scale[0] = ToReplayGrid(pose.scale.x, kReplayScaleStep);
+    scale[1] = ToReplayGrid(pose.scale.y, kReplayScaleStep);
+    scale[2] = ToReplayGrid(pose.scale.z, kReplayScaleStep);
+  }
+  const std::uint64_t rotation =
+      last.born && pose.rotation == last.raw.rotation ? last.rotation : PackRotation(pose.rotation);
+  last.raw = pose;
+
+  using namespace replay_flags;
+  std::uint8_t flags = pose.active ? kActive : 0;
+  for (int axis = 0; axis < 3; ++axis) {
+    if (position[axis] != last.position[axis]) flags |= static_cast<std::uint8_t>(kPositionX << axis);
+  }
+  const bool scaleChanged =
+      scale[0] != last.scale[0] || scale[1] != last.scale[1] || scale[2] != last.scale[2];
+  if (scaleChanged || !last.born) flags |= kScale;
+  if (rotation != last.rotation || !last.born) flags |= kRotation;
+  if (last.born && flags == (last.active ? kActive : 0)) return;  // unchanged: only the clear bit
+
+  Mark(track, flags);
+  auto& bytes = recording_.bytes_;
+  for (int axis = 0; axis < 3; ++axis) {
+    if (flags & (kPositionX << axis)) {
+      WriteVarint(bytes, static_cast<std::int64_t>(position[axis]) - last.position[axis]);
+      last.position[axis] = position[axis];
+    }
+  }
+  if (flags & kRotation) {
+    WritePackedRotation(bytes, rotation);
+    last.rotation = rotation;
+  }
+  if (flags & kScale) {
+    for (int axis = 0; axis < 3; ++axis) {
+      WriteVarint(bytes, static_cast<std::int64_t>(scale[axis]) - last.scale[axis]);
+      last.scale[axis] = scale[axis];
+    }
+  }
+  last.active = pose.active;
+  last.born = true;
+}
+
+void ReplayWriter::End(std::size_t track) {
+  if (!inFrame_ || track >= recording_.frames_.back().trackCount) return;
+  Last& last = last_[track];
+  if (last.ended) return;
+  last.ended = true;
+  Mark(track, replay_flags::kEnded);
+}
+
+}  // namespace engine

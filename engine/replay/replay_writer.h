@@ -1,0 +1,48 @@
+#pragma once
+// Appends frames to a ReplayRecording, writing only what changed since each track's previous sample.
+//
+// Per frame: BeginFrame(time), then Write or End for tracks in ascending order (each at most once).
+// Changes are measured on the stored grid, so movement below the grid step costs nothing and
+// quantisation errors never add up over a long shot.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "engine/replay/replay_recording.h"
+
+namespace engine {
+
+class ReplayWriter {
+ public:
+  explicit ReplayWriter(ReplayRecording& recording) : recording_(recording) {}
+
+  // Empties the recording; its memory is kept for the next one.
+  void Clear();
+  void Reserve(std::size_t frames, std::size_t bytes);
+  // A new track, sampled from the next frame on.
+  std::size_t AddTrack();
+
+  void BeginFrame(float time);
+  void Write(std::size_t track, const ReplayPose& pose);
+  // The track has no samples after this frame, until it is written again.
+  void End(std::size_t track);
+
+ private:
+  struct Last {
+    ReplayPose raw;  // as given: an object that did not move is not quantised again
+    std::int32_t position[3] = {0, 0, 0};
+    std::int32_t scale[3] = {0, 0, 0};
+    std::uint64_t rotation = 0;
+    bool active = false;
+    bool born = false;
+    bool ended = false;
+  };
+  void Mark(std::size_t track, std::uint8_t flags);
+
+  ReplayRecording& recording_;
+  std::vector<Last> last_;
+  std::size_t maskOffset_ = 0;
+  bool inFrame_ = false;
+};
+
+}  // namespace engine

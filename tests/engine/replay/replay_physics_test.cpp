@@ -1,0 +1,123 @@
+// The replay and the physics layer: replayed bodies follow the recording, and the replayed bullet
+// touches the same triggers at the same moments as in the shot.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
+#include "tests/engine/replay/replay_test_support.h"
+
+namespace engine {
+namespace {
+using namespace replay_test;
+
+// Counts trigger contacts by the frame of the shot (or of the replay) they arrive in.
+class ContactLog : public Component {
+ public:
+  std::int64_t firstFrame = 0;
+  std::vector<std::int64_t> frames;
+
+ protected:
+  void OnTriggerEnter(Collider&) override { frames.push_back(time().frameCount - firstFrame); }
+};
+
+class ReplayPhysics : public ::testing::TestWithParam<bool> {};
+
+// A crate falling under gravity during the shot (a limb of a ragdoll, say): during the replay it
+// follows its recorded fall instead of falling on from where it lies, and is given back afterwards.
+TEST_P(ReplayPhysics, DynamicBodiesFollowTheRecordingWhileReplayed) {
+  World world;
+  PhysicsWorld::Of(world);
+  GameObject& crate = Marked(world, "Crate", {0, 20, 0});
+  auto& body = crate.AddComponent<Rigidbody>();
+  body.SetInterpolate(GetParam());
+  crate.AddComponent<BoxCollider>();
+  world.SetTimeScale(0.25f);
+
+  ReplayRecorder& recorder = ReplayRecorder::For(world);
+  recorder.BeginRecording();
+  std::vector<Snapshot> truth{Take(crate)};
+  for (int i = 0; i < 240; ++i) {
+    world.Step(1.0 / 60);
+    truth.push_back(Take(crate));
+  }
+  ASSERT_LT(truth.back().position.y, 16.0f);  // it did fall
+
+  world.SetTimeScale(1);
+  recorder.BeginPlayback();
+  EXPECT_TRUE(body.drivenByTransform());
+  for (std::size_t i = 0; i < truth.size(); ++i) {
+    if (i > 0) world.Step(1.0 / 60);
+    ExpectPose(crate, truth[i], "frame " + std::to_string(i));
+    if (HasFailure()) return;
+  }
+  recorder.StopPlayback();
+  EXPECT_FALSE(body.drivenByTransform());
+  for (int i = 0; i < 10; ++i) world.Step(1.0 / 60);
+  EXPECT_LT(crate.transform().position().y, truth.back().position.y - 0.1f);  // falls on by itself
+}
+
+INSTANTIATE_TEST_SUITE_P(Interpolation, ReplayPhysics, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "Interpolated" : "Stepped";
+                         });
+
+struct ContactCase {
+  float shotTimeScale;
+  double frameTime;
+};
+
+class ReplayContacts : public ::testing::TestWithParam<ContactCase> {};
+
+// The bullet flies at real speed through an enemy's trigger in slow motion; the replay, at normal time
+// scale, reports the contact again in the same frame of the replay as in the shot, once, and the jump
+// back to the start of the shot is not a contact.
+TEST_P(ReplayContacts, HappenAgainAtTheSameMoment) {
+  const ContactCase shot = GetParam();
+  World world;
+  PhysicsWorld::Of(world).SetGravity({});
+  GameObject& bullet = Marked(world, "Bullet", {0, 1, 0});
+  bullet.AddComponent<Rigidbody>().SetKinematic(true);
+  bullet.AddComponent<SphereCollider>().SetRadius(0.1f);
+  bullet.AddComponent<Mover>().realVelocity = {0, 0, 60};
+  GameObject& enemy = Marked(world, "Enemy", {0, 1, 10.5f});
+  auto& zone = enemy.AddComponent<BoxCollider>();
+  zone.SetSize({1, 2, 0.3f});
+  zone.SetTrigger(true);
+  auto& log = enemy.AddComponent<ContactLog>();
+  world.SetTimeScale(shot.shotTimeScale);
+  world.Step(shot.frameTime);  // everything starts
+
+  ReplayRecorder& recorder = ReplayRecorder::For(world);
+  log.firstFrame = world.time().frameCount;
+  recorder.BeginRecording();
+  const int frames = static_cast<int>(0.4 / shot.frameTime);  // 24 units of flight
+  for (int i = 0; i < frames; ++i) world.Step(shot.frameTime);
+  ASSERT_EQ(log.frames.size(), 1u);
+  const std::int64_t liveFrame = log.frames[0];
+
+  StopMovers(world);
+  world.SetTimeScale(1);
+  log.frames.clear();
+  log.firstFrame = world.time().frameCount;
+  recorder.BeginPlayback();
+  for (int i = 0; i < frames + 10; ++i) world.Step(shot.frameTime);
+  ASSERT_EQ(log.frames.size(), 1u) << "first at " << log.frames[0] << ", live at " << liveFrame;
+  EXPECT_EQ(log.frames[0], liveFrame);
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameRatesAndTimeScales, ReplayContacts,
+                         ::testing::Values(ContactCase{0.12f, 1.0 / 30}, ContactCase{0.12f, 1.0 / 300},
+                                           ContactCase{1.0f, 1.0 / 60}),
+                         [](const ::testing::TestParamInfo<ContactCase>& info) {
+                           return "TimeScale" +
+                                  std::to_string(static_cast<int>(info.param.shotTimeScale * 100)) + "At" +
+                                  std::to_string(static_cast<int>(1 / info.param.frameTime + 0.5)) + "fps";
+                         });
+
+}  // namespace
+}  // namespace engine
