@@ -1,0 +1,50 @@
+#include "app/cli/validate_command.h"
+
+#include "engine/scene/content_root.h"
+#include "engine/scene/content_validator.h"
+
+namespace {
+
+constexpr const char* kUsage = "usage: torvex validate [DIR]\n";
+
+std::string Plural(int count, const char* word) {
+  return std::to_string(count) + " " + word + (count == 1 ? "" : "s");
+}
+
+}  // namespace
+
+int RunValidateCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  std::vector<std::string> operands;
+  bool optionsEnded = false;
+  for (const std::string& arg : args) {
+    if (!optionsEnded && (arg == "-h" || arg == "--help")) {
+      out << kUsage;
+      return 0;
+    }
+    if (!optionsEnded && arg == "--") {
+      optionsEnded = true;
+    } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
+      err << "torvex validate: unknown option " << arg << "\n" << kUsage;
+      return 2;
+    } else {
+      operands.push_back(arg);
+    }
+  }
+  if (operands.size() > 1) {
+    err << kUsage;
+    return 2;
+  }
+  const std::filesystem::path dir =
+      operands.empty() ? engine::ContentDir() : std::filesystem::path(operands[0]);
+
+  const engine::ValidationReport report = engine::ValidateContent(dir);
+  for (const std::string& line : report.errors) err << line << "\n";
+  const std::string checked = Plural(report.scenes, "scene") + ", " + Plural(report.templates, "template") +
+                              ", " + Plural(report.assets, "data asset");
+  if (!report.ok()) {
+    err << Plural(static_cast<int>(report.errors.size()), "error") << " in " << checked << "\n";
+    return 1;
+  }
+  out << "content OK: " << checked << "\n";
+  return 0;
+}

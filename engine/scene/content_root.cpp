@@ -1,0 +1,147 @@
+#include "engine/scene/content_root.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <sstream>
+
+#include "engine/core/content_error.h"
+
+#ifndef TORVEX_DEFAULT_CONTENT_DIR
+#define TORVEX_DEFAULT_CONTENT_DIR "content"
+#endif
+
+namespace engine {
+namespace fs = std::filesystem;
+namespace {
+
+std::optional<fs::path> g_contentDir;
+
+fs::path Canonical(const fs::path& path) {
+  std::error_code ec;
+  fs::path canonical = fs::weakly_canonical(fs::absolute(path, ec), ec);
+  return ec ? fs::absolute(path).lexically_normal() : canonical;
+}
+
+bool IsInside(const fs::path& candidate, const fs::path& root) {
+  auto rootEnd = root.end();
+  // A trailing separator shows up as an empty last element; it is not part of the comparison.
+  if (!root.empty() && std::prev(rootEnd)->empty()) --rootEnd;
+  auto [r, c] = std::mismatch(root.begin(), rootEnd, candidate.begin(), candidate.end());
+  return r == rootEnd;
+}
+
+}  // namespace
+
+void CheckContentPath(std::string_view path) {
+  const std::string shown(path);
+  if (path.empty()) throw ContentError("an empty path");
+  if (path.find('\0') != std::string_view::npos)
+    throw ContentError("path '" + shown + "' holds a NUL character");
+  if (path.find('\\') != std::string_view::npos)
+    throw ContentError("path '" + shown + "' must use '/' between folders");
+  if (path.front() == '/' || fs::path(shown).has_root_name() || fs::path(shown).is_absolute()) {
+    throw ContentError("path '" + shown + "' must be relative to the content folder");
+  }
+  for (const fs::path& part : fs::path(shown)) {
+    if (part == "..") throw ContentError("path '" + shown + "' may not contain '..'");
+  }
+}
+
+ContentRoot::ContentRoot(const fs::path& dir) : dir_(Canonical(dir)) {}
+
+fs::path ContentRoot::Resolve(std::string_view relativePath) const {
+  CheckContentPath(relativePath);
+  const fs::path resolved = Canonical(dir_ / fs::path(std::string(relativePath)));
+  if (!IsInside(resolved, dir_)) {
+    throw ContentError("path '" + std::string(relativePath) + "' leads outside the content folder");
+  }
+  return resolved;
+}
+
+bool ContentRoot::Exists(std::string_view relativePath) const {
+  try {
+    std::error_code ec;
+    return fs::is_regular_file(Resolve(relativePath), ec);
+  } catch (const ContentError&) {
+    return false;
+  }
+}
+
+std::string ContentRoot::ReadText(std::string_view relativePath) const {
+  const std::string label(relativePath);
+  fs::path file;
+  try {
+    file = Resolve(relativePath);
+  } catch (const ContentError& e) {
+    throw ContentError(label, "", "", e.message());
+  }
+  std::error_code ec;
+  if (!fs::is_regular_file(file, ec)) throw ContentError(label, "", "", "file not found");
+  std::ifstream stream(file, std::ios::binary);
+  if (!stream) throw ContentError(label, "", "", "file cannot be read");
+  std::ostringstream bytes;
+  bytes << stream.rdbuf();
+  return bytes.str();
+}
+
+nlohmann::json ContentRoot::ReadJson(std::string_view relativePath) const {
+  return ParseContentJson(ReadText(relativePath), std::string(relativePath));
+}
+
+nlohmann::json ContentRoot::ReadReferencedJson(std::string_view relativePath) const {
+  std::error_code ec;
+  if (!fs::is_regular_file(Resolve(relativePath), ec)) {
+    throw ContentError("there is no file '" + std::string(relativePath) + "'");
+  }
+  return ReadJson(relativePath);
+}
+
+nlohmann::json ParseContentJson(std::string_view text, const std::string& fileLabel) {
+  // Far deeper than any content; stops a runaway file before code that walks it runs out of stack.
+  constexpr int kMaxNesting = 200;
+  auto limitDepth = [&fileLabel](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
+    if (depth > kMaxNesting) {
+      throw ContentError(fileLabel, "", "", "nested deeper than " + std::to_string(kMaxNesting) + " levels");
+    }
+    return true;
+  };
+  try {
+    return nlohmann::json::parse(text.begin(), text.end(), limitDepth);
+  } catch (const nlohmann::json::parse_error& e) {
+    // Locate the last character the parser read (e.byte counts from 1).
+    const std::size_t at = std::min<std::size_t>(e.byte == 0 ? 0 : e.byte - 1, text.size());
+    std::size_t line = 1;
+    std::size_t lineStart = 0;
+    for (std::size_t i = 0; i < at; ++i) {
+      if (text[i] == '\n') {
+        ++line;
+        lineStart = i + 1;
+      }
+    }
+    std::string reason = e.what();
+    // "[json.exception.parse_error.101] parse error at line 3, column 5: syntax error ..." → the reason.
+    const std::size_t colon = reason.find(": ", reason.find("parse error"));
+    if (colon != std::string::npos) reason = reason.substr(colon + 2);
+    throw ContentError(fileLabel, "", "",
+                       "malformed JSON at line " + std::to_string(line) + ", column " +
+                           std::to_string(at - lineStart + 1) + ": " + reason);
+  }
+}
+
+void SetContentDir(fs::path dir) {
+  if (dir.empty()) {
+    g_contentDir.reset();
+  } else {
+    g_contentDir = std::move(dir);
+  }
+}
+
+fs::path ContentDir() {
+  if (g_contentDir) return *g_contentDir;
+  if (const char* env = std::getenv("TORVEX_CONTENT_DIR"); env != nullptr && *env != '\0') return env;
+  return TORVEX_DEFAULT_CONTENT_DIR;
+}
+
+}  // namespace engine

@@ -1,0 +1,105 @@
+// `torvex validate`, driven through its command function against small content folders.
+#include "app/cli/validate_command.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "tests/engine/scene/scene_test_support.h"
+
+namespace {
+
+struct Outcome {
+  int code;
+  std::string out;
+  std::string err;
+};
+
+Outcome RunValidate(const std::vector<std::string>& args) {
+  std::ostringstream out;
+  std::ostringstream err;
+  const int code = RunValidateCommand(args, out, err);
+  return {code, out.str(), err.str()};
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream stream(text);
+  for (std::string line; std::getline(stream, line);) lines.push_back(line);
+  return lines;
+}
+
+class ValidateCommand : public ::testing::Test {
+ protected:
+  ValidateCommand() {
+    scene_test::RegisterTypes();
+    scene_test::Calls().clear();
+    content_.Write("build.json", R"({"scenes": ["Level1"]})");
+    content_.Write("scenes/Level1.json", R"({"name": "Level1", "objects": [
+        {"name": "Player", "components": [{"type": "Probe", "gun": {"asset": "data/guns/pistol"}}]},
+        {"template": "enemy", "name": "Enemy1", "set": {"Probe": {"target": {"ref": "Player"}}}}]})");
+    content_.Write("templates/enemy.json",
+                   R"({"name": "Enemy", "components": [{"type": "Probe", "target": {"ref": "."}}]})");
+    content_.Write("data/guns/pistol.json", R"({"type": "GunData", "damage": 2})");
+    content_.Write("data/README.txt", "not content");
+  }
+  std::string Dir() const { return content_.Dir().string(); }
+
+  scene_test::TempContent content_;
+};
+
+TEST_F(ValidateCommand, CleanContentPassesWithASummaryAndWakesNothing) {
+  const Outcome outcome = RunValidate({Dir()});
+  EXPECT_EQ(outcome.code, 0) << outcome.err;
+  EXPECT_EQ(outcome.out, "content OK: 1 scene, 1 template, 1 data asset\n");
+  EXPECT_EQ(outcome.err, "");
+  EXPECT_TRUE(scene_test::Calls().empty());  // no game code ran
+}
+
+TEST_F(ValidateCommand, EveryErrorIsReportedOnItsOwnLine) {
+  content_.Write("build.json", R"({"scenes": ["Level1", "Level2", "Level3"]})");
+  content_.Write("scenes/Level2.json", R"({"name": "Level2", "objects": [
+      {"name": "A", "components": [{"type": "Probe", "count": "three", "speed": "fast"}, {"type": "Nope"}]}]})");
+  content_.Write("templates/broken.json", "{\"name\": \"Broken\",\n\"children\": [}");
+  content_.Write("data/guns/bad.json", R"({"type": "GunData", "damage": 1.5})");
+  const Outcome outcome = RunValidate({Dir()});
+  EXPECT_EQ(outcome.code, 1);
+  EXPECT_EQ(outcome.out, "");
+  const std::vector<std::string> lines = Lines(outcome.err);
+  const std::vector<std::string> expected = {
+      "scenes/Level2.json: object 'A': field 'components[1]': unknown component type 'Nope'",
+      "scenes/Level2.json: object 'A': field 'Probe.count': expected a whole number, got \"three\"",
+      "scenes/Level2.json: object 'A': field 'Probe.speed': expected a number, got \"fast\"",
+      "build.json: field 'scenes[2]': no file scenes/Level3.json",
+      "templates/broken.json: malformed JSON at line 2, column 14: ",
+      "data/guns/bad.json: field 'damage': expected a whole number, got 1.5",
+      "6 errors in 3 scenes, 2 templates, 2 data assets",
+  };
+  ASSERT_EQ(lines.size(), expected.size()) << outcome.err;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    EXPECT_EQ(lines[i].substr(0, expected[i].size()), expected[i]);
+  }
+}
+
+TEST_F(ValidateCommand, ExitStatusTellsUsageAndMissingContentApart) {
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+  };
+  const Case cases[] = {
+      {{Dir(), "extra"}, 2},
+      {{"--frobnicate"}, 2},
+      {{"--help"}, 0},
+      {{(content_.Outside() / "nowhere").string()}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.front());
+    EXPECT_EQ(RunValidate(c.args).code, c.code);
+  }
+  content_.Write("build.json", "[]");
+  const Outcome outcome = RunValidate({Dir()});
+  EXPECT_EQ(outcome.code, 1);
+  EXPECT_NE(outcome.err.find("build.json: "), std::string::npos) << outcome.err;
+}
+
+}  // namespace

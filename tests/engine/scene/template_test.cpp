@@ -1,0 +1,194 @@
+// Templates: instantiation, references inside copies, placements with overrides, scene membership.
+#include <gtest/gtest.h>
+
+#include "engine/scene/instantiate.h"
+#include "tests/engine/scene/scene_test_support.h"
+
+namespace {
+
+using engine::ContentError;
+using engine::GameObject;
+using engine::Template;
+using nlohmann::json;
+using scene_test::Calls;
+using scene_test::FindAny;
+using scene_test::Probe;
+using scene_test::ProbeAt;
+
+const char* kEnemy = R"({
+  "name": "Enemy", "tag": "Enemy", "layer": "Enemy",
+  "components": [{"type": "Probe", "label": "brain", "target": {"ref": "Gun/Muzzle"}, "peer": {"ref": "Gun"}}],
+  "children": [
+    {"name": "Gun", "components": [{"type": "Probe", "label": "gun", "target": {"ref": "."}}],
+     "children": [{"name": "Muzzle", "components": [{"type": "Probe", "count": 1}]}]}
+  ]
+})";
+
+class Templates : public scene_test::SceneFixture {
+ protected:
+  Templates() { content_.Write("templates/characters/enemy.json", std::string_view(kEnemy)); }
+  std::shared_ptr<const Template> Enemy() { return scenes_->resources().Load<Template>("characters/enemy"); }
+};
+
+TEST_F(Templates, EachCopyRefersToItsOwnObjects) {
+  LoadObjects(json::array());
+  auto tmpl = Enemy();
+  GameObject& a = engine::Instantiate(*tmpl);
+  GameObject& b = engine::Instantiate(*tmpl, {5, 0, 0}, engine::Quat::Euler(0, 90, 0));
+
+  ASSERT_NE(&a, &b);
+  for (GameObject* copy : {&a, &b}) {
+    SCOPED_TRACE(copy == &a ? "first copy" : "second copy");
+    EXPECT_EQ(copy->name(), "Enemy");
+    EXPECT_EQ(copy->tag(), "Enemy");
+    Probe* brain = copy->GetComponent<Probe>();
+    Probe* gun = copy->FindChild("Gun")->GetComponent<Probe>();
+    ASSERT_NE(brain, nullptr);
+    ASSERT_NE(gun, nullptr);
+    EXPECT_EQ(brain->target.Get(), copy->FindChild("Gun/Muzzle"));
+    EXPECT_EQ(brain->peer.Get(), gun);
+    EXPECT_EQ(gun->target.Get(), copy);
+    EXPECT_TRUE(brain->targetBoundAtAwake);
+  }
+  EXPECT_EQ(a.transform().position(), (engine::Vec3{0, 0, 0}));
+  EXPECT_EQ(b.transform().position(), (engine::Vec3{5, 0, 0}));
+  EXPECT_NEAR(b.transform().eulerAngles().y, 90, 1e-3);
+  // Both copies share the one loaded template.
+  EXPECT_EQ(Enemy().get(), tmpl.get());
+}
+
+TEST_F(Templates, InstantiateWakesTheCopyAtOnceAndStartsItNextFrame) {
+  LoadObjects(json::array());
+  Calls().clear();
+  engine::Instantiate(*Enemy());
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"Awake Enemy", "Enable Enemy", "Awake Gun", "Enable Gun",
+                                               "Awake Muzzle", "Enable Muzzle"}));
+  Calls().clear();
+  Step();
+  EXPECT_EQ(Calls(), (std::vector<std::string>{"Start Enemy", "Start Gun", "Start Muzzle"}));
+}
+
+TEST_F(Templates, UnderAParentTheCopyKeepsItsLocalPoseOrTakesTheWorldPoseGiven) {
+  content_.Write("templates/marker.json", R"({"name": "Marker", "position": [0, 1, 0]})");
+  LoadObjects(json::parse(R"([{"name": "Holder", "position": [10, 0, 0]}])"));
+  auto tmpl = scenes_->resources().Load<Template>("marker");
+  GameObject* holder = FindAny(world_, "Holder");
+  GameObject& local = engine::Instantiate(*tmpl, holder);
+  GameObject& placed = engine::Instantiate(*tmpl, {1, 2, 3}, engine::Quat(), holder);
+  EXPECT_EQ(local.parent(), holder);
+  EXPECT_EQ(local.transform().position(), (engine::Vec3{10, 1, 0}));
+  EXPECT_EQ(placed.transform().position(), (engine::Vec3{1, 2, 3}));
+}
+
+TEST_F(Templates, PlacementsRenameOverrideAndAddChildrenAndTheSceneCanReferToThem) {
+  LoadObjects(json::parse(R"([
+    {"name": "Enemies", "children": [
+      {"template": "characters/enemy", "name": "Enemy2", "position": [2, 0, 8], "tag": "Boss", "active": true,
+       "set": {"Probe": {"label": "overridden", "target": {"ref": "Player"}},
+               "Gun/Muzzle:Probe": {"count": 12}},
+       "children": [{"name": "Hat", "components": [{"type": "Probe", "target": {"ref": "Enemies/Enemy2/Gun"}}]}]},
+      {"template": "characters/enemy"}
+    ]},
+    {"name": "Player", "components": [{"type": "Probe", "target": {"ref": "Enemies/Enemy2/Gun/Muzzle"}}]}
+  ])"));
+
+  GameObject* enemy2 = FindAny(world_, "Enemies/Enemy2");
+  ASSERT_NE(enemy2, nullptr);
+  EXPECT_EQ(enemy2->tag(), "Boss");
+  EXPECT_EQ(enemy2->transform().localPosition(), (engine::Vec3{2, 0, 8}));
+  Probe* brain = enemy2->GetComponent<Probe>();
+  EXPECT_EQ(brain->label, "overridden");
+  EXPECT_EQ(brain->target.Get(), FindAny(world_, "Player"));  // the override's reference is the scene's
+  EXPECT_EQ(brain->peer.Get(), ProbeAt(world_, "Enemies/Enemy2/Gun"));  // the template's own stays
+  EXPECT_EQ(ProbeAt(world_, "Enemies/Enemy2/Gun/Muzzle")->count, 12);
+  EXPECT_EQ(ProbeAt(world_, "Enemies/Enemy2/Hat")->target.Get(), FindAny(world_, "Enemies/Enemy2/Gun"));
+  EXPECT_EQ(ProbeAt(world_, "Player")->target.Get(), FindAny(world_, "Enemies/Enemy2/Gun/Muzzle"));
+
+  GameObject* plain = FindAny(world_, "Enemies/Enemy");
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(ProbeAt(world_, "Enemies/Enemy/Gun/Muzzle")->count, 1);
+  EXPECT_EQ(plain->GetComponent<Probe>()->target.Get(), FindAny(world_, "Enemies/Enemy/Gun/Muzzle"));
+}
+
+TEST_F(Templates, TemplatesMayPlaceTemplatesButNotThemselves) {
+  content_.Write("templates/squad.json", R"({"name": "Squad", "children": [
+      {"template": "characters/enemy", "name": "Left", "set": {"Probe": {"target": {"ref": "Right"}}}},
+      {"template": "characters/enemy", "name": "Right"}]})");
+  content_.Write("templates/loop_a.json", R"({"name": "A", "children": [{"template": "loop_b"}]})");
+  content_.Write("templates/loop_b.json", R"({"name": "B", "children": [{"template": "loop_a"}]})");
+  LoadObjects(json::array());
+
+  GameObject& squad = engine::Instantiate(*scenes_->resources().Load<Template>("squad"));
+  EXPECT_EQ(squad.FindChild("Left")->GetComponent<Probe>()->target.Get(), squad.FindChild("Right"));
+  EXPECT_EQ(squad.FindChild("Right")->GetComponent<Probe>()->target.Get(),
+            squad.FindChild("Right/Gun/Muzzle"));
+
+  const std::size_t objects = world_.ObjectCount();
+  try {
+    engine::Instantiate(*scenes_->resources().Load<Template>("loop_a"));
+    ADD_FAILURE() << "a template placing itself was built";
+  } catch (const ContentError& e) {
+    EXPECT_EQ(e.file(), "templates/loop_b.json") << e.what();
+    EXPECT_NE(e.message().find("places itself"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(world_.ObjectCount(), objects);
+}
+
+TEST_F(Templates, CopiesGoWithTheSceneUnlessPlacedUnderAKeptObject) {
+  WriteScene(
+      "One",
+      json::parse(R"({"name": "One", "objects": [{"name": "App", "components": [{"type": "Keeper"}]}]})"));
+  WriteScene("Two", json::parse(R"({"name": "Two", "objects": []})"));
+  scenes_->LoadSceneNow("One");
+  GameObject* app = FindAny(world_, "App");
+  ASSERT_NE(app, nullptr);
+  GameObject& loose = engine::Instantiate(*Enemy());
+  GameObject& held = engine::Instantiate(*Enemy(), app);
+  engine::Ref<GameObject> looseRef(loose);
+  engine::Ref<GameObject> heldRef(held);
+
+  scenes_->LoadScene("Two");
+  Step();
+  EXPECT_FALSE(looseRef);
+  EXPECT_TRUE(heldRef);
+  EXPECT_EQ(held.parent(), app);
+}
+
+TEST_F(Templates, EachInstantiationIsTracedAndAFailedOneBuildsNothing) {
+  content_.Write("templates/broken.json", R"({"name": "Broken", "children": [
+      {"name": "Fine", "components": [{"type": "Probe"}]},
+      {"name": "Bad", "components": [{"type": "Probe", "target": {"ref": "Nowhere"}}]}]})");
+  LoadObjects(json::array());
+  scene_test::RecordingSink sink;
+  engine::Instantiate(*Enemy());
+  ASSERT_EQ(sink.Of("spawn").size(), 1u);
+  EXPECT_EQ(sink.Of("spawn")[0], (json{{"template", "characters/enemy"}, {"object", "Enemy"}}));
+
+  const std::size_t objects = world_.ObjectCount();
+  Calls().clear();
+  try {
+    engine::Instantiate(*scenes_->resources().Load<Template>("broken"));
+    ADD_FAILURE() << "a broken template was built";
+  } catch (const ContentError& e) {
+    EXPECT_EQ(e.file(), "templates/broken.json");
+    EXPECT_EQ(e.object(), "Broken/Bad");
+    EXPECT_EQ(e.field(), "Probe.target");
+    EXPECT_NE(e.message().find("below the template's root"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(world_.ObjectCount(), objects);
+  EXPECT_TRUE(Calls().empty());
+  EXPECT_EQ(sink.Of("spawn").size(), 1u);
+}
+
+TEST_F(Templates, ATemplateFieldHoldsTheSharedTemplate) {
+  LoadObjects(json::parse(
+      R"([{"name": "Spawner", "components": [{"type": "Probe", "spawn": {"template": "characters/enemy"}}]}])"));
+  Probe* spawner = ProbeAt(world_, "Spawner");
+  ASSERT_NE(spawner->spawn, nullptr);
+  EXPECT_EQ(spawner->spawn.get(), Enemy().get());
+  EXPECT_EQ(engine::InspectComponent(*spawner, "spawn"), "characters/enemy");
+  GameObject& copy = engine::Instantiate(*spawner->spawn, &spawner->gameObject());
+  EXPECT_EQ(copy.parent(), &spawner->gameObject());
+}
+
+}  // namespace
