@@ -1,0 +1,58 @@
+#include "app/runtime/game_runtime.h"
+
+#include "engine/core/data_dir.h"
+#include "engine/core/input.h"
+#include "engine/core/world.h"
+#include "engine/media/media_resources.h"
+#include "engine/media/media_types.h"
+#include "engine/physics/physics_types.h"
+#include "engine/physics/physics_world.h"
+#include "engine/prefs/prefs.h"
+#include "engine/prefs/sqlite_prefs_store.h"
+#include "engine/replay/replay_recorder.h"
+#include "engine/replay/replay_object.h"
+#include "engine/scene/content_root.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/services/services_module.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/ui_types.h"
+#include "game/game_types.h"
+
+namespace app {
+
+void RegisterAllTypes() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  engine::RegisterPhysicsTypes();
+  engine::RegisterReplayTypes();
+  engine::RegisterUiTypes();
+  engine::RegisterMediaTypes();
+  engine::RegisterMediaResourceLoaders();
+  Torvex::RegisterGameTypes();
+}
+
+std::unique_ptr<engine::World> CreateGameWorld(const RuntimeOptions& options) {
+  RegisterAllTypes();
+  if (options.contentDir) engine::SetContentDir(*options.contentDir);
+  if (options.dataDir) {
+    engine::SetDataDir(*options.dataDir);
+    engine::Prefs::Install(engine::OpenSqlitePrefsStore(*options.dataDir));
+  } else {
+    engine::SetDataDir({});
+    engine::Prefs::Install(nullptr);
+  }
+  auto platform = std::make_unique<engine::services::Platform>(options.platform);
+  engine::services::Platform::Install(std::move(platform));
+
+  auto world = std::make_unique<engine::World>();
+  world->AddModule(std::make_unique<engine::Input>());
+  world->AddModule(std::make_unique<engine::EventSystem>());
+  world->AddModule(std::make_unique<engine::services::ServicesModule>());
+  world->AddModule(std::make_unique<engine::PhysicsWorld>(*world));
+  world->AddModule(std::make_unique<engine::ReplayRecorder>(*world));
+  world->AddModule(std::make_unique<engine::SceneManager>(*world));
+  return world;
+}
+
+}  // namespace app

@@ -1,0 +1,12 @@
+#pragma once
+// `torvex autoplay [--levels N] [--data-dir DIR]`: the autopilot plays N levels in a row from the saved
+// progress, pressing through the win screens, and prints one line per level and a summary.
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace app::sim {
+
+int RunAutoplayCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace app::sim

@@ -1,0 +1,393 @@
+#include "app/sim/sim_runner.h"
+
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <optional>
+
+#include "app/runtime/game_runtime.h"
+#include "app/sim/inspector.h"
+#include "app/sim/scenario.h"
+#include "app/sim/trace_writer.h"
+#include "engine/core/automation.h"
+#include "engine/core/content_error.h"
+#include "engine/core/input.h"
+#include "engine/core/random.h"
+#include "engine/core/reflect.h"
+#include "engine/core/world.h"
+#include "engine/prefs/prefs.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/services/service_config_error.h"
+#include "engine/ui/press_control.h"
+
+namespace app::sim {
+namespace {
+
+using nlohmann::json;
+
+constexpr int kExitOk = 0;
+constexpr int kExitFailed = 1;
+constexpr int kExitBad = 2;
+
+// A step that could not be carried out: an expectation that did not hold, a wait that timed out.
+struct StepFailed {
+  std::string message;
+};
+
+struct Options {
+  std::string scenarioPath;
+  std::optional<std::string> tracePath;
+  std::optional<std::string> dataDir;
+};
+
+std::optional<Options> ParseArgs(const std::vector<std::string>& args, std::ostream& err) {
+  Options o;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](const char* name) -> std::optional<std::string> {
+      if (i + 1 >= args.size()) {
+        err << "torvex sim: " << name << " needs a value\n";
+        return std::nullopt;
+      }
+      return args[++i];
+    };
+    if (a == "--trace") {
+      auto v = value("--trace");
+      if (!v) return std::nullopt;
+      o.tracePath = *v;
+    } else if (a == "--data-dir") {
+      auto v = value("--data-dir");
+      if (!v) return std::nullopt;
+      o.dataDir = *v;
+    } else if (!a.empty() && a[0] == '-') {
+      err << "torvex sim: unknown option " << a << "\n";
+      return std::nullopt;
+    } else if (o.scenarioPath.empty()) {
+      o.scenarioPath = a;
+    } else {
+      err << "torvex sim: one scenario at a time\n";
+      return std::nullopt;
+    }
+  }
+  if (o.scenarioPath.empty()) {
+    err << "usage: torvex sim SCENARIO.json [--trace FILE] [--data-dir DIR]\n";
+    return std::nullopt;
+  }
+  return o;
+}
+
+// Writes a scenario's initial preferences with each key's declared type (else the JSON value's).
+void WriteInitialPrefs(const json& prefs) {
+  for (auto it = prefs.begin(); it != prefs.end(); ++it) {
+    const std::string& key = it.key();
+    const json& v = it.value();
+    auto declared = engine::automation::DeclaredPrefType(key);
+    engine::PrefType type = declared ? *declared
+                            : v.is_string()         ? engine::PrefType::Text
+                            : v.is_number_integer() ? engine::PrefType::Int
+                                                    : engine::PrefType::Float;
+    switch (type) {
+      case engine::PrefType::Int:
+        if (!v.is_number()) throw ScenarioError("scenario: prefs: '" + key + "' holds a whole number");
+        engine::Prefs::SetInt(key, static_cast<std::int32_t>(std::llround(v.get<double>())));
+        break;
+      case engine::PrefType::Float:
+        if (!v.is_number()) throw ScenarioError("scenario: prefs: '" + key + "' holds a number");
+        engine::Prefs::SetFloat(key, v.get<float>());
+        break;
+      case engine::PrefType::Text:
+        if (!v.is_string()) throw ScenarioError("scenario: prefs: '" + key + "' holds a text");
+        engine::Prefs::SetString(key, v.get<std::string>());
+        break;
+    }
+  }
+}
+
+// What the store holds under `key`, whichever type it has; null when absent.
+json ReadPref(const std::string& key) {
+  auto& store = engine::Prefs::Store();
+  if (auto i = store.GetInt(key)) return *i;
+  if (auto f = store.GetFloat(key)) return *f;
+  if (auto t = store.GetText(key)) return *t;
+  return nullptr;
+}
+
+class Runner {
+ public:
+  Runner(const Scenario& scenario, std::ostream& traceOut) : scenario_(scenario), trace_(traceOut) {}
+
+  int Run(const Options& options, std::ostream& err) {
+    err_ = &err;
+    RuntimeOptions runtime;
+    if (options.dataDir) runtime.dataDir = *options.dataDir;
+    json serviceKeys = json::object();
+    if (scenario_.ads.is_object()) serviceKeys["ads"] = scenario_.ads;
+    serviceKeys["remote"] = scenario_.remote;
+    if (!scenario_.geo.is_null()) serviceKeys["geo"] = scenario_.geo;
+    try {
+      runtime.platform = engine::services::PlatformOptionsFromScenario(serviceKeys);
+    } catch (const engine::services::ServiceConfigError& e) {
+      err << "scenario: " << e.what() << "\n";
+      return kExitBad;
+    }
+    world_ = CreateGameWorld(runtime);
+    engine::random::Seed(scenario_.seed);
+    WriteInitialPrefs(scenario_.prefs);
+    for (auto it = scenario_.prefs.begin(); it != scenario_.prefs.end(); ++it) trace_.NotePref(it.key(), ReadPref(it.key()));
+    // "ads": false is a run without an ad manager: the game's ad manager removes itself.
+    engine::automation::SetAdManagerAllowed(!(scenario_.ads.is_boolean() && !scenario_.ads.get<bool>()));
+
+    trace_.SetWorld(world_.get());
+    engine::trace::SetSink(&trace_);
+    int status = kExitOk;
+    try {
+      Start();
+      for (const Step& step : scenario_.steps) RunStep(step);
+    } catch (const StepFailed& failure) {
+      err << failure.message << "\n";
+      status = kExitFailed;
+    } catch (const engine::ContentError& e) {
+      engine::trace::SetSink(nullptr);
+      err << "content: " << e.what() << "\n";
+      return kExitBad;
+    } catch (const ScenarioError& e) {
+      engine::trace::SetSink(nullptr);
+      err << e.what() << "\n";
+      return kExitBad;
+    }
+    WriteEnd();
+    engine::trace::SetSink(nullptr);
+    return status;
+  }
+
+ private:
+  engine::SceneManager& scenes() { return *world_->GetModule<engine::SceneManager>(); }
+  engine::Input& input() { return *world_->GetModule<engine::Input>(); }
+
+  void Start() {
+    if (scenario_.startsInline()) {
+      const std::string name = scenario_.start["name"].get<std::string>();
+      scenes().AddScene(scenario_.start, "scenario:" + name);
+      scenes().LoadSceneNow(name);
+    } else if (scenario_.startsAtBoot()) {
+      const std::string first = scenes().SceneNameAt(0);
+      if (first.empty()) throw engine::ContentError("build.json", "", "scenes", "the build list is empty");
+      scenes().LoadSceneNow(first);
+    } else {
+      const std::string name = scenario_.start.get<std::string>();
+      if (!scenes().CanLoad(name)) throw ScenarioError("scenario: start: no scene '" + name + "' in the build list");
+      scenes().LoadSceneNow(name);
+    }
+  }
+
+  void Frame() {
+    if (autopilot_) {
+      if (!autopilot_->Drive(*world_, input(), static_cast<float>(scenario_.dt))) autopilot_.reset();
+    }
+    world_->Step(scenario_.dt);
+  }
+
+  int FramesFor(double seconds) const { return static_cast<int>(std::llround(seconds / scenario_.dt)); }
+
+  void RunStep(const Step& step) {
+    switch (step.kind) {
+      case Step::Kind::Wait:
+        for (int i = 0, n = FramesFor(step.seconds); i < n; ++i) Frame();
+        break;
+      case Step::Kind::Frames:
+        for (int i = 0; i < step.frames; ++i) Frame();
+        break;
+      case Step::Kind::Press:
+        Press(step);
+        break;
+      case Step::Kind::Pointer:
+        Pointer(step);
+        break;
+      case Step::Kind::Key:
+        input().FeedKeyDown(step.target);
+        Frame();
+        input().FeedKeyUp(step.target);
+        break;
+      case Step::Kind::Until:
+        Until(step, step.target, step.timeout);
+        break;
+      case Step::Kind::Autopilot:
+        if (step.frames == 0) {
+          autopilot_.reset();
+          break;
+        }
+        RunAutopilot(step);
+        break;
+      case Step::Kind::Inspect:
+        Inspect(step);
+        break;
+      case Step::Kind::Expect:
+        Expect(step);
+        break;
+    }
+  }
+
+  void Press(const Step& step) {
+    const std::string& target = step.target;
+    const std::size_t dot = target.find('.');
+    if (dot != std::string::npos && target.find('/') == std::string::npos) {
+      const std::string owner = target.substr(0, dot), operation = target.substr(dot + 1);
+      if (const auto* call = engine::TypeRegistry::Get().FindStaticOperation(owner, operation)) {
+        (*call)();
+        return;
+      }
+      if (const engine::TypeInfo* type = engine::TypeRegistry::Get().Find(owner); type && type->isComponent()) {
+        if (!type->FindOperation(operation)) {
+          throw ScenarioError("scenario: step " + std::to_string(step.index) + ": " + owner + " has no operation '" +
+                              operation + "'");
+        }
+        for (engine::Component* c : world_->FindAll<engine::Component>(/*includeInactive=*/true)) {
+          if (c->type() && c->type()->IsA(*type) && !c->destroyPending()) {
+            engine::InvokeOperation(*c, operation, nullptr);
+            return;
+          }
+        }
+        throw StepFailed{"step " + std::to_string(step.index) + ": no live " + owner + " to call " + operation + " on"};
+      }
+    }
+    engine::GameObject* control = world_->FindObject(target, /*includeInactive=*/true);
+    if (!control || !engine::PressControl(*control)) {
+      *err_ << "sim: step " << step.index << ": '" << target << "' is not shown or not interactable; nothing pressed\n";
+    }
+  }
+
+  void Pointer(const Step& step) {
+    switch (step.pointer) {
+      case Step::PointerAction::Down:
+        pointer_ = {static_cast<float>(step.x), static_cast<float>(step.y)};
+        input().FeedPointerDown(pointer_);
+        for (int i = 0; i < step.frames; ++i) Frame();
+        break;
+      case Step::PointerAction::Move:
+        if (step.hasPosition) pointer_ = {static_cast<float>(step.x), static_cast<float>(step.y)};
+        for (int i = 0; i < step.frames; ++i) {
+          pointer_ += engine::Vec2{static_cast<float>(step.dx), static_cast<float>(step.dy)};
+          input().FeedPointerMove(pointer_);
+          Frame();
+        }
+        break;
+      case Step::PointerAction::Up:
+        if (step.hasPosition) pointer_ = {static_cast<float>(step.x), static_cast<float>(step.y)};
+        input().FeedPointerUp(pointer_);
+        for (int i = 0; i < step.frames; ++i) Frame();
+        break;
+    }
+  }
+
+  void Until(const Step& step, const std::string& condition, double timeout) {
+    const int limit = std::max(1, FramesFor(timeout));
+    for (int i = 0; i <= limit; ++i) {
+      if (trace_.Seen(condition, untilMark_)) {
+        untilMark_ = trace_.Mark();
+        return;
+      }
+      if (i < limit) Frame();
+    }
+    throw StepFailed{"step " + std::to_string(step.index) + ": '" + condition + "' did not happen within " +
+                     std::to_string(timeout) + " s"};
+  }
+
+  void RunAutopilot(const Step& step) {
+    autopilot_ = engine::automation::MakeAutopilot();
+    if (!autopilot_) throw ScenarioError("scenario: step " + std::to_string(step.index) + ": this build has no autopilot");
+    const std::size_t mark = trace_.Mark();
+    const int limit = std::max(1, FramesFor(step.timeout));
+    for (int i = 0; i < limit; ++i) {
+      if (trace_.Seen("onWin", mark) || trace_.Seen("onLose", mark)) {
+        autopilot_.reset();
+        return;
+      }
+      Frame();
+    }
+    autopilot_.reset();
+    throw StepFailed{"step " + std::to_string(step.index) + ": the autopilot did not finish the level within " +
+                     std::to_string(step.timeout) + " s"};
+  }
+
+  void Inspect(const Step& step) {
+    try {
+      json values = ReadFields(*world_, step.target, step.fields);
+      engine::trace::Emit("inspect", {{"object", DescribeTarget(*world_, step.target)}, {"values", values}});
+    } catch (const InspectError& e) {
+      throw StepFailed{"step " + std::to_string(step.index) + ": inspect: " + e.what()};
+    } catch (const engine::ContentError& e) {
+      throw StepFailed{"step " + std::to_string(step.index) + ": inspect: " + e.what()};
+    }
+  }
+
+  void Expect(const Step& step) {
+    for (auto it = step.expectations.begin(); it != step.expectations.end(); ++it) {
+      const std::string& key = it.key();
+      json actual;
+      try {
+        actual = key.rfind("pref:", 0) == 0 ? ReadPref(key.substr(5)) : ReadQualified(*world_, key.substr(6));
+      } catch (const std::exception& e) {
+        throw StepFailed{"step " + std::to_string(step.index) + ": expect " + key + ": " + e.what()};
+      }
+      if (!ValuesMatch(actual, it.value())) {
+        throw StepFailed{"step " + std::to_string(step.index) + ": expected " + key + " = " + it.value().dump() +
+                         ", found " + actual.dump()};
+      }
+    }
+  }
+
+  void WriteEnd() {
+    json level = nullptr;
+    if (const engine::TypeInfo* lm = engine::TypeRegistry::Get().Find("LevelManager")) {
+      (void)lm;
+      try {
+        level = ReadFields(*world_, "LevelManager", {"won", "lost", "totalEnemies", "currentEnemies", "headShots"});
+      } catch (const std::exception&) {
+        level = nullptr;
+      }
+    }
+    json coins = nullptr;
+    try {
+      coins = ReadField(*world_, "CurrencyManager", "coinsToAdd");
+    } catch (const std::exception&) {
+      coins = nullptr;
+    }
+    engine::trace::Emit("end", {{"prefs", trace_.writtenPrefs()}, {"level", level}, {"coinsToAdd", coins}});
+  }
+
+  const Scenario& scenario_;
+  TraceWriter trace_;
+  std::unique_ptr<engine::World> world_;
+  std::unique_ptr<engine::automation::Autopilot> autopilot_;
+  engine::Vec2 pointer_{540, 960};
+  std::size_t untilMark_ = 0;
+  std::ostream* err_ = nullptr;
+};
+
+}  // namespace
+
+int RunSimCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  auto options = ParseArgs(args, err);
+  if (!options) return kExitBad;
+  Scenario scenario;
+  try {
+    scenario = LoadScenario(options->scenarioPath);
+  } catch (const ScenarioError& e) {
+    err << e.what() << "\n";
+    return kExitBad;
+  }
+  std::ofstream file;
+  std::ostream* traceOut = &out;
+  if (options->tracePath) {
+    file.open(*options->tracePath);
+    if (!file) {
+      err << "torvex sim: cannot write the trace to '" << *options->tracePath << "'\n";
+      return kExitBad;
+    }
+    traceOut = &file;
+  }
+  Runner runner(scenario, *traceOut);
+  return runner.Run(*options, err);
+}
+
+}  // namespace app::sim

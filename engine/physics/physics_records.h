@@ -1,0 +1,126 @@
+#pragma once
+// What the physics scene keeps for each simulated body, collider and joint (internal to physics/).
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/core/math.h"
+#include "engine/physics/shape_geometry.h"
+
+namespace engine {
+class Collider;
+class GameObject;
+class Joint;
+class Rigidbody;
+}  // namespace engine
+
+namespace engine::physics {
+
+struct BodyRecord;
+
+// What a Bullet object's user index says its user pointer is.
+enum ProxyKind : int { kProxyBody = 1, kProxyCollider = 2 };
+
+// Where a collider belongs.
+enum class Attachment : unsigned char {
+  Static,  // no body above it: its own static (or trigger) object
+  Body,    // part of a simulated body
+  Parked,  // its body exists but is out of the simulation: the collider waits for it
+};
+
+struct ColliderRecord {
+  Collider* component = nullptr;
+  std::uint32_t id = 0;  // never reused: pairs are keyed by it
+  std::size_t slot = 0;  // index in the scene's list
+  Attachment attachment = Attachment::Parked;
+  BodyRecord* body = nullptr;
+  bool trigger = false;
+
+  ShapeDims dims;
+  Vec3 builtScale{1, 1, 1};  // the object's world scale the solid was built for
+  std::unique_ptr<btCollisionShape> shape;
+  // Static colliders and triggers: their own Bullet object (triggers never enter Bullet's pairs).
+  std::unique_ptr<btCollisionObject> object;
+  bool inWorld = false;
+
+  // Body colliders: the solid's frame relative to the body's object, and relative to the body's
+  // centre-of-mass frame (what Bullet uses).
+  btTransform inBodyObject = btTransform::getIdentity();
+  btTransform local = btTransform::getIdentity();
+  int childIndex = -1;  // in the body's compound shape
+
+  // Static colliders: the object's pose when last taken over.
+  Vec3 syncedPosition{};
+  Quat syncedRotation{};
+
+  // The objects from the collider's up to its body's (or the root): a re-parenting shows as a break.
+  std::vector<GameObject*> chain;
+
+  // Contact testing.
+  bool moved = false;  // moved by a transform since the last test; sweepFrom is where it was
+  bool fresh = true;   // joined or changed since the last test
+  btTransform sweepFrom = btTransform::getIdentity();
+  std::uint64_t round = 0;  // the test round it last took part in as a tester
+};
+
+struct JointRecord;
+
+struct BodyRecord {
+  Rigidbody* component = nullptr;
+  std::size_t slot = 0;
+  std::unique_ptr<btRigidBody> body;
+  std::unique_ptr<btCompoundShape> compound;  // when the body has several solids, or one off-centre
+  std::vector<ColliderRecord*> solids;
+  std::vector<ColliderRecord*> triggers;
+  std::vector<JointRecord*> joints;
+  btTransform centerOfMass = btTransform::getIdentity();  // the body frame in the object's frame
+  bool kinematic = false;                                 // follows its transform (kinematic or driven)
+  btScalar reach = 0;                                     // how far its solids reach from the centre of mass
+  bool inWorld = false;
+  int depth = 0;  // of its object in the hierarchy: parents write their transforms first
+
+  // The object's pose when last read or written, to notice moves made by others.
+  Vec3 syncedPosition{};
+  Quat syncedRotation{};
+  // Interpolation: the body frame before and after the last fixed step.
+  btTransform previous = btTransform::getIdentity();
+  btTransform current = btTransform::getIdentity();
+  btTransform written = btTransform::getIdentity();  // the body frame last written to the transform
+
+  // Contact testing.
+  bool moved = false;
+  btTransform sweepFrom = btTransform::getIdentity();
+  bool proxySwept = false;  // its broadphase box covers a swept path and must be put back
+  // Continuous accelerations waiting for the next step (ForceMode::Acceleration of a torque).
+  btVector3 pendingAngularAcceleration{0, 0, 0};
+};
+
+struct JointRecord {
+  Joint* component = nullptr;
+  std::size_t slot = 0;
+  std::unique_ptr<btTypedConstraint> constraint;
+  BodyRecord* own = nullptr;
+  BodyRecord* other = nullptr;  // nullptr: the world
+  // The rest pose, fixed when the joint first links: the joint's frame in its own object's space,
+  // and the same frame in the connected object's space (or in the world).
+  bool restKnown = false;
+  btTransform frameInOwnObject = btTransform::getIdentity();
+  btTransform frameInOther = btTransform::getIdentity();
+  bool warnedNoBody = false;
+};
+
+// Two colliders in a trigger overlap, keyed by their ids (smaller first).
+struct OverlapPair {
+  std::uint64_t key = 0;
+  ColliderRecord* a = nullptr;
+  ColliderRecord* b = nullptr;
+  bool operator<(const OverlapPair& other) const { return key < other.key; }
+};
+
+inline std::uint64_t PairKey(std::uint32_t a, std::uint32_t b) {
+  return a < b ? (std::uint64_t(a) << 32) | b : (std::uint64_t(b) << 32) | a;
+}
+
+}  // namespace engine::physics

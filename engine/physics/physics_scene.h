@@ -1,0 +1,163 @@
+#pragma once
+// The Bullet side of a PhysicsWorld (internal to physics/): the dynamics world, a record per simulated
+// body, collider and joint, the trigger overlaps in progress, and the frame's physics phases.
+//
+// Ownership: the scene owns every Bullet object and every record; components point at their record
+// while they take part. Teardown mirrors creation: joints, then bodies, then collider objects, then
+// shapes, then the dynamics world, solver, broadphase, dispatcher and configuration.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/core/math.h"
+#include "engine/core/ref.h"
+#include "engine/physics/physics_records.h"
+
+namespace engine {
+class Collider;
+class GameObject;
+class Joint;
+class Rigidbody;
+class World;
+}  // namespace engine
+
+namespace engine::physics {
+
+class PhysicsScene {
+ public:
+  explicit PhysicsScene(World& world);
+  ~PhysicsScene();
+  PhysicsScene(const PhysicsScene&) = delete;
+  PhysicsScene& operator=(const PhysicsScene&) = delete;
+
+  // --- bodies (Rigidbody) ---
+  void AddBody(Rigidbody& component);
+  void RemoveBody(Rigidbody& component);
+  // The component was removed while its object stays: colliders below find their new body.
+  void BodyDestroyed(Rigidbody& component);
+  // Kinematic or driven switch, mass, freeze rotation.
+  void BodyStateChanged(Rigidbody& component);
+  void ApplyGravityAndDamping(BodyRecord& body);
+
+  // --- colliders ---
+  void AddCollider(Collider& component);
+  void RemoveCollider(Collider& component);
+  void ColliderChanged(Collider& component);
+  btTransform FrameNow(const ColliderRecord& collider) const;
+
+  // --- joints ---
+  void AddJoint(Joint& component);
+  void RemoveJoint(Joint& component);
+  void JointChanged(Joint& component, bool restChanged);
+
+  // --- the frame ---
+  void BeginFrame(float scaledDeltaTime);
+  void FixedStep(float dt);
+  void WriteInterpolated(float fixedDeltaTime);
+  void LateFrame();
+
+  // --- queries ---
+  void OverlapSphere(Vec3 centre, float radius, std::vector<Collider*>& out, int layerMask);
+
+  Vec3 gravity() const { return gravity_; }
+  void SetGravity(Vec3 gravity);
+  std::size_t bodyCount() const { return bodies_.size(); }
+  std::size_t colliderCount() const;
+  std::size_t linkedJointCount() const;
+  std::size_t overlapCount() const { return pairs_.size(); }
+  // For diagnostics and benchmarks.
+  const btDiscreteDynamicsWorld& dynamics() const { return *dynamics_; }
+
+ private:
+  struct Begin {
+    Ref<Collider> a, b;
+  };
+
+  // Bodies (physics_scene_bodies.cpp).
+  void RebuildBody(BodyRecord& body);
+  void ApplyMass(BodyRecord& body);
+  void AddToWorld(BodyRecord& body);
+  void RemoveFromWorld(BodyRecord& body);
+  btVector3 Inertia(const BodyRecord& body, btScalar mass) const;
+  void WriteTransform(BodyRecord& body, const btTransform& bodyFrame);
+  void RefreshWriteOrder();
+
+  // Colliders.
+  void BuildSolid(ColliderRecord& collider);
+  void Attach(ColliderRecord& collider);
+  void AttachToBody(ColliderRecord& collider, BodyRecord& body, bool rebuild);
+  void AttachStatic(ColliderRecord& collider);
+  void Detach(ColliderRecord& collider, bool rebuildBody);
+  void Reattach(ColliderRecord& collider);
+  void AddObject(ColliderRecord& collider);
+  void RemoveObject(ColliderRecord& collider);
+  void PlaceObject(ColliderRecord& collider, const btTransform& frame);
+  bool ChainIntact(const ColliderRecord& collider) const;
+
+  // Transforms (physics_scene_sync.cpp).
+  void TakeOverTransforms(bool checkScale);
+  void MarkColliderMoved(ColliderRecord& collider);
+  void MarkBodyMoved(BodyRecord& body);
+  void AfterStep(float dt);
+
+  // Joints (physics_scene_joints.cpp).
+  void LinkJoints();
+  void Link(JointRecord& joint, BodyRecord& own, BodyRecord* other);
+  void Unlink(JointRecord& joint);
+  void UnlinkJointsOf(BodyRecord& body);
+
+  // Contacts (physics_scene_contacts.cpp).
+  void RunContactRound(bool full);
+  void ConsiderPair(ColliderRecord& tester, const btTransform& t0, const btTransform& t1,
+                    const btVector3& tMin, const btVector3& tMax, ColliderRecord& other);
+  void WidenProxies(bool widen);
+  void ForgetPairs(const ColliderRecord& collider);
+  void ClearMoveFlags();
+  void Deliver();
+
+  World& world_;
+  Vec3 gravity_{0, -9.81f, 0};
+
+  // Bullet, in creation order.
+  std::unique_ptr<btDefaultCollisionConfiguration> configuration_;
+  std::unique_ptr<btCollisionDispatcher> dispatcher_;
+  std::unique_ptr<btDbvtBroadphase> broadphase_;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+  std::unique_ptr<btDiscreteDynamicsWorld> dynamics_;
+  std::unique_ptr<btCompoundShape> emptyShape_;  // the shape of a body without solids
+
+  std::vector<std::unique_ptr<BodyRecord>> bodies_;
+  std::vector<std::unique_ptr<ColliderRecord>> colliders_;
+  std::vector<std::unique_ptr<JointRecord>> joints_;
+  std::vector<BodyRecord*> writeOrder_;  // dynamic bodies, parents before children
+  bool writeOrderDirty_ = false;
+  bool jointsDirty_ = false;
+  std::uint32_t nextColliderId_ = 1;
+  std::size_t triggerCount_ = 0;
+  float dampingStep_ = 0.02f;  // the fixed step the bodies' damping was computed for
+
+  // Interpolation: scaled time since the last fixed step.
+  double sinceStep_ = 0;
+
+  // Contacts: overlaps in progress, sorted by key, and the scratch of one round.
+  std::vector<OverlapPair> pairs_;
+  std::vector<OverlapPair> found_;
+  std::vector<OverlapPair> merged_;
+  std::vector<ColliderRecord*> testers_;
+  std::vector<btCollisionObject*> candidates_;
+  std::vector<Begin> begins_;
+  std::vector<Begin> delivering_;
+  std::uint64_t round_ = 0;
+  // How far a dynamic body may have moved beyond its broadphase box in the last step (Bullet sizes
+  // the boxes before it moves the bodies); queries widen their boxes by it instead of refreshing
+  // every body's.
+  btScalar staleReach_ = 0;
+  std::int64_t querySyncFrame_ = -1;
+};
+
+// Damping that makes a body lose `drag` × dt of its velocity per fixed step of `dt`.
+btScalar DampingFor(float drag, float dt);
+
+}  // namespace engine::physics

@@ -1,0 +1,527 @@
+// Simulated bodies: joining and leaving Bullet, their compound shapes, mass and settings, and writing
+// their poses back to transforms.
+#include <algorithm>
+
+#include "engine/core/game_object.h"
+#include "engine/physics/bullet_convert.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_scene.h"
+#include "engine/physics/rigidbody.h"
+
+namespace engine::physics {
+namespace {
+
+constexpr btScalar kMinMass = btScalar(1e-4);
+
+int DepthOf(const GameObject& object) {
+  int depth = 0;
+  for (const GameObject* p = object.parent(); p != nullptr; p = p->parent()) ++depth;
+  return depth;
+}
+
+bool IsIdentity(const btTransform& t) {
+  constexpr btScalar kTiny = btScalar(1e-6);
+  if (t.getOrigin().length2() > kTiny * kTiny) return false;
+  const btMatrix3x3& m = t.getBasis();
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) {
+      if (std::fabs(m[i][j] - (i == j ? 1 : 0)) > kTiny) return false;
+    }
+  }
+  return true;
+}
+
+template <typename T>
+void EraseValue(std::vector<T*>& list, const T* value) {
+  list.erase(std::remove(list.begin(), list.end(), value), list.end());
+}
+
+}  // namespace
+
+void PhysicsScene::AddBody(Rigidbody& component) {
+  if (component.record_) return;
+  auto record = std::make_unique<BodyRecord>();
+  BodyRecord& b = *record;
+  b.component = &component;
+  b.slot = bodies_.size();
+  Transform& transform = component.gameObject().transform();
+  b.syncedPosition = transform.position();
+  b.syncedRotation = transform.rotation();
+  btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, emptyShape_.get(), btVector3(0, 0, 0));
+  b.body = std::make_unique<btRigidBody>(info);
+  b.body->setUserPointer(&b);
+  b.body->setUserIndex(kProxyBody);
+  const btTransform pose = ToBt(b.syncedPosition, b.syncedRotation);
+  b.body->setWorldTransform(pose);
+  b.body->setInterpolationWorldTransform(pose);
+  b.previous = b.current = pose;
+  b.depth = DepthOf(component.gameObject());
+  bodies_.push_back(std::move(record));
+  component.record_ = &b;
+
+  // The colliders below that now belong to this body move over to it.
+  std::vector<Collider*> below;
+  component.gameObject().GetComponentsInChildren(below);
+  for (Collider* collider : below) {
+    ColliderRecord* rec = collider->record_;
+    if (rec == nullptr || rec->body == &b) continue;
+    const GameObject* o = &collider->gameObject();
+    Rigidbody* nearest = nullptr;
+    for (; o != nullptr && nearest == nullptr; o = o->parent()) nearest = o->GetComponent<Rigidbody>();
+    if (nearest != &component) continue;
+    Detach(*rec, /*rebuildBody=*/true);
+    Attach(*rec);  // joins `b` without rebuilding it: b is rebuilt once below
+    rec->fresh = true;
+  }
+  RebuildBody(b);
+  if (!b.kinematic) {
+    b.body->setLinearVelocity(ToBt(component.savedVelocity_));
+    b.body->setAngularVelocity(ToBt(component.savedAngularVelocity_));
+  }
+  writeOrderDirty_ = true;
+  jointsDirty_ = true;
+}
+
+void PhysicsScene::RemoveBody(Rigidbody& component) {
+  BodyRecord* record = component.record_;
+  if (record == nullptr) return;
+  BodyRecord& b = *record;
+  if (!b.kinematic) {
+    component.savedVelocity_ = FromBt(b.body->getLinearVelocity());
+    component.savedAngularVelocity_ = FromBt(b.body->getAngularVelocity());
+  }
+  UnlinkJointsOf(b);
+  // Its colliders wait for it (or leave with it, when their objects go too).
+  while (!b.solids.empty() || !b.triggers.empty()) {
+    ColliderRecord& c = b.solids.empty() ? *b.triggers.back() : *b.solids.back();
+    Detach(c, /*rebuildBody=*/false);
+    ForgetPairs(c);
+  }
+  RemoveFromWorld(b);
+  b.body->setCollisionShape(emptyShape_.get());
+  b.compound.reset();
+  component.record_ = nullptr;
+  const std::size_t slot = b.slot;
+  if (slot + 1 != bodies_.size()) {
+    bodies_[slot] = std::move(bodies_.back());
+    bodies_[slot]->slot = slot;
+  }
+  bodies_.pop_back();
+  writeOrderDirty_ = true;
+  jointsDirty_ = true;
+}
+
+void PhysicsScene::BodyDestroyed(Rigidbody& component) {
+  std::vector<Collider*> below;
+  component.gameObject().GetComponentsInChildren(below);
+  for (Collider* collider : below) {
+    if (collider->record_ && collider->record_->attachment == Attachment::Parked)
+      Reattach(*collider->record_);
+  }
+}
+
+void PhysicsScene::BodyStateChanged(Rigidbody& component) {
+  BodyRecord* b = component.record_;
+  if (b == nullptr) return;
+  const bool wasKinematic = b->kinematic;
+  RemoveFromWorld(*b);
+  ApplyMass(*b);
+  if (wasKinematic && !b->kinematic) {
+    // A body let go by its transform starts at rest.
+    b->body->setLinearVelocity(btVector3(0, 0, 0));
+    b->body->setAngularVelocity(btVector3(0, 0, 0));
+    b->previous = b->current = b->body->getWorldTransform();
+  }
+  AddToWorld(*b);
+  if (wasKinematic != b->kinematic) {
+    writeOrderDirty_ = true;
+    jointsDirty_ = true;
+  }
+}
+
+void PhysicsScene::ApplyGravityAndDamping(BodyRecord& b) {
+  const Rigidbody& c = *b.component;
+  // Gravity is set per body, so re-adding a body to the world never resets it.
+  b.body->setFlags(b.body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+  b.body->setGravity(c.useGravity() && !b.kinematic ? ToBt(gravity_) : btVector3(0, 0, 0));
+  b.body->setDamping(DampingFor(c.drag(), dampingStep_), DampingFor(c.angularDrag(), dampingStep_));
+  b.body->setAngularFactor(c.freezeRotation() ? btScalar(0) : btScalar(1));
+}
+
+void PhysicsScene::RebuildBody(BodyRecord& b) {
+  UnlinkJointsOf(b);  // joint frames are in centre-of-mass space
+  RemoveFromWorld(b);
+  const btTransform objectPose = b.body->getWorldTransform() * b.centerOfMass.inverse();
+
+  btScalar totalVolume = 0;
+  btVector3 centre(0, 0, 0);
+  for (ColliderRecord* solid : b.solids) {
+    const btScalar volume = std::max(solid->dims.Volume(), btScalar(1e-9));
+    centre += solid->inBodyObject.getOrigin() * volume;
+    totalVolume += volume;
+  }
+  b.centerOfMass.setIdentity();
+  if (totalVolume > 0) b.centerOfMass.setOrigin(centre / totalVolume);
+  const btTransform toCentre = b.centerOfMass.inverse();
+
+  std::unique_ptr<btCompoundShape> compound;
+  btCollisionShape* shape = emptyShape_.get();
+  if (b.solids.size() == 1 && IsIdentity(toCentre * b.solids[0]->inBodyObject)) {
+    ColliderRecord& only = *b.solids[0];
+    only.local.setIdentity();
+    only.childIndex = -1;
+    shape = only.shape.get();
+  } else if (!b.solids.empty()) {
+    compound = std::make_unique<btCompoundShape>(/*enableDynamicAabbTree=*/b.solids.size() > 8,
+                                                 static_cast<int>(b.solids.size()));
+    for (ColliderRecord* solid : b.solids) {
+      solid->local = toCentre * solid->inBodyObject;
+      solid->childIndex = compound->getNumChildShapes();
+      compound->addChildShape(solid->local, solid->shape.get());
+    }
+    shape = compound.get();
+  }
+  for (ColliderRecord* trigger : b.triggers) trigger->local = toCentre * trigger->inBodyObject;
+  b.reach = 0;
+  for (ColliderRecord* solid : b.solids) {
+    b.reach = std::max(b.reach, solid->local.getOrigin().length() + solid->dims.BoundingRadius());
+  }
+  b.body->setCollisionShape(shape);
+  b.compound = std::move(compound);  // the old compound goes only now that nothing uses it
+
+  const btTransform frame = objectPose * b.centerOfMass;
+  b.body->setWorldTransform(frame);
+  b.body->setInterpolationWorldTransform(frame);
+  b.previous = b.current = frame;
+  ApplyMass(b);
+  AddToWorld(b);
+  for (ColliderRecord* trigger : b.triggers) PlaceObject(*trigger, frame * trigger->local);
+  jointsDirty_ = true;
+}
+
+void PhysicsScene::ApplyMass(BodyRecord& b) {
+  const Rigidbody& c = *b.component;
+  b.kinematic = c.followsTransform();
+  btRigidBody& body = *b.body;
+  if (b.kinematic) {
+    body.setMassProps(0, btVector3(0, 0, 0));
+    body.setCollisionFlags((body.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                           btCollisionObject::CF_KINEMATIC_OBJECT);
+    body.setLinearVelocity(btVector3(0, 0, 0));
+    body.setAngularVelocity(btVector3(0, 0, 0));
+    body.forceActivationState(DISABLE_DEACTIVATION);
+  } else {
+    const btScalar mass = std::max(btScalar(c.mass()), kMinMass);
+    body.setMassProps(mass, Inertia(b, mass));
+    body.setCollisionFlags(body.getCollisionFlags() &
+                           ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT));
+    body.forceActivationState(ACTIVE_TAG);
+    body.activate(true);
+  }
+  body.updateInertiaTensor();
+  ApplyGravityAndDamping(b);
+}
+
+btVector3 PhysicsScene::Inertia(const BodyRecord& b, btScalar mass) const {
+  if (b.solids.empty()) return btVector3(1, 1, 1) * (btScalar(0.1) * mass);  // a half-unit ball's
+  btScalar totalVolume = 0;
+  for (const ColliderRecord* solid : b.solids) totalVolume += std::max(solid->dims.Volume(), btScalar(1e-9));
+  // The solids' inertia about the centre of mass (parallel axes), keeping the diagonal.
+  btMatrix3x3 sum(0, 0, 0, 0, 0, 0, 0, 0, 0);
+  for (const ColliderRecord* solid : b.solids) {
+    const btScalar share = mass * std::max(solid->dims.Volume(), btScalar(1e-9)) / totalVolume;
+    btVector3 own;
+    solid->shape->calculateLocalInertia(share, own);
+    const btMatrix3x3& r = solid->local.getBasis();
+    btMatrix3x3 diagonal;
+    diagonal.setValue(own.x(), 0, 0, 0, own.y(), 0, 0, 0, own.z());
+    const btMatrix3x3 rotated = r * diagonal * r.transpose();
+    const btVector3 d = solid->local.getOrigin();
+    const btScalar d2 = d.length2();
+    btMatrix3x3 shift(d2 - d.x() * d.x(), -d.x() * d.y(), -d.x() * d.z(), -d.y() * d.x(), d2 - d.y() * d.y(),
+                      -d.y() * d.z(), -d.z() * d.x(), -d.z() * d.y(), d2 - d.z() * d.z());
+    for (int i = 0; i < 3; ++i) sum[i] += rotated[i] + shift[i] * share;
+  }
+  return btVector3(sum[0][0], sum[1][1], sum[2][2]);
+}
+
+void PhysicsScene::AddToWorld(BodyRecord& b) {
+  if (b.inWorld) return;
+  dynamics_->addRigidBody(b.body.get());
+  b.inWorld = true;
+}
+
+void PhysicsScene::RemoveFromWorld(BodyRecord& b) {
+  if (!b.inWorld) return;
+  dynamics_->removeRigidBody(b.body.get());
+  b.inWorld = false;
+}
+
+void PhysicsScene::WriteTransform(BodyRecord& b, const btTransform& bodyFrame) {
+  b.written = bodyFrame;
+  const btTransform pose = bodyFrame * b.centerOfMass.inverse();
+  const Vec3 position = FromBt(pose.getOrigin());
+  const Quat rotation = RotationOf(pose);
+  Transform& transform = b.component->gameObject().transform();
+  const Transform* parent = transform.parent();
+  if (parent == nullptr) {
+    transform.SetLocalPosition(position);
+    transform.SetLocalRotation(rotation);
+    b.syncedPosition = transform.localPosition();
+    b.syncedRotation = transform.localRotation();
+  } else {
+    // What SetPositionAndRotation, position() and rotation() compute, with the parent's rotation
+    // taken once; the pose read back is what the transform now says, so only a move by someone
+    // else shows as one.
+    const Quat parentRotation = parent->rotation();
+    transform.SetLocalPosition(parent->InverseTransformPoint(position));
+    transform.SetLocalRotation(parentRotation.Inverse() * rotation);
+    b.syncedPosition = parent->TransformPoint(transform.localPosition());
+    b.syncedRotation = parentRotation * transform.localRotation();
+  }
+}
+
+void PhysicsScene::RefreshWriteOrder() {
+  writeOrderDirty_ = false;
+  writeOrder_.clear();
+  for (auto& body : bodies_) {
+    body->depth = DepthOf(body->component->gameObject());
+    if (!body->kinematic) writeOrder_.push_back(body.get());
+  }
+  std::stable_sort(writeOrder_.begin(), writeOrder_.end(),
+                   [](const BodyRecord* a, const BodyRecord* b) { return a->depth < b->depth; });
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Colliders
+
+void PhysicsScene::AddCollider(Collider& component) {
+  if (component.record_) return;
+  auto record = std::make_unique<ColliderRecord>();
+  ColliderRecord& c = *record;
+  c.component = &component;
+  c.id = nextColliderId_++;
+  c.slot = colliders_.size();
+  c.trigger = component.isTrigger();
+  if (c.trigger) ++triggerCount_;
+  BuildSolid(c);
+  colliders_.push_back(std::move(record));
+  component.record_ = &c;
+  Attach(c);
+  c.fresh = true;
+}
+
+void PhysicsScene::RemoveCollider(Collider& component) {
+  ColliderRecord* record = component.record_;
+  if (record == nullptr) return;
+  ColliderRecord& c = *record;
+  Detach(c, /*rebuildBody=*/true);
+  ForgetPairs(c);
+  if (c.trigger) --triggerCount_;
+  component.record_ = nullptr;
+  const std::size_t slot = c.slot;
+  if (slot + 1 != colliders_.size()) {
+    colliders_[slot] = std::move(colliders_.back());
+    colliders_[slot]->slot = slot;
+  }
+  colliders_.pop_back();
+}
+
+void PhysicsScene::ColliderChanged(Collider& component) {
+  ColliderRecord* record = component.record_;
+  if (record == nullptr) return;
+  ColliderRecord& c = *record;
+  Detach(c, /*rebuildBody=*/true);
+  if (c.trigger != component.isTrigger()) {
+    triggerCount_ += component.isTrigger() ? 1 : -1;
+    c.trigger = component.isTrigger();
+    c.object.reset();  // its flags and filter differ
+  }
+  BuildSolid(c);
+  Attach(c);
+  c.fresh = true;
+}
+
+btTransform PhysicsScene::FrameNow(const ColliderRecord& c) const {
+  if (c.attachment == Attachment::Body) return c.body->body->getWorldTransform() * c.local;
+  if (c.object) return c.object->getWorldTransform();
+  return btTransform::getIdentity();
+}
+
+void PhysicsScene::BuildSolid(ColliderRecord& c) {
+  const Collider& component = *c.component;
+  const Vec3 scale = component.gameObject().transform().lossyScale();
+  c.builtScale = scale;
+  const Vec3 s{std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)};
+  const ColliderSolid solid = component.solid();
+  constexpr float kMinSize = 1e-4f;
+  ShapeDims& d = c.dims;
+  switch (solid.kind) {
+    case ColliderSolid::Kind::Sphere: {
+      d.kind = ShapeKind::Sphere;
+      d.radius = std::max(std::fabs(solid.radius) * std::max({s.x, s.y, s.z}), kMinSize);
+      c.shape = std::make_unique<btSphereShape>(d.radius);
+      break;
+    }
+    case ColliderSolid::Kind::Capsule: {
+      d.kind = ShapeKind::Capsule;
+      d.axis = solid.direction >= 0 && solid.direction <= 2 ? solid.direction : 1;
+      const float along = d.axis == 0 ? s.x : d.axis == 1 ? s.y : s.z;
+      const float across = d.axis == 0   ? std::max(s.y, s.z)
+                           : d.axis == 1 ? std::max(s.x, s.z)
+                                         : std::max(s.x, s.y);
+      d.radius = std::max(std::fabs(solid.radius) * across, kMinSize);
+      d.halfHeight = std::max(0.0f, std::fabs(solid.height) * along / 2 - d.radius);
+      const btScalar length = 2 * d.halfHeight;
+      if (d.axis == 0) {
+        c.shape = std::make_unique<btCapsuleShapeX>(d.radius, length);
+      } else if (d.axis == 1) {
+        c.shape = std::make_unique<btCapsuleShape>(d.radius, length);
+      } else {
+        c.shape = std::make_unique<btCapsuleShapeZ>(d.radius, length);
+      }
+      break;
+    }
+    case ColliderSolid::Kind::Box: {
+      d.kind = ShapeKind::Box;
+      d.half = btVector3(std::max(std::fabs(solid.size.x) * s.x / 2, kMinSize),
+                         std::max(std::fabs(solid.size.y) * s.y / 2, kMinSize),
+                         std::max(std::fabs(solid.size.z) * s.z / 2, kMinSize));
+      c.shape = std::make_unique<btBoxShape>(d.half);
+      break;
+    }
+  }
+  if (c.object) c.object->setCollisionShape(c.shape.get());
+}
+
+void PhysicsScene::Attach(ColliderRecord& c) {
+  GameObject* object = &c.component->gameObject();
+  Rigidbody* owner = nullptr;
+  c.chain.clear();
+  for (GameObject* o = object; o != nullptr; o = o->parent()) {
+    c.chain.push_back(o);
+    if ((owner = o->GetComponent<Rigidbody>()) != nullptr) break;
+  }
+  if (owner != nullptr && owner->record_ != nullptr) {
+    AttachToBody(c, *owner->record_, /*rebuild=*/owner->record_->inWorld);
+  } else if (owner != nullptr) {
+    c.attachment = Attachment::Parked;
+  } else {
+    AttachStatic(c);
+  }
+}
+
+void PhysicsScene::AttachToBody(ColliderRecord& c, BodyRecord& b, bool rebuild) {
+  c.attachment = Attachment::Body;
+  c.body = &b;
+  const GameObject& bodyObject = b.component->gameObject();
+  const GameObject& own = c.component->gameObject();
+  const btTransform offset(btQuaternion::getIdentity(), ToBt(Scale(c.component->center(), c.builtScale)));
+  if (&own == &bodyObject) {
+    c.inBodyObject = offset;
+  } else {
+    const btTransform bodyPose = ToBt(bodyObject.transform().position(), bodyObject.transform().rotation());
+    const btTransform ownPose = ToBt(own.transform().position(), own.transform().rotation());
+    c.inBodyObject = bodyPose.inverse() * ownPose * offset;
+  }
+  c.local = b.centerOfMass.inverse() * c.inBodyObject;
+  if (c.trigger) {
+    b.triggers.push_back(&c);
+    AddObject(c);
+    PlaceObject(c, b.body->getWorldTransform() * c.local);
+  } else {
+    b.solids.push_back(&c);
+    if (rebuild) RebuildBody(b);
+  }
+}
+
+void PhysicsScene::AttachStatic(ColliderRecord& c) {
+  c.attachment = Attachment::Static;
+  c.body = nullptr;
+  const Transform& transform = c.component->gameObject().transform();
+  c.syncedPosition = transform.position();
+  c.syncedRotation = transform.rotation();
+  const btTransform offset(btQuaternion::getIdentity(), ToBt(Scale(c.component->center(), c.builtScale)));
+  AddObject(c);
+  PlaceObject(c, ToBt(c.syncedPosition, c.syncedRotation) * offset);
+}
+
+void PhysicsScene::Detach(ColliderRecord& c, bool rebuildBody) {
+  if (c.attachment == Attachment::Body) {
+    BodyRecord& b = *c.body;
+    if (c.trigger) {
+      EraseValue(b.triggers, &c);
+      RemoveObject(c);
+    } else {
+      EraseValue(b.solids, &c);
+      c.childIndex = -1;
+      if (rebuildBody) {
+        RebuildBody(b);
+      } else if (b.body->getCollisionShape() == c.shape.get() ||
+                 b.body->getCollisionShape() == static_cast<btCollisionShape*>(b.compound.get())) {
+        // The body is on its way out: it must not keep pointing at a shape that may go first.
+        RemoveFromWorld(b);
+        b.body->setCollisionShape(emptyShape_.get());
+        b.compound.reset();
+      }
+    }
+  } else if (c.attachment == Attachment::Static) {
+    RemoveObject(c);
+  }
+  c.attachment = Attachment::Parked;
+  c.body = nullptr;
+}
+
+void PhysicsScene::Reattach(ColliderRecord& c) {
+  // Overlaps survive a move between bodies (the next test drops those no longer possible); a
+  // collider left waiting for its body is out of the world and ends them.
+  Detach(c, /*rebuildBody=*/true);
+  Attach(c);
+  if (c.attachment == Attachment::Parked) ForgetPairs(c);
+  c.fresh = true;
+}
+
+void PhysicsScene::AddObject(ColliderRecord& c) {
+  if (!c.object) {
+    c.object = std::make_unique<btCollisionObject>();
+    c.object->setCollisionShape(c.shape.get());
+    c.object->setUserPointer(&c);
+    c.object->setUserIndex(kProxyCollider);
+    int flags = btCollisionObject::CF_STATIC_OBJECT;
+    if (c.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    c.object->setCollisionFlags(flags);
+  }
+  if (c.inWorld) return;
+  // Triggers are found by our own queries only: with an empty mask Bullet never pairs them.
+  constexpr int kTriggerGroup = 1 << 6;
+  if (c.trigger) {
+    dynamics_->addCollisionObject(c.object.get(), kTriggerGroup, 0);
+  } else {
+    dynamics_->addCollisionObject(c.object.get(), btBroadphaseProxy::StaticFilter,
+                                  btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+  }
+  c.object->forceActivationState(ISLAND_SLEEPING);
+  c.inWorld = true;
+}
+
+void PhysicsScene::RemoveObject(ColliderRecord& c) {
+  if (!c.inWorld) return;
+  dynamics_->removeCollisionObject(c.object.get());
+  c.inWorld = false;
+}
+
+void PhysicsScene::PlaceObject(ColliderRecord& c, const btTransform& frame) {
+  c.object->setWorldTransform(frame);
+  if (c.inWorld) dynamics_->updateSingleAabb(c.object.get());
+}
+
+bool PhysicsScene::ChainIntact(const ColliderRecord& c) const {
+  const std::size_t n = c.chain.size();
+  for (std::size_t i = 0; i + 1 < n; ++i) {
+    if (c.chain[i]->parent() != c.chain[i + 1]) return false;
+  }
+  // A static collider's chain ends at its root.
+  return c.attachment != Attachment::Static || n == 0 || c.chain[n - 1]->parent() == nullptr;
+}
+
+}  // namespace engine::physics

@@ -1,0 +1,202 @@
+// Trigger contacts: which pairs overlap, which of them began, and their delivery.
+//
+// A round tests the colliders that need it — every trigger after a physics step, and at any test the
+// colliders that moved by their transforms or joined since the last one. Each tester gathers the
+// colliders near the path it swept from the broadphase and tests the solids exactly. Overlaps of
+// testers are replaced by what the round found; other overlaps stand. A found pair that was not
+// overlapping before begins, and its contact is delivered after the round.
+#include <algorithm>
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_scene.h"
+#include "engine/physics/rigidbody.h"
+
+namespace engine::physics {
+namespace {
+
+struct CollectProxies final : btBroadphaseAabbCallback {
+  explicit CollectProxies(std::vector<btCollisionObject*>& out) : out_(out) {}
+  bool process(const btBroadphaseProxy* proxy) override {
+    out_.push_back(static_cast<btCollisionObject*>(proxy->m_clientObject));
+    return true;
+  }
+  std::vector<btCollisionObject*>& out_;
+};
+
+void SweptAabb(const ShapeDims& dims, const btTransform& t0, const btTransform& t1, btVector3& min,
+               btVector3& max) {
+  ShapeAabb(dims, t1, min, max);
+  if (t0 == t1) return;
+  btVector3 min0, max0;
+  ShapeAabb(dims, t0, min0, max0);
+  min.setMin(min0);
+  max.setMax(max0);
+}
+
+bool AabbsMeet(const btVector3& minA, const btVector3& maxA, const btVector3& minB, const btVector3& maxB) {
+  return minA.x() <= maxB.x() && maxA.x() >= minB.x() && minA.y() <= maxB.y() && maxA.y() >= minB.y() &&
+         minA.z() <= maxB.z() && maxA.z() >= minB.z();
+}
+
+}  // namespace
+
+void PhysicsScene::RunContactRound(bool full) {
+  if (triggerCount_ == 0) {
+    ClearMoveFlags();
+    return;
+  }
+  ++round_;
+  testers_.clear();
+  for (auto& record : colliders_) {
+    ColliderRecord& c = *record;
+    if (c.attachment == Attachment::Parked) continue;
+    if (c.moved || c.fresh || (full && c.trigger)) {
+      c.round = round_;
+      testers_.push_back(&c);
+    }
+  }
+  if (testers_.empty()) {
+    ClearMoveFlags();
+    return;
+  }
+
+  // Moved objects' broadphase boxes cover their whole path for this round, so a tester also finds
+  // what crossed its way.
+  WidenProxies(true);
+  found_.clear();
+  for (ColliderRecord* tester : testers_) {
+    const btTransform t1 = FrameNow(*tester);
+    const btTransform t0 = tester->moved ? tester->sweepFrom : t1;
+    btVector3 tMin, tMax;
+    SweptAabb(tester->dims, t0, t1, tMin, tMax);
+    candidates_.clear();
+    CollectProxies collect(candidates_);
+    const btVector3 stale(staleReach_, staleReach_, staleReach_);
+    broadphase_->aabbTest(tMin - stale, tMax + stale, collect);
+    for (btCollisionObject* object : candidates_) {
+      if (object->getUserIndex() == kProxyBody) {
+        for (ColliderRecord* solid : static_cast<BodyRecord*>(object->getUserPointer())->solids) {
+          ConsiderPair(*tester, t0, t1, tMin, tMax, *solid);
+        }
+      } else if (object->getUserIndex() == kProxyCollider) {
+        ConsiderPair(*tester, t0, t1, tMin, tMax, *static_cast<ColliderRecord*>(object->getUserPointer()));
+      }
+    }
+  }
+  WidenProxies(false);
+
+  std::sort(found_.begin(), found_.end());
+  found_.erase(std::unique(found_.begin(), found_.end(),
+                           [](const OverlapPair& x, const OverlapPair& y) { return x.key == y.key; }),
+               found_.end());
+  merged_.clear();
+  std::size_t i = 0, j = 0;
+  while (i < pairs_.size() || j < found_.size()) {
+    if (j == found_.size() || (i < pairs_.size() && pairs_[i].key < found_[j].key)) {
+      const OverlapPair& old = pairs_[i++];
+      if (old.a->round != round_ && old.b->round != round_) merged_.push_back(old);  // not retested: stands
+    } else if (i == pairs_.size() || found_[j].key < pairs_[i].key) {
+      const OverlapPair& now = found_[j++];
+      merged_.push_back(now);
+      begins_.push_back({Ref<Collider>(now.a->component), Ref<Collider>(now.b->component)});
+    } else {
+      merged_.push_back(found_[j]);
+      ++i;
+      ++j;
+    }
+  }
+  pairs_.swap(merged_);
+  ClearMoveFlags();
+}
+
+void PhysicsScene::ConsiderPair(ColliderRecord& tester, const btTransform& t0, const btTransform& t1,
+                                const btVector3& tMin, const btVector3& tMax, ColliderRecord& other) {
+  if (&other == &tester) return;
+  if (other.round == round_ && other.id < tester.id) return;  // that tester takes this pair
+  if (!tester.trigger && !other.trigger) return;
+  if (tester.body == nullptr && other.body == nullptr) return;
+  if (tester.body != nullptr && tester.body == other.body) return;
+  const btTransform o1 = FrameNow(other);
+  const btTransform o0 = other.moved ? other.sweepFrom : o1;
+  btVector3 oMin, oMax;
+  SweptAabb(other.dims, o0, o1, oMin, oMax);
+  if (!AabbsMeet(tMin, tMax, oMin, oMax)) return;
+  if (!SweptShapesOverlap(tester.dims, t0, t1, other.dims, o0, o1)) return;
+  OverlapPair pair;
+  pair.key = PairKey(tester.id, other.id);
+  pair.a = tester.id < other.id ? &tester : &other;
+  pair.b = tester.id < other.id ? &other : &tester;
+  found_.push_back(pair);
+}
+
+void PhysicsScene::WidenProxies(bool widen) {
+  btVector3 min, max, min0, max0;
+  for (auto& record : bodies_) {
+    BodyRecord& b = *record;
+    if (!b.moved || !b.inWorld || b.solids.empty()) continue;
+    btCollisionObject* object = b.body.get();
+    if (widen) {
+      const btCollisionShape* shape = b.body->getCollisionShape();
+      shape->getAabb(b.body->getWorldTransform(), min, max);
+      shape->getAabb(b.sweepFrom, min0, max0);
+      min.setMin(min0);
+      max.setMax(max0);
+      broadphase_->setAabb(object->getBroadphaseHandle(), min, max, dispatcher_.get());
+    } else {
+      dynamics_->updateSingleAabb(object);
+    }
+  }
+  for (ColliderRecord* c : testers_) {
+    if (!c->moved || !c->inWorld || !c->object) continue;
+    if (widen) {
+      SweptAabb(c->dims, c->sweepFrom, c->object->getWorldTransform(), min, max);
+      broadphase_->setAabb(c->object->getBroadphaseHandle(), min, max, dispatcher_.get());
+    } else {
+      dynamics_->updateSingleAabb(c->object.get());
+    }
+  }
+}
+
+void PhysicsScene::ForgetPairs(const ColliderRecord& c) {
+  std::erase_if(pairs_, [&](const OverlapPair& p) { return p.a == &c || p.b == &c; });
+}
+
+void PhysicsScene::ClearMoveFlags() {
+  for (auto& record : colliders_) {
+    record->moved = false;
+    record->fresh = false;
+  }
+  for (auto& record : bodies_) record->moved = false;
+}
+
+void PhysicsScene::Deliver() {
+  if (begins_.empty()) return;
+  delivering_.swap(begins_);
+  // By index, with every reference checked again: handlers may disable, remove or create anything.
+  for (std::size_t i = 0; i < delivering_.size(); ++i) {
+    Collider* a = delivering_[i].a.Get();
+    Collider* b = delivering_[i].b.Get();
+    // A collider switched off by an earlier handler takes part in no further contact.
+    if (a == nullptr || b == nullptr || a->record_ == nullptr || b->record_ == nullptr) continue;
+    const Ref<Collider> refA(a), refB(b);
+    Rigidbody* bodyA = a->attachedRigidbody();
+    Rigidbody* bodyB = b->attachedRigidbody();
+    const Ref<GameObject> objectA(&a->gameObject()), objectB(&b->gameObject());
+    const Ref<GameObject> bodyObjectA(bodyA ? &bodyA->gameObject() : nullptr);
+    const Ref<GameObject> bodyObjectB(bodyB ? &bodyB->gameObject() : nullptr);
+    auto send = [&](const Ref<GameObject>& target, const Ref<Collider>& other) {
+      if (GameObject* o = target.Get()) {
+        if (Collider* c = other.Get()) world_.SendTriggerEnter(*o, *c);
+      }
+    };
+    send(objectA, refB);
+    if (bodyObjectA.Get() != objectA.Get()) send(bodyObjectA, refB);
+    send(objectB, refA);
+    if (bodyObjectB.Get() != objectB.Get()) send(bodyObjectB, refA);
+  }
+  delivering_.clear();
+}
+
+}  // namespace engine::physics

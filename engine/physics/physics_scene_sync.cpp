@@ -1,0 +1,127 @@
+// Keeping Bullet and the transforms in step: moves made by game code (or the replay player) are taken
+// over before each physics step and each contact test; dynamic bodies write their poses after a step.
+#include <algorithm>
+
+#include "engine/core/game_object.h"
+#include "engine/physics/bullet_convert.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_scene.h"
+#include "engine/physics/rigidbody.h"
+
+namespace engine::physics {
+
+void PhysicsScene::MarkColliderMoved(ColliderRecord& c) {
+  if (c.moved) return;  // keep the start of the path since the last test
+  c.sweepFrom = FrameNow(c);
+  c.moved = true;
+}
+
+void PhysicsScene::MarkBodyMoved(BodyRecord& b) {
+  for (ColliderRecord* solid : b.solids) MarkColliderMoved(*solid);
+  for (ColliderRecord* trigger : b.triggers) MarkColliderMoved(*trigger);
+  if (b.moved) return;
+  b.sweepFrom = b.body->getWorldTransform();
+  b.moved = true;
+}
+
+void PhysicsScene::TakeOverTransforms(bool checkScale) {
+  // Colliders first: a re-parenting or a new scale may move them to another body or rebuild one.
+  for (std::size_t i = 0; i < colliders_.size(); ++i) {
+    ColliderRecord& c = *colliders_[i];
+    if (!ChainIntact(c)) {
+      Reattach(c);
+      continue;
+    }
+    if (checkScale && c.attachment != Attachment::Parked) {
+      const Vec3 scale = c.component->gameObject().transform().lossyScale();
+      if (!(scale == c.builtScale)) {
+        MarkColliderMoved(c);
+        Detach(c, /*rebuildBody=*/true);
+        BuildSolid(c);
+        Attach(c);
+        c.fresh = true;
+        continue;
+      }
+    }
+    if (c.attachment == Attachment::Static) {
+      const Transform& transform = c.component->gameObject().transform();
+      const Vec3 position = transform.position();
+      const Quat rotation = transform.rotation();
+      if (position == c.syncedPosition && rotation == c.syncedRotation) continue;
+      MarkColliderMoved(c);
+      c.syncedPosition = position;
+      c.syncedRotation = rotation;
+      const btTransform offset(btQuaternion::getIdentity(), ToBt(Scale(c.component->center(), c.builtScale)));
+      PlaceObject(c, ToBt(position, rotation) * offset);
+    } else if (c.attachment == Attachment::Body && c.chain.size() > 1) {
+      // On a child object of its body: the child may have moved against the body.
+      const GameObject& bodyObject = c.body->component->gameObject();
+      const Transform& own = c.component->gameObject().transform();
+      const btTransform bodyPose = ToBt(bodyObject.transform().position(), bodyObject.transform().rotation());
+      const btTransform offset(btQuaternion::getIdentity(), ToBt(Scale(c.component->center(), c.builtScale)));
+      const btTransform inBody = bodyPose.inverse() * ToBt(own.position(), own.rotation()) * offset;
+      const btVector3 shift = inBody.getOrigin() - c.inBodyObject.getOrigin();
+      btQuaternion q0, q1;
+      inBody.getBasis().getRotation(q1);
+      c.inBodyObject.getBasis().getRotation(q0);
+      if (shift.length2() < btScalar(1e-10) && std::fabs(std::fabs(q0.dot(q1)) - 1) < btScalar(1e-7))
+        continue;
+      MarkColliderMoved(c);
+      c.inBodyObject = inBody;
+      c.local = c.body->centerOfMass.inverse() * inBody;
+      BodyRecord& b = *c.body;
+      if (c.trigger) {
+        PlaceObject(c, b.body->getWorldTransform() * c.local);
+      } else if (b.compound && c.childIndex >= 0) {
+        b.compound->updateChildTransform(c.childIndex, c.local);
+        if (b.inWorld) dynamics_->updateSingleAabb(b.body.get());
+      } else {
+        RebuildBody(b);
+      }
+    }
+  }
+
+  for (auto& body : bodies_) {
+    BodyRecord& b = *body;
+    const Transform& transform = b.component->gameObject().transform();
+    const Vec3 position = transform.position();
+    const Quat rotation = transform.rotation();
+    if (position == b.syncedPosition && rotation == b.syncedRotation) continue;
+    MarkBodyMoved(b);
+    b.syncedPosition = position;
+    b.syncedRotation = rotation;
+    const btTransform frame = ToBt(position, rotation) * b.centerOfMass;
+    b.body->setWorldTransform(frame);
+    if (!b.kinematic) {
+      // Put there by code: it keeps its velocity but leaves no blended trail behind.
+      b.body->setInterpolationWorldTransform(frame);
+      b.body->activate(true);
+    }
+    b.previous = b.current = frame;
+    if (b.inWorld) dynamics_->updateSingleAabb(b.body.get());
+    for (ColliderRecord* trigger : b.triggers) PlaceObject(*trigger, frame * trigger->local);
+  }
+  if (jointsDirty_) LinkJoints();
+}
+
+void PhysicsScene::AfterStep(float dt) {
+  if (writeOrderDirty_) RefreshWriteOrder();
+  staleReach_ = 0;
+  for (BodyRecord* b : writeOrder_) {
+    const btTransform& now = b->body->getWorldTransform();
+    if (now == b->current) {
+      b->previous = b->current;
+      continue;
+    }
+    b->previous = b->current;
+    b->current = now;
+    if (!b->component->interpolate()) WriteTransform(*b, now);
+    const btRigidBody& body = *b->body;
+    const btScalar travel =
+        (body.getLinearVelocity().length() + body.getAngularVelocity().length() * b->reach) * dt;
+    staleReach_ = std::max(staleReach_, travel);
+    for (ColliderRecord* trigger : b->triggers) PlaceObject(*trigger, now * trigger->local);
+  }
+}
+
+}  // namespace engine::physics

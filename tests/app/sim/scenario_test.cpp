@@ -1,0 +1,64 @@
+#include "app/sim/scenario.h"
+
+#include <gtest/gtest.h>
+
+namespace app::sim {
+namespace {
+
+TEST(Scenario, ParsesEveryStepKind) {
+  const Scenario s = ParseScenario(nlohmann::json::parse(R"({
+    "start": "Level1", "dt": 0.02, "seed": 7, "prefs": {"Coins": 100}, "ads": false,
+    "steps": [
+      {"wait": 0.5}, {"frames": 3}, {"press": "Canvas/Start"}, {"press": "WinCanvas.PlayNextLevel"},
+      {"pointer": "down", "x": 540, "y": 600}, {"pointer": "move", "dx": 4, "dy": -2, "frames": 10},
+      {"pointer": "up"}, {"key": "R"}, {"until": "onWin", "timeout": 5}, {"autopilot": true},
+      {"inspect": "LevelManager", "fields": ["won"]}, {"expect": {"pref:Coins": 140}}
+    ]})"));
+  EXPECT_EQ(s.dt, 0.02);
+  EXPECT_EQ(s.seed, 7u);
+  ASSERT_EQ(s.steps.size(), 12u);
+  EXPECT_EQ(s.steps[0].kind, Step::Kind::Wait);
+  EXPECT_EQ(s.steps[5].kind, Step::Kind::Pointer);
+  EXPECT_EQ(s.steps[5].pointer, Step::PointerAction::Move);
+  EXPECT_EQ(s.steps[5].frames, 10);
+  EXPECT_EQ(s.steps[5].dy, -2);
+  EXPECT_EQ(s.steps[8].timeout, 5);
+  EXPECT_EQ(s.steps[10].fields, (std::vector<std::string>{"won"}));
+  EXPECT_EQ(s.steps[11].index, 12u);
+  EXPECT_TRUE(s.ads.is_boolean());
+}
+
+struct BadScenario {
+  const char* json;
+  const char* mentions;
+};
+
+TEST(Scenario, BadScenariosNameTheKeyOrStep) {
+  const BadScenario cases[] = {
+      {R"({})", "'start' is required"},
+      {R"({"start": 3})", "'start'"},
+      {R"({"start": "Level1", "speed": 2})", "unknown key 'speed'"},
+      {R"({"start": "Level1", "dt": 0})", "'dt'"},
+      {R"({"start": "Level1", "prefs": {"Coins": [1]}})", "prefs: 'Coins'"},
+      {R"({"start": "Level1", "steps": [{"jump": 1}]})", "step 1: unknown step"},
+      {R"({"start": "Level1", "steps": [{"frames": 1}, {"frames": -1}]})", "step 2"},
+      {R"({"start": "Level1", "steps": [{"pointer": "down"}]})", "needs 'x' and 'y'"},
+      {R"({"start": "Level1", "steps": [{"pointer": "drag", "x": 1, "y": 1}]})", "'pointer' must be"},
+      {R"({"start": "Level1", "steps": [{"until": "onWin", "timeout": -1}]})", "'timeout'"},
+      {R"({"start": "Level1", "steps": [{"expect": {"Coins": 1}}]})", "must start with"},
+      {R"({"start": "Level1", "steps": [{"wait": 1, "extra": true}]})", "unknown key 'extra'"},
+      {R"({"start": {"objects": []}})", "needs a \"name\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.json);
+    try {
+      ParseScenario(nlohmann::json::parse(c.json));
+      ADD_FAILURE() << "accepted";
+    } catch (const ScenarioError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos) << e.what();
+    }
+  }
+}
+
+}  // namespace
+}  // namespace app::sim

@@ -1,0 +1,227 @@
+// Bodies: gravity and kinematic switches, forces in their four modes, drag, transforms written and
+// followed, interpolation in slow motion, the slow-motion speed-up, and bodies driven by transforms.
+#include <gtest/gtest.h>
+#include <cmath>
+
+#include "tests/engine/physics/physics_test_support.h"
+
+namespace {
+
+using namespace physics_test;
+using engine::ForceMode;
+
+constexpr float kStep = 0.02f;
+
+TEST(Rigidbody, ADynamicBodyFallsAndWritesItsTransform) {
+  World world;
+  GameObject& ball = MakeSphere(world, "Ball", {0, 10, 0}, 0.5f, false, BodyKind::Dynamic);
+  StepFrames(world, 50, kStep);  // one second, one fixed step a frame
+  // Bullet integrates semi-implicitly: v grows first, so the drop is g t (t + dt) / 2.
+  EXPECT_NEAR(ball.transform().position().y, 10 - 9.81f * 1.0f * 1.02f / 2, 0.01f);
+  EXPECT_NEAR(ball.GetComponent<Rigidbody>()->velocity().y, -9.81f, 0.01f);
+}
+
+TEST(Rigidbody, GravityAndKinematicSwitches) {
+  World world;
+  GameObject& ball = MakeSphere(world, "Ball", {0, 10, 0}, 0.5f, false, BodyKind::Dynamic);
+  Rigidbody& body = *ball.GetComponent<Rigidbody>();
+
+  body.SetUseGravity(false);
+  StepFrames(world, 25, kStep);
+  EXPECT_FLOAT_EQ(ball.transform().position().y, 10);
+
+  body.SetKinematic(true);
+  body.SetUseGravity(true);
+  ball.transform().SetPosition({3, 4, 5});
+  StepFrames(world, 25, kStep);
+  EXPECT_EQ(ball.transform().position(), (Vec3{3, 4, 5}));  // follows its transform, does not fall
+  EXPECT_EQ(body.position(), (Vec3{3, 4, 5}));
+
+  body.SetKinematic(false);  // let go: starts at rest where its transform put it
+  EXPECT_EQ(body.velocity(), (Vec3{0, 0, 0}));
+  StepFrames(world, 25, kStep);
+  EXPECT_LT(ball.transform().position().y, 3.0f);
+  EXPECT_FLOAT_EQ(ball.transform().position().x, 3);
+}
+
+struct ForceCase {
+  const char* name;
+  ForceMode mode;
+  Vec3 push;
+  float mass;
+  Vec3 velocityAtOnce;     // right after the call
+  Vec3 velocityAfterStep;  // after one fixed step
+};
+
+TEST(Rigidbody, ForcesInTheirFourModes) {
+  const ForceCase cases[] = {
+      {"impulse", ForceMode::Impulse, {4, 0, 0}, 2, {2, 0, 0}, {2, 0, 0}},
+      {"velocity change", ForceMode::VelocityChange, {4, 0, 0}, 2, {4, 0, 0}, {4, 0, 0}},
+      {"force", ForceMode::Force, {100, 0, 0}, 2, {0, 0, 0}, {100 / 2 * kStep, 0, 0}},
+      {"acceleration", ForceMode::Acceleration, {100, 0, 0}, 2, {0, 0, 0}, {100 * kStep, 0, 0}},
+  };
+  for (const ForceCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    World world;
+    GameObject& ball = MakeSphere(world, "Ball", {0, 0, 0}, 0.5f, false, BodyKind::Floating);
+    Rigidbody& body = *ball.GetComponent<Rigidbody>();
+    body.SetMass(c.mass);
+    body.SetAngularDrag(0);
+    body.AddForce(c.push, c.mode);
+    EXPECT_NEAR(body.velocity().x, c.velocityAtOnce.x, 1e-4f);
+    StepFrames(world, 1, kStep);
+    EXPECT_NEAR(body.velocity().x, c.velocityAfterStep.x, 1e-4f);
+    // A continuous force lasts one step.
+    StepFrames(world, 1, kStep);
+    EXPECT_NEAR(body.velocity().x, c.velocityAfterStep.x, 1e-4f);
+  }
+}
+
+TEST(Rigidbody, TorqueSpinsAndKinematicBodiesIgnorePushes) {
+  World world;
+  GameObject& wheel = MakeBox(world, "Wheel", {0, 0, 0}, {1, 1, 1}, false, BodyKind::Floating);
+  Rigidbody& body = *wheel.GetComponent<Rigidbody>();
+  body.SetAngularDrag(0);
+  body.AddTorque({0, 2, 0}, ForceMode::Impulse);
+  // A unit cube of mass 1 has inertia 1/6 about each axis.
+  EXPECT_NEAR(body.angularVelocity().y, 12, 0.3f);
+  StepFrames(world, 10, kStep);
+  EXPECT_GT(std::fabs(wheel.transform().eulerAngles().y), 1.0f);
+
+  GameObject& post = MakeBox(world, "Post", {5, 0, 0}, {1, 1, 1}, false, BodyKind::Kinematic);
+  Rigidbody& kinematic = *post.GetComponent<Rigidbody>();
+  kinematic.AddForce({0, 100, 0}, ForceMode::Impulse);
+  kinematic.AddTorque({0, 100, 0}, ForceMode::Impulse);
+  kinematic.SetVelocity({1, 1, 1});
+  StepFrames(world, 10, kStep);
+  EXPECT_EQ(post.transform().position(), (Vec3{5, 0, 0}));
+}
+
+TEST(Rigidbody, DragTakesItsShareOfVelocityEachStep) {
+  World world;
+  GameObject& puck = MakeSphere(world, "Puck", {0, 0, 0}, 0.5f, false, BodyKind::Floating);
+  Rigidbody& body = *puck.GetComponent<Rigidbody>();
+  body.SetDrag(2);
+  body.SetVelocity({10, 0, 0});
+  StepFrames(world, 50, kStep);
+  EXPECT_NEAR(body.velocity().x, 10 * std::pow(1 - 2 * kStep, 50.0f), 0.01f);
+}
+
+TEST(Rigidbody, MovingTheTransformOfADynamicBodyPutsItThereWithItsVelocity) {
+  World world;
+  GameObject& ball = MakeSphere(world, "Ball", {0, 0, 0}, 0.5f, false, BodyKind::Floating);
+  Rigidbody& body = *ball.GetComponent<Rigidbody>();
+  body.SetVelocity({1, 0, 0});
+  StepFrames(world, 5, kStep);
+  ball.transform().SetPosition({0, 50, 0});
+  StepFrames(world, 1, kStep);
+  EXPECT_NEAR(ball.transform().position().y, 50, 1e-4f);
+  EXPECT_NEAR(ball.transform().position().x, 0.02f, 1e-4f);
+  EXPECT_NEAR(body.velocity().x, 1, 1e-4f);
+}
+
+TEST(Rigidbody, AChildBodyOfAMovingParentFollowsWhileKinematic) {
+  World world;
+  GameObject& parent = world.CreateObject("Character");
+  GameObject& hand = MakeSphere(world, "Hand", {1, 1, 0}, 0.1f, false, BodyKind::Kinematic, &parent);
+  parent.transform().SetPosition({10, 0, 0});
+  StepFrames(world, 2, kStep);
+  EXPECT_EQ(hand.GetComponent<Rigidbody>()->position(), (Vec3{11, 1, 0}));
+}
+
+// What a body released in slow motion does to ignore it: velocities divided by the time scale.
+TEST(Rigidbody, DividingVelocityByTheTimeScaleGivesTheExpectedSpeedUp) {
+  World world;
+  world.SetTimeScale(0.12f);
+  GameObject& load = MakeSphere(world, "Load", {0, 0, 0}, 0.5f, false, BodyKind::Floating);
+  Rigidbody& body = *load.GetComponent<Rigidbody>();
+  body.SetAngularDrag(0);
+  body.SetVelocity({1, 0, 0});
+  body.SetAngularVelocity({0, 1, 0});
+  const double realSecond = 1.0;
+  const int frames = 60;
+  StepFrames(world, frames, realSecond / frames);
+  const float slowDistance = load.transform().position().x;
+  EXPECT_NEAR(slowDistance, 0.12f, 0.03f);  // the world crawls
+
+  body.SetVelocity(body.velocity() / world.timeScale());
+  body.SetAngularVelocity(body.angularVelocity() / world.timeScale());
+  EXPECT_NEAR(body.velocity().x, 1 / 0.12f, 1e-3f);
+  EXPECT_NEAR(body.angularVelocity().y, 1 / 0.12f, 1e-3f);
+  StepFrames(world, frames, realSecond / frames);
+  EXPECT_NEAR(load.transform().position().x - slowDistance, 1.0f, 0.15f);  // a real unit per real second
+}
+
+TEST(Rigidbody, InterpolationMovesABodySmoothlyBetweenRareSteps) {
+  for (bool interpolate : {false, true}) {
+    SCOPED_TRACE(interpolate ? "interpolated" : "stepped");
+    World world;
+    world.SetTimeScale(0.12f);
+    GameObject& limb = MakeSphere(world, "Limb", {0, 100, 0}, 0.2f, false, BodyKind::Dynamic);
+    limb.GetComponent<Rigidbody>()->SetInterpolate(interpolate);
+    StepFrames(world, 60);
+    int framesStill = 0;
+    float last = limb.transform().position().y;
+    float previousDrop = 0;
+    bool dropsGrow = true;
+    for (int i = 0; i < 120; ++i) {
+      world.Step(1.0 / 60);
+      const float y = limb.transform().position().y;
+      const float drop = last - y;
+      if (drop == 0) ++framesStill;
+      if (drop + 1e-5f < previousDrop) dropsGrow = false;  // a falling body only speeds up
+      previousDrop = drop;
+      last = y;
+    }
+    if (interpolate) {
+      EXPECT_EQ(framesStill, 0);
+      EXPECT_TRUE(dropsGrow);
+      // The blend never runs ahead of the simulation.
+      EXPECT_GE(limb.transform().position().y, limb.GetComponent<Rigidbody>()->position().y);
+    } else {
+      EXPECT_GT(framesStill, 80);  // a fixed step only every ~10 frames
+    }
+  }
+}
+
+TEST(Rigidbody, ADrivenBodyFollowsItsTransformAndReturnsToItsOwnFlag) {
+  World world;
+  GameObject& ball = MakeSphere(world, "Ball", {0, 10, 0}, 0.5f, false, BodyKind::Dynamic);
+  Rigidbody& body = *ball.GetComponent<Rigidbody>();
+  body.SetDrivenByTransform(true);
+  EXPECT_TRUE(body.followsTransform());
+  EXPECT_FALSE(body.isKinematic());
+  for (int i = 0; i < 20; ++i) {
+    ball.transform().SetPosition({float(i), 10, 0});
+    world.Step(kStep);
+  }
+  EXPECT_EQ(body.position(), (Vec3{19, 10, 0}));
+  body.SetDrivenByTransform(false);
+  StepFrames(world, 10, kStep);
+  EXPECT_LT(ball.transform().position().y, 9.9f);
+
+  // A kinematic body stays kinematic when the drive ends.
+  body.SetKinematic(true);
+  body.SetDrivenByTransform(true);
+  body.SetDrivenByTransform(false);
+  const float y = ball.transform().position().y;
+  StepFrames(world, 10, kStep);
+  EXPECT_EQ(ball.transform().position().y, y);
+}
+
+TEST(Rigidbody, VelocitiesAreKeptWhileTheBodyIsOut) {
+  World world;
+  GameObject& ball = MakeSphere(world, "Ball", {0, 0, 0}, 0.5f, false, BodyKind::Floating);
+  Rigidbody& body = *ball.GetComponent<Rigidbody>();
+  body.SetVelocity({3, 0, 0});
+  ball.SetActive(false);
+  EXPECT_FALSE(body.simulated());
+  EXPECT_EQ(body.velocity(), (Vec3{3, 0, 0}));
+  StepFrames(world, 5, kStep);
+  EXPECT_EQ(ball.transform().position(), (Vec3{0, 0, 0}));
+  ball.SetActive(true);
+  StepFrames(world, 1, kStep);
+  EXPECT_NEAR(ball.transform().position().x, 0.06f, 1e-4f);
+}
+
+}  // namespace
