@@ -46,6 +46,7 @@ TEST(PhysicsContent, EveryComponentIsRegisteredWithItsFields) {
 }
 
 TEST(PhysicsContent, DefaultsAndFieldsAsContentGivesThem) {
+  engine::RegisterPhysicsTypes();
   World world;
   GameObject& crate = BuildFromJson(world, json::parse(R"({
     "name": "Crate", "position": [0, 5, 0],
