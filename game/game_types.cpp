@@ -1,8 +1,17 @@
 #include "game/game_types.h"
 
 #include "engine/core/automation.h"
+#include "game/devtools/devtools_types.h"
+#include "game/flow/flow_types.h"
+#include "game/flow/startup_types.h"
 #include "game/progress/progress_types.h"
 #include "game/progress/save_manager.h"
+#include "game/screens/home_screens_types.h"
+#include "game/screens/result_screens_types.h"
+#include "game/screens/screens_types.h"
+#include "game/shooter/shooter_types.h"
+#include "game/world/kill_cam_types.h"
+#include "game/world/world_types.h"
 
 namespace Torvex {
 namespace {
@@ -26,6 +35,15 @@ void RegisterGameTypes() {
   if (done) return;
   done = true;
   RegisterProgressTypes();
+  RegisterFlowTypes();
+  RegisterStartupTypes();
+  RegisterShooterTypes();
+  RegisterWorldTypes();
+  RegisterKillCamTypes();
+  RegisterScreensTypes();
+  RegisterHomeScreensTypes();
+  RegisterResultScreensTypes();
+  RegisterDevtoolsTypes();
   engine::automation::SetPrefTypeResolver(DeclaredPrefType);
 }
 

@@ -1,12 +1,205 @@
 #include "app/sim/autoplay.h"
 
+#include <cstdio>
+#include <memory>
+#include <optional>
+
+#include "app/runtime/game_runtime.h"
+#include "app/sim/inspector.h"
+#include "app/sim/trace_writer.h"
+#include "engine/core/automation.h"
+#include "engine/core/content_error.h"
+#include "engine/core/data_dir.h"
+#include "engine/core/input.h"
+#include "engine/core/reflect.h"
+#include "engine/core/world.h"
+#include "engine/scene/scene_manager.h"
+
 namespace app::sim {
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+struct Options {
+  int levels = 3;
+  std::optional<std::string> dataDir;
+};
+
+std::optional<Options> ParseArgs(const std::vector<std::string>& args, std::ostream& err) {
+  Options o;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if ((args[i] == "--levels" || args[i] == "--data-dir") && i + 1 < args.size()) {
+      if (args[i] == "--levels") {
+        try {
+          o.levels = std::stoi(args[++i]);
+        } catch (const std::exception&) {
+          o.levels = 0;
+        }
+        if (o.levels < 1) {
+          err << "torvex autoplay: --levels needs a whole number of at least 1\n";
+          return std::nullopt;
+        }
+      } else {
+        o.dataDir = args[++i];
+      }
+    } else {
+      err << "usage: torvex autoplay [--levels N] [--data-dir DIR]\n";
+      return std::nullopt;
+    }
+  }
+  return o;
+}
+
+// Plays levels one after another the way a player would, with the bot's finger.
+class Autoplay {
+ public:
+  Autoplay(std::unique_ptr<engine::World> world, std::ostream& out) : world_(std::move(world)), out_(out) {
+    trace_.SetWorld(world_.get());
+    engine::trace::SetSink(&trace_);
+  }
+  ~Autoplay() { engine::trace::SetSink(nullptr); }
+
+  int Run(int levels) {
+    scenes().LoadSceneNow(scenes().SceneNameAt(0));
+    int won = 0, lost = 0;
+    double coins = 0, seconds = 0;
+    for (int i = 0; i < levels; ++i) {
+      if (!StepUntil([&] { return LevelStarted(); }, 60)) {
+        out_ << "autoplay: no level started\n";
+        return 1;
+      }
+      const std::string name = scenes().activeSceneName();
+      const double startedAt = world_->time().unscaledTime;
+      const std::size_t mark = trace_.Mark();
+      auto pilot = engine::automation::MakeAutopilot();
+      if (!pilot) {
+        out_ << "autoplay: this build has no autopilot\n";
+        return 1;
+      }
+      bool finished = StepUntil(
+          [&] {
+            if (pilot && !pilot->Drive(*world_, input(), static_cast<float>(kFrame))) pilot.reset();
+            return trace_.Seen("onWin", mark) || trace_.Seen("onLose", mark);
+          },
+          120);
+      const bool levelWon = finished && trace_.Seen("onWin", mark);
+      const double levelCoins = Number("CurrencyManager", "coinsToAdd");
+      const int kills = static_cast<int>(Number("LevelManager", "totalEnemies") - Number("LevelManager", "currentEnemies"));
+      const int heads = static_cast<int>(Number("LevelManager", "headShots"));
+      const double took = world_->time().unscaledTime - startedAt;
+      char line[256];
+      std::snprintf(line, sizeof line, "%-10s %-4s kills %2d  head shots %2d  coins %6.0f  %5.1f s\n", name.c_str(),
+                    levelWon ? "won" : "lost", kills, heads, levelCoins, took);
+      out_ << line;
+      seconds += took;
+      if (levelWon) {
+        ++won;
+        coins += levelCoins;
+      } else {
+        ++lost;
+      }
+      if (i + 1 < levels && !MoveOn(levelWon)) {
+        out_ << "autoplay: could not leave " << name << "\n";
+        return 1;
+      }
+    }
+    char summary[256];
+    std::snprintf(summary, sizeof summary, "%d levels: %d won, %d lost, %.0f coins, %.1f s of play\n", levels, won, lost,
+                  coins, seconds);
+    out_ << summary;
+    return lost == 0 ? 0 : 1;
+  }
+
+ private:
+  engine::SceneManager& scenes() { return *world_->GetModule<engine::SceneManager>(); }
+  engine::Input& input() { return *world_->GetModule<engine::Input>(); }
+
+  template <typename Done>
+  bool StepUntil(Done done, double realSeconds) {
+    for (int frame = 0, limit = static_cast<int>(realSeconds / kFrame); frame < limit; ++frame) {
+      if (done()) return true;
+      world_->Step(kFrame);
+    }
+    return done();
+  }
+
+  bool LevelStarted() {
+    try {
+      return !ReadField(*world_, "LevelManager", "won").get<bool>() && world_->time().frameCount > 2;
+    } catch (const std::exception&) {
+      return false;
+    }
+  }
+
+  double Number(const char* type, const char* field) {
+    try {
+      const auto v = ReadField(*world_, type, field);
+      return v.is_number() ? v.get<double>() : 0.0;
+    } catch (const std::exception&) {
+      return 0.0;
+    }
+  }
+
+  // After a win: through the win screen to the next level, pressing Next once it has shown for a
+  // moment; after a loss: the same level again.
+  bool MoveOn(bool levelWon) {
+    const std::size_t mark = trace_.Mark();
+    const double start = world_->time().unscaledTime;
+    std::optional<double> winScreenAt;
+    bool asked = false;
+    return StepUntil(
+        [&] {
+          const double now = world_->time().unscaledTime;
+          if (!asked && !levelWon) asked = Call("LevelManager", "ReplayLevel");
+          if (!asked && !winScreenAt && trace_.Seen("spawn:WinCanvas", mark)) winScreenAt = now;
+          if (!asked && winScreenAt && now - *winScreenAt > 3.0) asked = Call("WinCanvas", "PlayNextLevel");
+          if (!asked && now - start > 20.0) asked = Call("LevelManager", "PlayNextLevel");
+          return asked && SceneLoadedSince(mark);
+        },
+        60);
+  }
+
+  bool SceneLoadedSince(std::size_t mark) {
+    for (int i = 0, n = scenes().sceneCountInBuildSettings(); i < n; ++i) {
+      if (trace_.Seen("scene:" + scenes().SceneNameAt(i), mark)) return true;
+    }
+    return false;
+  }
+
+  // Calls the operation on the first live component of that type.
+  bool Call(const char* type, const char* operation) {
+    const engine::TypeInfo* info = engine::TypeRegistry::Get().Find(type);
+    if (!info || !info->FindOperation(operation)) return false;
+    for (engine::Component* c : world_->FindAll<engine::Component>()) {
+      if (c->type() && c->type()->IsA(*info)) {
+        engine::InvokeOperation(*c, operation, nullptr);
+        return true;
+      }
+    }
+    return false;
+  }
+
+  std::unique_ptr<engine::World> world_;
+  std::ostream& out_;
+  std::ostream null_{nullptr};
+  TraceWriter trace_{null_};
+};
+
+}  // namespace
 
 int RunAutoplayCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  (void)args;
-  (void)out;
-  err << "torvex autoplay: not available yet\n";
-  return 2;
+  auto options = ParseArgs(args, err);
+  if (!options) return 2;
+  RuntimeOptions runtime;
+  runtime.dataDir = engine::ResolveDataDir(options->dataDir ? std::optional<std::filesystem::path>(*options->dataDir)
+                                                             : std::nullopt);
+  try {
+    Autoplay autoplay(CreateGameWorld(runtime), out);
+    return autoplay.Run(options->levels);
+  } catch (const engine::ContentError& e) {
+    err << "content: " << e.what() << "\n";
+    return 2;
+  }
 }
 
 }  // namespace app::sim

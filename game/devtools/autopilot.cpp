@@ -1,0 +1,311 @@
+#include "game/devtools/autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/core/game_object.h"
+#include "engine/core/input.h"
+#include "engine/core/reflect.h"
+#include "engine/core/world.h"
+#include "engine/physics/collider.h"
+#include "engine/ui/button.h"
+#include "engine/ui/hit_test.h"
+#include "engine/ui/rect.h"
+#include "engine/ui/rect_transform.h"
+#include "game/flow/level_manager.h"
+#include "game/progress/save_manager.h"
+#include "game/shooter/bullet_controller.h"
+#include "game/shooter/player_controller.h"
+#include "game/world/civilian_controller.h"
+#include "game/world/destroy_bullet_tag.h"
+#include "game/world/enemy_bullet_controller.h"
+#include "game/world/enemy_controller.h"
+
+namespace Torvex {
+namespace {
+
+constexpr float kDegrees = 180.0f / 3.14159265358979f;
+// How long the bot waits for a level to appear before it gives up.
+constexpr float kLevelWaitSeconds = 20;
+// Frames between the level's start and the tap, so its screens are up.
+constexpr int kSettleFrames = 3;
+// Frames after a tap before the bot fires through the shooter's operation instead.
+constexpr int kTapGraceFrames = 30;
+// The steepest the bot lets the bullet climb or dive, degrees.
+constexpr float kMaxPitch = 50;
+// The share of the finger's fastest turn the plan counts on.
+constexpr float kTurnShare = 0.7f;
+// Room kept between the bullet's collider and a hazard: more to the sides, where the bullet turns,
+// than above, so it may skim over low cover.
+constexpr float kSideMargin = 0.3f;
+constexpr float kTopMargin = 0.05f;
+
+bool FiresTheShot(const engine::Button& button) {
+  return std::any_of(button.onClick.calls.begin(), button.onClick.calls.end(), [](const engine::UiCall& call) {
+    return call.call == "StartGameShootBullet" || call.call == "TapToShoot";
+  });
+}
+
+bool BoundsOf(const engine::Collider& collider, autopilot::Box& box) {
+  if (!collider.isActiveAndEnabled()) return false;
+  return collider.GetBounds(box.min, box.max);
+}
+
+autopilot::Box Grown(autopilot::Box box, float side, float top) {
+  const engine::Vec3 m{side, top, side};
+  return {box.min - m, box.max + m};
+}
+
+engine::Vec3 Center(const autopilot::Box& box) { return (box.min + box.max) * 0.5f; }
+
+bool IsObstacle(const engine::GameObject& object) {
+  return object.CompareTag("DestroyBullet") || object.GetComponent<DestroyBulletTag>() != nullptr;
+}
+
+// Where to aim at an enemy: its head when it has a live head collider, else the middle of its body.
+engine::Vec3 AimPointOf(const EnemyController& enemy) {
+  autopilot::Box box;
+  for (engine::Collider* collider : enemy.gameObject().GetComponentsInChildren<engine::Collider>()) {
+    if (collider->gameObject().CompareTag("EnemyHead") && BoundsOf(*collider, box)) return Center(box);
+  }
+  if (auto* body = enemy.GetComponent<engine::Collider>(); body != nullptr && BoundsOf(*body, box)) return Center(box);
+  return enemy.transform().position() + engine::Vec3{0, 1, 0};
+}
+
+float StateOf(const engine::Component& component, std::string_view field, float fallback) {
+  try {
+    const nlohmann::json value = engine::InspectComponent(component, field);
+    return value.is_number() ? value.get<float>() : fallback;
+  } catch (const std::exception&) {
+    return fallback;
+  }
+}
+
+}  // namespace
+
+bool BulletAutopilot::Drive(engine::World& world, engine::Input& input, float realDeltaSeconds) {
+  LevelManager* level = LevelManager::instance.Get();
+  if (level != nullptr && (level->won || level->lost)) {
+    if (fingerHeld_) input.FeedPointerUp(finger_);
+    fingerHeld_ = false;
+    return false;
+  }
+  ++phaseFrames_;
+  switch (phase_) {
+    case Phase::WaitForLevel:
+      if (!WaitForLevel(world, realDeltaSeconds)) return false;
+      break;
+    case Phase::Tap:
+      Tap(world, input);
+      break;
+    case Phase::ReleaseTap:
+      input.FeedPointerUp(finger_);
+      phase_ = Phase::WaitForBullet;
+      phaseFrames_ = 0;
+      break;
+    case Phase::WaitForBullet:
+      WaitForBullet(world);
+      break;
+    case Phase::Steer:
+      if (BulletController* bullet = BulletController::instance.Get();
+          bullet != nullptr && bullet->gameObject().activeInHierarchy()) {
+        Steer(world, input, *bullet);
+      } else if (fingerHeld_) {
+        // The bullet was stopped; the level is about to end.
+        input.FeedPointerUp(finger_);
+        fingerHeld_ = false;
+      }
+      break;
+  }
+  return true;
+}
+
+bool BulletAutopilot::WaitForLevel(engine::World& /*world*/, float realDeltaSeconds) {
+  waitedSeconds_ += realDeltaSeconds;
+  const LevelManager* level = LevelManager::instance.Get();
+  const PlayerController* player = PlayerController::instance.Get();
+  const bool ready = level != nullptr && level->started() && player != nullptr && player->started();
+  if (!ready) {
+    phaseFrames_ = 0;
+    return waitedSeconds_ < kLevelWaitSeconds;
+  }
+  if (phaseFrames_ >= kSettleFrames) {
+    phase_ = Phase::Tap;
+    phaseFrames_ = 0;
+  }
+  return true;
+}
+
+void BulletAutopilot::Tap(engine::World& world, engine::Input& input) {
+  for (engine::Button* button : world.FindAll<engine::Button>()) {
+    if (!FiresTheShot(*button) || !engine::IsShown(button->gameObject()) || !button->IsInteractable()) continue;
+    const engine::Rect rect = engine::ScreenRectOf(button->gameObject());
+    // The middle first, then a grid over the control, for a spot nothing else covers.
+    for (int i = -1; i < 25; ++i) {
+      const engine::Vec2 point = i < 0 ? rect.center()
+                                       : engine::Vec2{rect.min.x + rect.size.x * (0.1f + 0.2f * static_cast<float>(i % 5)),
+                                                      rect.min.y + rect.size.y * (0.1f + 0.2f * static_cast<float>(i / 5))};
+      if (!InsideScreen(point) || engine::FindControlAt(world, point) != &button->gameObject()) continue;
+      finger_ = point;
+      input.FeedPointerDown(finger_);
+      phase_ = Phase::ReleaseTap;
+      phaseFrames_ = 0;
+      return;
+    }
+  }
+  // No tap-to-shoot control on screen: fire the way the control would.
+  FireThroughOperation();
+  phase_ = Phase::WaitForBullet;
+  phaseFrames_ = 0;
+}
+
+void BulletAutopilot::FireThroughOperation() {
+  firedThroughOperation_ = true;
+  if (PlayerController* player = PlayerController::instance.Get()) {
+    engine::InvokeOperation(*player, "StartGameShootBullet", nullptr);
+  }
+}
+
+void BulletAutopilot::WaitForBullet(engine::World& /*world*/) {
+  const BulletController* bullet = BulletController::instance.Get();
+  if (bullet != nullptr && bullet->isActiveAndEnabled() && bullet->started()) {
+    phase_ = Phase::Steer;
+    phaseFrames_ = 0;
+    fingerHeld_ = false;
+    return;
+  }
+  if (phaseFrames_ > kTapGraceFrames && !firedThroughOperation_) FireThroughOperation();
+}
+
+bool BulletAutopilot::InsideScreen(engine::Vec2 p) const {
+  return p.x >= kScreenMargin && p.y >= kScreenMargin && p.x <= engine::kReferenceWidth - kScreenMargin &&
+         p.y <= engine::kReferenceHeight - kScreenMargin;
+}
+
+engine::Vec2 BulletAutopilot::PressPoint(const engine::World& world) const {
+  // Start on the side away from the last move, for the longest stroke.
+  const float x = lastMove_.x > 0 ? 240.0f : lastMove_.x < 0 ? 840.0f : 540.0f;
+  const float y = lastMove_.y > 0 ? 500.0f : lastMove_.y < 0 ? 1420.0f : 960.0f;
+  const engine::Vec2 preferred{x, y};
+  if (!engine::RaycastUi(world, preferred)) return preferred;
+  // Something of the HUD is there: the nearest free spot on a coarse grid.
+  engine::Vec2 best = preferred;
+  float bestDistance = 1e30f;
+  for (float gx = 140; gx <= 940; gx += 100) {
+    for (float gy = 240; gy <= 1680; gy += 120) {
+      const engine::Vec2 p{gx, gy};
+      const float d = (p - preferred).Length();
+      if (d < bestDistance && !engine::RaycastUi(world, p)) {
+        best = p;
+        bestDistance = d;
+      }
+    }
+  }
+  return best;
+}
+
+bool BulletAutopilot::PickTarget(engine::World& world, engine::Vec3 from, engine::Vec3& target) const {
+  float best = 1e30f;
+  auto consider = [&](engine::Vec3 point) {
+    const float d = (point - from).SqrLength();
+    if (d < best) {
+      best = d;
+      target = point;
+    }
+  };
+  for (const EnemyController* enemy : world.FindAll<EnemyController>()) {
+    if (!enemy->IsDead() && !enemy->destroyPending()) consider(AimPointOf(*enemy));
+  }
+  for (const EnemyBulletController* shot : world.FindAll<EnemyBulletController>()) {
+    if (shot->destroyPending() || shot->gameObject().destroyPending()) continue;
+    autopilot::Box box;
+    const auto* collider = shot->GetComponentInChildren<engine::Collider>();
+    consider(collider != nullptr && BoundsOf(*collider, box) ? Center(box) : shot->transform().position());
+  }
+  return best < 1e30f;
+}
+
+void BulletAutopilot::CollectHazards(engine::World& world, const engine::GameObject& bullet, float bulletRadius) {
+  const float side = bulletRadius + kSideMargin, top = bulletRadius + kTopMargin;
+  hazards_.clear();
+  autopilot::Box box;
+  for (const engine::Collider* collider : world.FindAll<engine::Collider>()) {
+    const engine::GameObject& object = collider->gameObject();
+    if (object.IsDescendantOf(bullet) || &object == &bullet) continue;
+    if (IsObstacle(object) && BoundsOf(*collider, box)) hazards_.push_back(Grown(box, side, top));
+  }
+  for (const CivilianController* civilian : world.FindAll<CivilianController>()) {
+    if (civilian->IsDead()) continue;
+    for (engine::Collider* collider : civilian->gameObject().GetComponentsInChildren<engine::Collider>()) {
+      if (BoundsOf(*collider, box)) hazards_.push_back(Grown(box, side, top));
+    }
+  }
+}
+
+void BulletAutopilot::Steer(engine::World& world, engine::Input& input, BulletController& bullet) {
+  if (!fingerHeld_) {
+    // A new stroke; its first frame has no movement.
+    finger_ = PressPoint(world);
+    input.FeedPointerDown(finger_);
+    fingerHeld_ = true;
+    return;
+  }
+
+  const engine::Vec3 position = bullet.transform().position();
+  engine::Vec3 target;
+  if (!PickTarget(world, position, target)) {
+    // Nothing alive to hit yet (a shot still to come): fly on.
+    lastMove_ = {};
+    return;
+  }
+
+  float bulletRadius = 0.1f;
+  autopilot::Box own;
+  if (const auto* collider = bullet.GetComponent<engine::Collider>(); collider != nullptr && BoundsOf(*collider, own)) {
+    bulletRadius = std::max({own.max.x - own.min.x, own.max.y - own.min.y, own.max.z - own.min.z}) * 0.5f;
+  }
+  CollectHazards(world, bullet.gameObject(), bulletRadius);
+
+  const float look = StateOf(bullet, "lookAngle", 0);
+  const float tilt = StateOf(bullet, "tiltAngle", 0);
+  const autopilot::SteeringGain gain =
+      autopilot::GainOf(world.time().fixedDeltaTime, world.timeScale(), StateOf(bullet, "androidSpeedMult", 0),
+                        SaveManager::DebugSensitivity(), bullet.xRotateSpeed, bullet.yRotateSpeed);
+
+  autopilot::Flight flight;
+  flight.position = position;
+  flight.yaw = look;
+  flight.speed = bullet.speed;
+  flight.frameSeconds = std::max(world.time().unscaledDeltaTime, 1e-3f);
+  // Somewhat below the finger's fastest, for the frames lost when it lifts and presses again.
+  const float maxPixels = kMaxFingerPixelsPerSecond * flight.frameSeconds;
+  flight.turnRate = kTurnShare * maxPixels * std::abs(gain.yawPerPixel) / flight.frameSeconds;
+  const float wantedLook = autopilot::PlanYaw(flight, target, hazards_);
+  const float wantedTilt = std::clamp(autopilot::PitchOf(target - position), -kMaxPitch, kMaxPitch);
+  if (getenv("AP_DEBUG")) fprintf(stderr, "pos %.2f %.2f %.2f target %.2f %.2f %.2f look %.1f tilt %.1f want %.1f %.1f hz %zu\n", position.x, position.y, position.z, target.x, target.y, target.z, look, tilt, wantedLook, wantedTilt, hazards_.size());
+  const engine::Vec2 move = autopilot::FingerMoveFor(look, tilt, wantedLook, wantedTilt, gain, maxPixels);
+  if (std::abs(move.x) < 0.25f && std::abs(move.y) < 0.25f) {
+    lastMove_ = {};
+    return;
+  }
+  const engine::Vec2 next = finger_ + move;
+  if (!InsideScreen(next)) {
+    // Out of room: lift, and press again on the far side next frame.
+    input.FeedPointerUp(finger_);
+    fingerHeld_ = false;
+    lastMove_ = move;
+    return;
+  }
+  finger_ = next;
+  lastMove_ = move;
+  input.FeedPointerMove(finger_);
+}
+
+void InstallAutopilot() {
+  engine::automation::SetAutopilotFactory([] { return std::make_unique<BulletAutopilot>(); });
+}
+
+}  // namespace Torvex

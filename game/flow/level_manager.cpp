@@ -1,0 +1,505 @@
+#include "game/flow/level_manager.h"
+
+#include <string>
+
+#include "engine/core/content_error.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/trace.h"
+#include "engine/core/world.h"
+#include "engine/replay/replay_recorder.h"
+#include "engine/scene/instantiate.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/services/platform.h"
+#include "game/flow/game_manager.h"
+#include "game/missions/mission_manager.h"
+#include "game/progress/currency_manager.h"
+#include "game/progress/save_manager.h"
+#include "game/rewards/gear_drop_handler.h"
+#include "game/rewards/golden_chest_canvas.h"
+#include "game/screens/enemy_count_canvas.h"
+#include "game/screens/fps_canvas.h"
+#include "game/services/ads_manager.h"
+#include "game/services/max_variables_manager.h"
+#include "game/shooter/camera_controller.h"
+#include "game/shooter/player_controller.h"
+#include "game/shops/buy_item_canvas.h"
+#include "game/shops/golden_gun_canvas.h"
+
+namespace Torvex {
+namespace {
+
+constexpr const char* kFirstLevel = "Level1";
+constexpr int kInterstitialAttempts = 10;
+constexpr float kInterstitialRetrySeconds = 0.3f;
+
+void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
+  if (object) object->SetActive(shown);
+}
+
+engine::services::AdMediation& Ads() { return engine::services::Platform::Get().GetAds(); }
+
+}  // namespace
+
+// --- creation and start ---
+
+void LevelManager::Awake() {
+  instance = this;
+  auto& analytics = engine::services::Platform::Get().GetAnalytics();
+  if (analytics.IsInitialized()) {
+    analytics.ActivateApp();
+  } else {
+    // The service outlives the level: the completion step must not reach back into this manager.
+    analytics.Initialize([] { engine::services::Platform::Get().GetAnalytics().ActivateApp(); });
+  }
+}
+
+void LevelManager::Start() { StartSequence("StartCo", StartCo()); }
+
+engine::Sequence LevelManager::StartCo() {
+  world().time().targetFrameRate = 300;
+  world().SetTimeScale(1);
+
+  enemyCountCanvasRef = Create(enemyCountCanvas);
+  retryLevelCanvasRef = Create(retryLevelCanvas);
+  levelDisplayCanvasRef = Create(levelDisplayCanvas);
+  currencyManagerRef = Create(currencyManager);
+  currencyCanvasRef = Create(currencyCanvas);
+  tabsCanvasRef = Create(tabsCanvas);
+  Create(fpsCanvas);
+  goldenGunCanvasRef = Create(goldenGunCanvas);
+  userSettingsCanvasRef = Create(userSettingsCanvas);
+
+  if (GameManager::firstOpen) {
+    GameManager::firstOpen = false;
+    titleCanvasRef = Create(titleCanvas);
+  }
+  tutorialCanvasRef = Create(tutorialCanvas);
+
+  if (SaveManager::SkipClicked() == 1 && GoldenGunCanvas::instance) {
+    GoldenGunCanvas::instance->StartGoldenExperience(std::string(), engine::services::AdReward{});
+  }
+  SaveManager::SetSkipClicked(0);
+  co_await engine::WaitFrame{};
+}
+
+void LevelManager::StartGame() {
+  SetShown(tabsCanvasRef, false);
+  StartSequence("StartGameCo", StartGameCo());
+}
+
+engine::Sequence LevelManager::StartGameCo() {
+  co_await engine::WaitEndOfFrame{};
+  Raise(onGameStart, "onGameStart");
+}
+
+// --- shots and slow motion ---
+
+void LevelManager::OnBulletShot() {
+  Raise(onBulletShot, "onBulletShot");
+  SetShown(tabsCanvasRef, false);
+  SetShown(goldenGunCanvasRef, false);
+}
+
+void LevelManager::OnGoldenBulletShot() {
+  Raise(onGoldenBulletShot, "onGoldenBulletShot");
+  world().SetTimeScale(0.5f);
+}
+
+void LevelManager::InvokeSlowMoEvent() { Raise(onSlowMo, "onSlowMo"); }
+
+void LevelManager::GoldenExperienceClicked() {
+  SetShown(tutorialCanvasRef, false);
+  SetShown(tabsCanvasRef, false);
+  SetShown(levelDisplayCanvasRef, false);
+}
+
+void LevelManager::GoldenExperienceStopped() {
+  SetShown(tutorialCanvasRef, true);
+  SetShown(tabsCanvasRef, true);
+  SetShown(levelDisplayCanvasRef, true);
+}
+
+// --- enemy registry ---
+
+void LevelManager::AddEnemy(engine::GameObject* enemyToAdd) {
+  if (enemyToAdd != nullptr) enemies.emplace_back(enemyToAdd);
+  ++totalEnemies;
+  currentEnemies = totalEnemies;
+  if (enemyCountCanvasRef) {
+    if (auto* counter = enemyCountCanvasRef->GetComponentInChildren<EnemyCountCanvas>(true))
+      counter->UpdateDisplay();
+  }
+}
+
+void LevelManager::OnEnemyDeath(engine::GameObject* enemyToTake) {
+  if (enemyToTake != nullptr) {
+    for (auto it = enemies.begin(); it != enemies.end(); ++it) {
+      if (it->Get() == enemyToTake) {
+        enemies.erase(it);
+        break;
+      }
+    }
+  }
+  --currentEnemies;
+  if (enemyCountCanvasRef) {
+    if (auto* counter = enemyCountCanvasRef->GetComponentInChildren<EnemyCountCanvas>(true))
+      counter->UpdateDisplay();
+  }
+  if (currentEnemies <= 0) StartSequence("CheckForWin", CheckForWin());
+}
+
+// --- winning ---
+
+void LevelManager::JustWinGame() { StartSequence("CheckForWin", CheckForWin()); }
+
+engine::Sequence LevelManager::CheckForWin() {
+  co_await engine::WaitEndOfFrame{};
+  // A loss in the same frame takes precedence; a win already under way is not begun again (two
+  // checks of one frame, or a forced win after the count reached 0, would open two win screens).
+  if (!lost && !won) StartSequence("WinCo", WinCo());
+}
+
+engine::Sequence LevelManager::WinCo() {
+  Raise(onAllKill, "onAllKill");
+  won = true;
+  SetShown(retryLevelCanvasRef, false);
+  co_await engine::WaitSeconds{0.25f};
+
+  world().SetTimeScale(1);
+  co_await engine::WaitSeconds{0.75f};
+
+  replayCanvasRef = Create(replayCanvas);
+  engine::ReplayRecorder::For(world()).BeginPlayback();
+  isPlayBack = true;
+  co_await engine::WaitEndOfFrame{};
+
+  Raise(onPlayBack, "onPlayBack");
+  WinGame();
+}
+
+void LevelManager::WinGame() {
+  LogLevelAchieved();
+  StartSequence("CheckForPlayBackFinish", CheckForPlayBackFinish());
+  IncreaseLevel();
+  Raise(onWin, "onWin");
+}
+
+void LevelManager::WinHordeLevel() {
+  world().SetTimeScale(1);
+  LogLevelAchieved();
+  IncreaseLevel();
+  Raise(onLose, "onLose");
+  InterstitialGate();
+}
+
+engine::services::AnalyticsParams LevelManager::LevelParams() const {
+  engine::services::AnalyticsParams params;
+  params["fb_level"] = std::to_string(SaveManager::HighestLevel());
+  // Every name goes under the same key in turn, so the event carries the last one.
+  for (const std::string& name : obstacleNames) params["Obstacle"] = name;
+  int averageFps = 0;
+  if (FPSCanvas::instance && FPSCanvas::instance->totalCounted != 0) {
+    averageFps = FPSCanvas::instance->totalFPS / FPSCanvas::instance->totalCounted;
+  }
+  params["Average_FPS"] = averageFps;
+  return params;
+}
+
+void LevelManager::LogLevelAchieved() {
+  engine::services::AnalyticsParams params = LevelParams();
+  float coinsEarned = 0;
+  if (CurrencyManager::instance) {
+    coinsEarned = CurrencyManager::instance->coinsToAdd * CurrencyManager::instance->rewardAdCoinMultiplier;
+  }
+  params["coins_earned"] = coinsEarned;
+  engine::services::Platform::Get().GetAnalytics().LogEvent(
+      "fb_mobile_level_achieved", static_cast<float>(SaveManager::HighestLevel()), params);
+}
+
+void LevelManager::IncreaseLevel() {
+  if (increasedLevel) return;
+  increasedLevel = true;
+  SaveManager::SetHighestLevel(SaveManager::HighestLevel() + 1);
+  SaveManager::SetLevelToLoad(nextLevel);
+  if (MissionManager::instance)
+    MissionManager::instance->TryLogMissionEvent(MissionObj::MissionType::LevelComplete);
+}
+
+// --- kill-cam wait and the interstitial gate ---
+
+engine::Sequence LevelManager::CheckForPlayBackFinish() {
+  const float duration = engine::ReplayRecorder::For(world()).duration();
+  float t = 0;
+  while (t < duration) {
+    t += time().deltaTime;
+    co_await engine::WaitFrame{};
+  }
+  co_await engine::WaitSeconds{0.15f};
+  InterstitialGate();
+}
+
+void LevelManager::InterstitialGate() {
+  AdsManager* ads = AdsManager::instance.Get();
+  if (ads != nullptr && Ads().IsInterstitialReady(ads->interstitialAdUnitId) && ads->CanShowInterstitial()) {
+    showWinOnHidden_ =
+        Ads().onInterstitialHidden.Attach([this](const std::string& id) { ShowWinCanvas(id); });
+    setAdTimeOnHidden_ = Ads().onInterstitialHidden.Attach([this](const std::string& id) { SetAdTime(id); });
+    displayedConnection_ =
+        Ads().onInterstitialDisplayed.Attach([this](const std::string& id) { OnInterDisplayed(id); });
+    StartSequence("TryShowInterstitial", TryShowInterstitial());
+  } else {
+    ShowWinCanvas(std::string());
+  }
+}
+
+engine::Sequence LevelManager::TryShowInterstitial() {
+  const std::string unit = AdsManager::instance ? AdsManager::instance->interstitialAdUnitId : std::string();
+  for (int attempt = 0; attempt < kInterstitialAttempts; ++attempt) {
+    // Once displayed, the win screen follows from the hidden notification.
+    if (interDisplayed) co_return;
+    Ads().ShowInterstitial(unit);
+    co_await engine::WaitRealSeconds{kInterstitialRetrySeconds};
+  }
+  ShowWinCanvas(std::string());
+}
+
+void LevelManager::OnInterDisplayed(const std::string& /*adID*/) {
+  displayedConnection_.Disconnect();
+  interDisplayed = true;
+}
+
+void LevelManager::SetAdTime(const std::string& /*adID*/) {
+  setAdTimeOnHidden_.Disconnect();
+  SaveManager::SetLastAdTime(SaveManager::NowTimeStamp());
+}
+
+void LevelManager::ShowWinCanvas(const std::string& /*adID*/) {
+  StartSequence("ShowWinCanvasCo", ShowWinCanvasCo());
+}
+
+// --- follow-up screens ---
+
+engine::Sequence LevelManager::ShowWinCanvasCo() {
+  // A late hidden notification must not open a second win screen.
+  showWinOnHidden_.Disconnect();
+  if (PlayerController::instance) PlayerController::instance->PlayEndAnim();
+  if (CameraController::instance) CameraController::instance->PlayEndAnim();
+  SetShown(replayCanvasRef, false);
+
+  // Without a shooter there is no end animation to wait for.
+  co_await engine::WaitUntil{
+      [] { return !PlayerController::instance || PlayerController::instance->endAnimDone; }};
+
+  if (MissionManager::instance && MissionManager::instance->hasCompleteMission()) {
+    missionCanvasRef = Create(missionCanvas);
+    // The mission screen removes itself when the player closes it.
+    co_await engine::WaitUntil{[this] { return !missionCanvasRef; }};
+  }
+
+  if (GearDropHandler::instance && !GearDropHandler::instance->GearUnlocked()) {
+    GearDropHandler::instance->OpenGearDropCanvas();
+    SetShown(replayCanvasRef, false);
+    co_return;
+  }
+  if (briefCaseLevel) {
+    briefCaseCanvasRef = Create(briefCaseCanvas);
+    co_return;
+  }
+  const int highestLevel = SaveManager::HighestLevel();
+  const bool gunFeatureOn = !MaxVariablesManager::instance || MaxVariablesManager::instance->gun_meta == 1.0f;
+  const int levelWon = highestLevel - 1;
+  const bool unlocksGun = (sniperRifleObj && levelWon == sniperRifleObj->unlockLevel) ||
+                          (assaultRifleObj && levelWon == assaultRifleObj->unlockLevel);
+  if (gunFeatureOn && unlocksGun) {
+    Create(gunUnlockedCanvas);
+    co_return;
+  }
+
+  if (SaveManager::GoldenKeyCount() >= 1) {
+    if (engine::GameObject* chest = Create(goldenChestCanvas)) {
+      if (auto* screen = chest->GetComponentInChildren<GoldenChestCanvas>(true))
+        screen->winCanvas = winCanvas;
+    }
+  } else if (CanShowShop()) {
+    if (engine::GameObject* offer = Create(buyBulletCanvas)) {
+      if (auto* screen = offer->GetComponentInChildren<BuyItemCanvas>(true)) screen->winCanvas = winCanvas;
+    }
+  } else if (CanShowGearShop()) {
+    if (engine::GameObject* offer = Create(buyGearCanvas)) {
+      if (auto* screen = offer->GetComponentInChildren<BuyItemCanvas>(true)) screen->winCanvas = winCanvas;
+    }
+  } else {
+    Create(winCanvas);
+  }
+  SetShown(replayCanvasRef, false);
+}
+
+// Shop moments, on the already advanced level: after winning level 7, 27, 47, … the bullet skin offer;
+// after 22, 42, 62, … the gear offer.
+bool LevelManager::CanShowShop() const {
+  const int level = SaveManager::HighestLevel();
+  return level == 8 || (level > 7 && (level - 8) % 20 == 0);
+}
+
+bool LevelManager::CanShowGearShop() const {
+  const int level = SaveManager::HighestLevel();
+  return level >= 23 && (level - 3) % 20 == 0;
+}
+
+// --- losing ---
+
+void LevelManager::LoseGame() {
+  // Two causes in one moment (a civilian and an obstacle) lose the level once: one lose screen.
+  if (lost) return;
+  engine::services::Platform::Get().GetAnalytics().LogEvent(
+      "Level Failed", static_cast<float>(SaveManager::HighestLevel()), LevelParams());
+  StartSequence("LoseCo", LoseCo());
+  lost = true;
+  Raise(onLose, "onLose");
+}
+
+engine::Sequence LevelManager::LoseCo() {
+  co_await engine::WaitSeconds{0.25f};
+  world().SetTimeScale(1);
+  Create(loseCanvas);
+}
+
+// --- reload and next level ---
+
+void LevelManager::ReplayLevel() { StartSequence("ReplayLevelCo", ReplayLevelCo()); }
+
+engine::Sequence LevelManager::ReplayLevelCo() {
+  // Scaled seconds × time scale: 0.8 s of real time at any time scale.
+  co_await engine::WaitSeconds{world().timeScale() * 0.8f};
+  auto* scenes = world().GetModule<engine::SceneManager>();
+  if (scenes == nullptr || scenes->activeSceneName().empty()) {
+    engine::log::Error("ReplayLevel: no scene is loaded to reload");
+    co_return;
+  }
+  LoadScene(scenes->activeSceneName());
+}
+
+void LevelManager::PlayNextLevel() { LoadScene(nextLevel); }
+
+void LevelManager::LoadScene(const std::string& name) {
+  auto* scenes = world().GetModule<engine::SceneManager>();
+  if (scenes == nullptr) {
+    engine::log::Error("LevelManager: no scene manager to load '" + name + "'");
+    return;
+  }
+  if (scenes->CanLoad(name)) {
+    scenes->LoadScene(name);
+    return;
+  }
+  // A level that names no scene of the game must not leave the player stuck: start again at the
+  // first level, as the loading screen does.
+  engine::log::Warning("LevelManager: no scene '" + name + "' to load; loading " + kFirstLevel);
+  if (scenes->CanLoad(kFirstLevel)) scenes->LoadScene(kFirstLevel);
+}
+
+// --- helpers ---
+
+void LevelManager::Raise(const LevelHandler& event, const char* name) {
+  engine::trace::Emit("event", {{"name", name}});
+  event.Raise();
+}
+
+engine::GameObject* LevelManager::Create(const std::shared_ptr<const engine::Template>& tmpl) {
+  if (!tmpl) return nullptr;
+  try {
+    return &engine::Instantiate(world(), *tmpl);
+  } catch (const engine::ContentError& e) {
+    // A broken screen template costs that screen, not the level.
+    engine::log::Error("LevelManager: cannot create '" + tmpl->path + "': " + e.what());
+    return nullptr;
+  }
+}
+
+// --- reflection ---
+
+void LevelManager::Reflect(engine::TypeBuilder<LevelManager>& t) {
+  t.Field("winCanvas", &LevelManager::winCanvas)
+      .Field("loseCanvas", &LevelManager::loseCanvas)
+      .Field("replayCanvas", &LevelManager::replayCanvas)
+      .Field("enemyCountCanvas", &LevelManager::enemyCountCanvas)
+      .Field("retryLevelCanvas", &LevelManager::retryLevelCanvas)
+      .Field("levelDisplayCanvas", &LevelManager::levelDisplayCanvas)
+      .Field("tutorialCanvas", &LevelManager::tutorialCanvas)
+      .Field("currencyManager", &LevelManager::currencyManager)
+      .Field("currencyCanvas", &LevelManager::currencyCanvas)
+      .Field("tabsCanvas", &LevelManager::tabsCanvas)
+      .Field("fpsCanvas", &LevelManager::fpsCanvas)
+      .Field("goldenGunCanvas", &LevelManager::goldenGunCanvas)
+      .Field("buyBulletCanvas", &LevelManager::buyBulletCanvas)
+      .Field("buyGearCanvas", &LevelManager::buyGearCanvas)
+      .Field("goldenChestCanvas", &LevelManager::goldenChestCanvas)
+      .Field("userSettingsCanvas", &LevelManager::userSettingsCanvas)
+      .Field("titleCanvas", &LevelManager::titleCanvas)
+      .Field("briefCaseCanvas", &LevelManager::briefCaseCanvas)
+      .Field("notEnoughMoneyCanvas", &LevelManager::notEnoughMoneyCanvas)
+      .Field("gunUnlockedCanvas", &LevelManager::gunUnlockedCanvas)
+      .Field("missionCanvas", &LevelManager::missionCanvas)
+      .Field("nextLevel", &LevelManager::nextLevel)
+      .Field("obstacleNames", &LevelManager::obstacleNames)
+      .Field("sniperRifleObj", &LevelManager::sniperRifleObj)
+      .Field("assaultRifleObj", &LevelManager::assaultRifleObj)
+      .State("won", &LevelManager::won)
+      .State("lost", &LevelManager::lost)
+      .State("totalEnemies", &LevelManager::totalEnemies)
+      .State("currentEnemies", &LevelManager::currentEnemies)
+      .State("headShots", &LevelManager::headShots)
+      .State("enemies", &LevelManager::enemies)
+      .State("isPlayBack", &LevelManager::isPlayBack)
+      .State("briefCaseLevel", &LevelManager::briefCaseLevel)
+      .State("increasedLevel", &LevelManager::increasedLevel)
+      .State("interDisplayed", &LevelManager::interDisplayed)
+      .State("enemyCountCanvasRef", &LevelManager::enemyCountCanvasRef)
+      .State("retryLevelCanvasRef", &LevelManager::retryLevelCanvasRef)
+      .State("levelDisplayCanvasRef", &LevelManager::levelDisplayCanvasRef)
+      .State("tutorialCanvasRef", &LevelManager::tutorialCanvasRef)
+      .State("currencyManagerRef", &LevelManager::currencyManagerRef)
+      .State("currencyCanvasRef", &LevelManager::currencyCanvasRef)
+      .State("tabsCanvasRef", &LevelManager::tabsCanvasRef)
+      .State("goldenGunCanvasRef", &LevelManager::goldenGunCanvasRef)
+      .State("userSettingsCanvasRef", &LevelManager::userSettingsCanvasRef)
+      .State("titleCanvasRef", &LevelManager::titleCanvasRef)
+      .State("replayCanvasRef", &LevelManager::replayCanvasRef)
+      .State("briefCaseCanvasRef", &LevelManager::briefCaseCanvasRef)
+      .State("missionCanvasRef", &LevelManager::missionCanvasRef)
+      .Operation("StartGame", &LevelManager::StartGame)
+      .Operation("OnBulletShot", &LevelManager::OnBulletShot)
+      .Operation("OnGoldenBulletShot", &LevelManager::OnGoldenBulletShot)
+      .Operation("InvokeSlowMoEvent", &LevelManager::InvokeSlowMoEvent)
+      .Operation("JustWinGame", &LevelManager::JustWinGame)
+      .Operation("WinHordeLevel", &LevelManager::WinHordeLevel)
+      .Operation("LoseGame", &LevelManager::LoseGame)
+      .Operation("WinGame", &LevelManager::WinGame)
+      .Operation("LogLevelAchieved", &LevelManager::LogLevelAchieved)
+      .Operation("IncreaseLevel", &LevelManager::IncreaseLevel)
+      .Operation("PlayNextLevel", &LevelManager::PlayNextLevel)
+      .Operation("ReplayLevel", &LevelManager::ReplayLevel)
+      .Operation("GoldenExperienceClicked", &LevelManager::GoldenExperienceClicked)
+      .Operation("GoldenExperienceStopped", &LevelManager::GoldenExperienceStopped)
+      // The argument names the enemy object by path; none (null) registers or reports a shot.
+      .OperationFn("AddEnemy",
+                   [](LevelManager& self, const nlohmann::json& arg) {
+                     self.AddEnemy(self.ObjectArgument(arg, "AddEnemy"));
+                   })
+      .OperationFn("OnEnemyDeath", [](LevelManager& self, const nlohmann::json& arg) {
+        self.OnEnemyDeath(self.ObjectArgument(arg, "OnEnemyDeath"));
+      });
+}
+
+engine::GameObject* LevelManager::ObjectArgument(const nlohmann::json& arg, const char* operation) const {
+  if (arg.is_null()) return nullptr;
+  if (!arg.is_string())
+    throw engine::ContentError("", "", operation, "bad argument: expected an object path or null");
+  engine::GameObject* object = world().FindObject(arg.get<std::string>(), true);
+  if (object == nullptr) {
+    throw engine::ContentError("", "", operation, "bad argument: no object '" + arg.get<std::string>() + "'");
+  }
+  return object;
+}
+
+}  // namespace Torvex

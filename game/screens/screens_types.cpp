@@ -1,0 +1,20 @@
+#include "game/screens/screens_types.h"
+
+#include "engine/core/reflect.h"
+#include "game/screens/bullet_count_canvas.h"
+#include "game/screens/enemy_count_canvas.h"
+#include "game/screens/fps_canvas.h"
+#include "game/screens/haptic_feedback.h"
+
+namespace Torvex {
+
+void RegisterScreensTypes() {
+  auto& registry = engine::TypeRegistry::Get();
+  registry.RegisterComponent<EnemyCountCanvas>("EnemyCountCanvas");
+  registry.RegisterComponent<BulletCountCanvas>("BulletCountCanvas");
+  registry.RegisterComponent<FPSCanvas>("FPSCanvas");
+  // A developer's way to check the vibration switch from a scenario.
+  registry.RegisterStaticOperation("AndroidManager", "HapticFeedback", [] { AndroidManager::HapticFeedback(); });
+}
+
+}  // namespace Torvex

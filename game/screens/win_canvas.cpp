@@ -1,0 +1,269 @@
+#include "game/screens/win_canvas.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/core/content_error.h"
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/transform.h"
+#include "engine/core/world.h"
+#include "engine/media/camera.h"
+#include "engine/scene/instantiate.h"
+#include "engine/services/platform.h"
+#include "game/flow/level_manager.h"
+#include "game/progress/currency_manager.h"
+#include "game/progress/general_format.h"
+#include "game/progress/number_converter.h"
+#include "game/progress/save_manager.h"
+#include "game/services/ads_manager.h"
+#include "game/world/horde_mode_controller.h"
+
+namespace Torvex {
+namespace {
+
+constexpr float kCounterStepSeconds = 0.01f;
+constexpr int kCounterSteps = 5;
+constexpr float kBarSecondsPerLength = 2.5f;  // 40% of the bar per second at normal speed
+constexpr float kUnlockThreshold = 95.0f;     // the bar opens the unlock screen from 95%, not 100%
+
+engine::services::AdMediation& Ads() { return engine::services::Platform::Get().GetAds(); }
+
+float CoinsToAdd() { return CurrencyManager::instance ? CurrencyManager::instance->coinsToAdd : 0.0f; }
+float CoinMultiplier() {
+  return CurrencyManager::instance ? CurrencyManager::instance->rewardAdCoinMultiplier : 1.0f;
+}
+
+void SetText(const engine::Ref<engine::Text>& text, std::string value) {
+  if (text) text->text = std::move(value);
+}
+void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
+  if (object) object->SetActive(shown);
+}
+
+engine::GameObject* Create(engine::World& world, const std::shared_ptr<const engine::Template>& tmpl,
+                           engine::GameObject* parent = nullptr) {
+  if (!tmpl) return nullptr;
+  try {
+    return &engine::Instantiate(world, *tmpl, parent);
+  } catch (const engine::ContentError& e) {
+    // A broken template costs that piece, not the win screen.
+    engine::log::Error("WinCanvas: cannot create '" + tmpl->path + "': " + e.what());
+    return nullptr;
+  }
+}
+
+}  // namespace
+
+void WinCanvas::Awake() { instance = this; }
+
+// The screen opens: everything it does at once, in this order.
+void WinCanvas::Start() {
+  const int highestLevel = SaveManager::HighestLevel();
+  // Level 2 has just been won: the only moment the store review is asked for.
+  if (highestLevel == 3) Create(world(), androidReviewPromptCanvas);
+
+  const bool horde = static_cast<bool>(HordeModeController::instance);
+  if (enemyIconBody) enemyIconBody->sprite = horde ? goldEnemyBodySprite : redEnemyBodySprite;
+  if (enemyIconHead) enemyIconHead->sprite = horde ? goldEnemyHeadSprite : redEnemyHeadSprite;
+
+  SetText(levelDisplay, "LEVEL " + std::to_string(highestLevel - 1));
+  StartSequence("SpawnConfetti", SpawnConfetti());
+
+  // Credited now, not on Next: quitting on this screen keeps the coins.
+  const float coins = CoinsToAdd();
+  const float previous = SaveManager::Coins();
+  SaveManager::SetCoins(previous + coins);
+  if (CurrencyManager::instance) CurrencyManager::instance->AddCoins(previous, previous + coins);
+  StartCoinCounter(0, coins);
+
+  int total = 0;
+  int alive = 0;
+  int heads = 0;
+  if (LevelManager::instance) {
+    total = LevelManager::instance->totalEnemies;
+    alive = LevelManager::instance->currentEnemies;
+    heads = LevelManager::instance->headShots;
+  }
+  SetText(enemyBodyCountDisplay, "x" + std::to_string(total - heads - alive));
+  SetText(enemyHeadCountDisplay, "x" + std::to_string(heads));
+
+  StartSequence("AddRandomSkinProgress", AddRandomSkinProgress());
+  StartSequence("ShowNextButton", ShowNextButton());
+
+  SetText(multipleCoinDisplay, NumberConverter::Convert(coins * CoinMultiplier()));
+}
+
+void WinCanvas::PlayNextLevel() {
+  if (LevelManager::instance) LevelManager::instance->PlayNextLevel();
+}
+
+int WinCanvas::LevelsUntilSkin() { return SaveManager::BulletUnlockShown() == 0 ? 4 : 10; }
+
+bool WinCanvas::AllBulletSkinUnlockeD() const {
+  for (int owned : SaveManager::Bullets()) {
+    if (owned == 0) return false;
+  }
+  return true;
+}
+
+// --- coin counter ---
+
+void WinCanvas::StartCoinCounter(float prevCount, float currentCount) {
+  // A new count replaces one still running, so an older, shorter count cannot write last.
+  StopSequence("AddCoinsCo");
+  StartSequence("AddCoinsCo", AddCoinsCo(prevCount, currentCount));
+}
+
+engine::Sequence WinCanvas::AddCoinsCo(float prevCount, float currentCount) {
+  const float step = CoinsToAdd() / kCounterSteps;
+  float shown = prevCount;
+  // Without a step (nothing earned) the count would never move: the final amount shows at once.
+  while (step > 0 && shown < currentCount) {
+    shown += step;
+    SetText(coinDisplay, "+" + NumberConverter::Convert(shown));
+    co_await engine::WaitSeconds{kCounterStepSeconds};
+  }
+  // Exactly the target, even when the last step went past it.
+  SetText(coinDisplay, "+" + NumberConverter::Convert(currentCount));
+}
+
+// --- random-skin bar ---
+
+engine::Sequence WinCanvas::AddRandomSkinProgress() {
+  if (AllBulletSkinUnlockeD()) {
+    SetShown(randomUnlockRef, false);
+    co_return;
+  }
+  float percentage = SaveManager::RandomUnlockPercentage();
+  if (percentage >= 100) percentage = 0;  // the bar starts again after an unlock
+
+  float fill = percentage / 100;
+  if (randomSkinProgressBar) randomSkinProgressBar->SetFillAmount(fill);
+  SetText(randomSkinProgressText, GeneralFormat(percentage) + "%");
+
+  // Stored before the bar has moved, so leaving early keeps the progress.
+  percentage += 100.0f / static_cast<float>(LevelsUntilSkin());
+  SaveManager::SetRandomUnlockPercentage(percentage);
+  const float target = std::min(percentage / 100, 1.0f);
+
+  while (fill < target) {
+    fill += time().deltaTime / kBarSecondsPerLength;
+    if (randomSkinProgressBar) randomSkinProgressBar->SetFillAmount(fill);
+    SetText(randomSkinProgressText, std::to_string(static_cast<int>(std::floor(fill * 100))) + "%");
+    co_await engine::WaitFrame{};
+  }
+  if (randomSkinProgressBar) randomSkinProgressBar->SetFillAmount(target);
+  // The last frame's step may have gone past the target; the text ends where the bar does.
+  SetText(randomSkinProgressText, std::to_string(static_cast<int>(std::floor(target * 100))) + "%");
+
+  if (SaveManager::RandomUnlockPercentage() >= kUnlockThreshold) {
+    SaveManager::SetRandomUnlockPercentage(100);
+    SaveManager::SetBulletUnlockShown(SaveManager::BulletUnlockShown() + 1);
+    // The panel hides under the unlock screen; without one the player keeps the panel and its
+    // Next button instead of being left on an empty screen.
+    if (Create(world(), randomSkinUnlockCanvas) != nullptr) SetShown(content, false);
+  }
+}
+
+// --- confetti and the Next button ---
+
+engine::Sequence WinCanvas::SpawnConfetti() {
+  co_await engine::WaitSeconds{0.2f};
+  engine::Camera* camera = engine::Camera::main();
+  engine::GameObject* parent = camera != nullptr ? &camera->gameObject() : nullptr;
+  for (const auto& confetti : confettis) {
+    if (engine::GameObject* effect = Create(world(), confetti, parent)) {
+      effect->transform().SetLocalPosition(confettiSpawnPoint);
+    }
+  }
+}
+
+engine::Sequence WinCanvas::ShowNextButton() {
+  co_await engine::WaitRealSeconds{kNextButtonDelay};
+  SetShown(nextButton, true);
+}
+
+// --- the coin-multiplier offer (rewarded offer protocol, placement "currency_multiplier") ---
+
+void WinCanvas::LogOffer(const char* name) const {
+  const int highestLevel = SaveManager::HighestLevel();
+  engine::services::AnalyticsParams params;
+  params["placement_type"] = std::string(kPlacement);
+  params["fb_level"] = highestLevel - 1;
+  engine::services::Platform::Get().GetAnalytics().LogEvent(name, static_cast<float>(highestLevel), params);
+}
+
+void WinCanvas::MultiplyCoins() {
+  AdsManager* ads = AdsManager::instance.Get();
+  if (ads == nullptr || !Ads().IsRewardedReady(ads->RewardedAdUnitId)) return;
+  LogOffer("rv_click");
+  // Attaching again replaces the handlers of an earlier press whose video never showed.
+  rewardConnection_ = Ads().onRewardedRewardReceived.Attach(
+      [this](const std::string& unit, const engine::services::AdReward& reward) {
+        OnMultiplyCoins(unit, reward);
+      });
+  displayedConnection_ =
+      Ads().onRewardedDisplayed.Attach([this](const std::string& unit) { OnRewardAdDisplayed(unit); });
+  hiddenConnection_ =
+      Ads().onRewardedHidden.Attach([this](const std::string& unit) { OnRewardedHidden(unit); });
+  ads->ShowRewardedAd();
+}
+
+void WinCanvas::OnRewardAdDisplayed(const std::string& /*adunit*/) {
+  displayedConnection_.Disconnect();
+  LogOffer("rv_start");
+}
+
+// The screen pays by its own arithmetic; the reward's label and amount are not used.
+void WinCanvas::OnMultiplyCoins(const std::string& /*adUnitId*/,
+                                const engine::services::AdReward& /*reward*/) {
+  LogOffer("rv_complete");
+  rewardConnection_.Disconnect();
+  SetShown(coinMultiplierButtonRef, false);
+  const float coins = CoinsToAdd();
+  const float multiplied = coins * CoinMultiplier();
+  StartCoinCounter(coins, multiplied);
+  const float extra = multiplied - coins;
+  const float previous = SaveManager::Coins();
+  SaveManager::SetCoins(previous + extra);
+  if (CurrencyManager::instance) CurrencyManager::instance->AddCoins(previous, previous + extra);
+  if (AdsManager::instance) AdsManager::instance->TryResetInterstitialTimer();
+}
+
+// A video closed before its reward leaves nothing attached.
+void WinCanvas::OnRewardedHidden(const std::string& /*adunit*/) {
+  rewardConnection_.Disconnect();
+  hiddenConnection_.Disconnect();
+}
+
+void WinCanvas::Reflect(engine::TypeBuilder<WinCanvas>& t) {
+  t.Field("content", &WinCanvas::content)
+      .Field("randomUnlockRef", &WinCanvas::randomUnlockRef)
+      .Field("nextButton", &WinCanvas::nextButton)
+      .Field("levelDisplay", &WinCanvas::levelDisplay)
+      .Field("confettis", &WinCanvas::confettis)
+      .Field("confettiSpawnPoint", &WinCanvas::confettiSpawnPoint)
+      .Field("coinDisplay", &WinCanvas::coinDisplay)
+      .Field("enemyBodyCountDisplay", &WinCanvas::enemyBodyCountDisplay)
+      .Field("enemyHeadCountDisplay", &WinCanvas::enemyHeadCountDisplay)
+      .Field("coinMultiplierButtonRef", &WinCanvas::coinMultiplierButtonRef)
+      .Field("randomSkinProgressBar", &WinCanvas::randomSkinProgressBar)
+      .Field("randomSkinProgressText", &WinCanvas::randomSkinProgressText)
+      .Field("multipleCoinDisplay", &WinCanvas::multipleCoinDisplay)
+      .Field("randomSkinUnlockCanvas", &WinCanvas::randomSkinUnlockCanvas)
+      .Field("enemyIconHead", &WinCanvas::enemyIconHead)
+      .Field("enemyIconBody", &WinCanvas::enemyIconBody)
+      .Field("redEnemyHeadSprite", &WinCanvas::redEnemyHeadSprite)
+      .Field("redEnemyBodySprite", &WinCanvas::redEnemyBodySprite)
+      .Field("goldEnemyHeadSprite", &WinCanvas::goldEnemyHeadSprite)
+      .Field("goldEnemyBodySprite", &WinCanvas::goldEnemyBodySprite)
+      .Field("androidReviewPromptCanvas", &WinCanvas::androidReviewPromptCanvas)
+      .Property("levelsUntilSkin", [](const WinCanvas&) { return LevelsUntilSkin(); })
+      .Property("allBulletSkinUnlocked", [](const WinCanvas& w) { return w.AllBulletSkinUnlockeD(); })
+      .Operation("PlayNextLevel", &WinCanvas::PlayNextLevel)
+      .Operation("MultiplyCoins", &WinCanvas::MultiplyCoins);
+}
+
+}  // namespace Torvex

@@ -1,0 +1,127 @@
+#include "game/shooter/player_controller.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/replay/replay_recorder.h"
+#include "engine/scene/instantiate.h"
+#include "game/flow/level_manager.h"
+#include "game/progress/save_manager.h"
+#include "game/shooter/camera_controller.h"
+#include "game/shooter/player_controller_playback.h"
+
+namespace Torvex {
+
+void PlayerController::Awake() {
+  instance = this;
+  // The character's own controller; on a rigged character it may sit on the model below.
+  anim = GetComponentInChildren<engine::Animator>(true);
+}
+
+void PlayerController::Start() {
+  if (LevelManager::instance) {
+    connections_ += LevelManager::instance->onLose.Attach([this] { Disable(); });
+    connections_ += LevelManager::instance->onPlayBack.Attach([this] { OnPlayBack(); });
+  }
+}
+
+void PlayerController::StartGameShootBullet() {
+  if (shot || disabled) return;
+  if (LevelManager::instance) LevelManager::instance->OnBulletShot();
+  // Everything the kill-cam shows is recorded from this moment.
+  engine::ReplayRecorder::For(world()).BeginRecording();
+  ResetBulletPos();
+  ShootBullet();
+  if (CameraController::instance) CameraController::instance->OnBulletSpawn();
+  shot = true;
+}
+
+void PlayerController::ResetBulletPos() {
+  if (bullet && gunPoint) bullet->transform().SetPosition(gunPoint->transform().position());
+}
+
+void PlayerController::ShootBullet() {
+  if (bullet) {
+    // Straight along the gun.
+    bullet->transform().SetLocalEulerAngles({0, 0, 0});
+    bullet->SetActive(true);
+  }
+  if (audioSource) {
+    audioSource->clip = slowMoFire;
+    if (SaveManager::SoundOn() == 1) audioSource->Play();
+  }
+  if (muzzleFlash && gunPoint) {
+    engine::Instantiate(world(), *muzzleFlash, gunPoint->transform().position(), engine::Quat::Identity());
+  }
+}
+
+void PlayerController::ResetBullet() {
+  if (bullet) bullet->SetActive(false);
+}
+
+void PlayerController::Disable() { disabled = true; }
+
+void PlayerController::OnPlayBack() {
+  auto& twin = gameObject().AddComponent<PlayerControllerPlayBack>();
+  twin.muzzleFlash = muzzleFlash;
+  twin.goldenBullet = goldenBullet;
+  twin.goldenGunPoint = goldenGunPoint;
+  twin.audioSource = audioSource;
+  twin.replayFire = replayFire;
+  twin.enemies = enemies;
+}
+
+void PlayerController::GoldenExperience() {}
+
+void PlayerController::PlayEndAnim() { StartSequence("PlayEndAnimCo", PlayEndAnimCo()); }
+
+engine::Sequence PlayerController::PlayEndAnimCo() {
+  StartSequence("TurnPlayer", TurnPlayer());
+  co_await engine::WaitSeconds{0.4f};
+  if (anim) {
+    anim->SetEnabled(true);
+    anim->SetBool("BlowGun", true);
+  }
+  co_await engine::WaitSeconds{2.75f};
+  endAnimDone = true;
+}
+
+engine::Sequence PlayerController::TurnPlayer() {
+  // Face the camera. The fraction grows with the play time since the app started, so late in a run
+  // the turn completes in one frame; the sequence ends with the scene.
+  const engine::Quat target = engine::Quat::Euler(0, 180, 0);
+  for (;;) {
+    const float fraction = engine::Clamp01(0.5f * static_cast<float>(time().time));
+    transform().SetRotation(engine::Slerp(transform().rotation(), target, fraction));
+    co_await engine::WaitFrame{};
+  }
+}
+
+void PlayerController::Reflect(engine::TypeBuilder<PlayerController>& t) {
+  t.Field("gunPoint", &PlayerController::gunPoint)
+      .Field("bullet", &PlayerController::bullet)
+      .Field("muzzleFlash", &PlayerController::muzzleFlash)
+      .Field("goldenBullet", &PlayerController::goldenBullet)
+      .Field("goldenGunPoint", &PlayerController::goldenGunPoint)
+      .Field("redGun", &PlayerController::redGun)
+      .Field("goldenGun", &PlayerController::goldenGun)
+      .Field("gunHandPoint", &PlayerController::gunHandPoint)
+      .Field("gunHolderPoint", &PlayerController::gunHolderPoint)
+      .Field("audioSource", &PlayerController::audioSource)
+      .Field("slowMoFire", &PlayerController::slowMoFire)
+      .Field("replayFire", &PlayerController::replayFire)
+      .State("shot", &PlayerController::shot)
+      .State("disabled", &PlayerController::disabled)
+      .State("anim", &PlayerController::anim)
+      .State("enemies", &PlayerController::enemies)
+      .State("endAnimDone", &PlayerController::endAnimDone)
+      .Operation("StartGameShootBullet", &PlayerController::StartGameShootBullet)
+      .Operation("ResetBulletPos", &PlayerController::ResetBulletPos)
+      .Operation("ShootBullet", &PlayerController::ShootBullet)
+      .Operation("ResetBullet", &PlayerController::ResetBullet)
+      .Operation("PlayEndAnim", &PlayerController::PlayEndAnim)
+      .Operation("Disable", &PlayerController::Disable)
+      .Operation("OnPlayBack", &PlayerController::OnPlayBack)
+      .Operation("GoldenExperience", &PlayerController::GoldenExperience);
+}
+
+}  // namespace Torvex

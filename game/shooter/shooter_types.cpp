@@ -1,0 +1,27 @@
+#include "game/shooter/shooter_types.h"
+
+#include "engine/core/reflect.h"
+#include "game/shooter/bullet_controller.h"
+#include "game/shooter/bullet_controller_playback.h"
+#include "game/shooter/bullet_rotator.h"
+#include "game/shooter/camera_controller.h"
+#include "game/shooter/crosshair_controller.h"
+#include "game/shooter/ignore_slow_mo.h"
+#include "game/shooter/player_controller.h"
+#include "game/shooter/player_controller_playback.h"
+
+namespace Torvex {
+
+void RegisterShooterTypes() {
+  auto& registry = engine::TypeRegistry::Get();
+  registry.RegisterComponent<PlayerController>("PlayerController");
+  registry.RegisterComponent<BulletController>("BulletController");
+  registry.RegisterComponent<BulletRotator>("BulletRotator");
+  registry.RegisterComponent<CameraController>("CameraController");
+  registry.RegisterComponent<IgnoreSlowMo>("IgnoreSlowMo");
+  registry.RegisterComponent<CrosshairController>("CrosshairController");
+  registry.RegisterComponent<PlayerControllerPlayBack>("PlayerControllerPlayBack");
+  registry.RegisterComponent<BulletControllerPlayBack>("BulletControllerPlayBack");
+}
+
+}  // namespace Torvex

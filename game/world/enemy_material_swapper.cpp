@@ -1,0 +1,37 @@
+#include "game/world/enemy_material_swapper.h"
+
+#include "engine/core/game_object.h"
+#include "game/flow/level_manager.h"
+#include "game/world/enemy_controller.h"
+#include "game/world/enemy_material_swapper_playback.h"
+
+namespace Torvex {
+
+void EnemyMaterialSwapper::Awake() { enemy = GetComponent<EnemyController>(); }
+
+void EnemyMaterialSwapper::Start() {
+  if (renderer) originalMat = renderer->sharedMaterial();
+  if (enemy) connections_ += enemy->onDeath.Attach([this] { OnDeath(); });
+  if (LevelManager::instance)
+    connections_ += LevelManager::instance->onPlayBack.Attach([this] { OnPlayBack(); });
+}
+
+void EnemyMaterialSwapper::OnDeath() {
+  if (renderer) renderer->SetSharedMaterial(deathMaterial);
+}
+
+void EnemyMaterialSwapper::OnPlayBack() {
+  auto& twin = gameObject().AddComponent<EnemyMaterialSwapperPlayback>();
+  twin.renderer = renderer;
+  twin.originalMat = originalMat;
+  twin.deathMat = deathMaterial;
+}
+
+void EnemyMaterialSwapper::Reflect(engine::TypeBuilder<EnemyMaterialSwapper>& t) {
+  t.Field("renderer", &EnemyMaterialSwapper::renderer)
+      .Field("deathMaterial", &EnemyMaterialSwapper::deathMaterial)
+      .State("originalMat", &EnemyMaterialSwapper::originalMat)
+      .State("enemy", &EnemyMaterialSwapper::enemy);
+}
+
+}  // namespace Torvex

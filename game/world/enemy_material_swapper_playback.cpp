@@ -1,0 +1,34 @@
+#include "game/world/enemy_material_swapper_playback.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/transform.h"
+#include "engine/physics/physics_world.h"
+#include "game/world/explosion_controller.h"
+
+namespace Torvex {
+
+void EnemyMaterialSwapperPlayback::Start() {
+  if (renderer) renderer->SetSharedMaterial(originalMat);
+}
+
+void EnemyMaterialSwapperPlayback::Update() {
+  if (hit) return;
+  engine::PhysicsWorld::Of(world()).OverlapSphere(transform().position(), kHitRadius, nearby_);
+  for (engine::Collider* collider : nearby_) {
+    engine::GameObject& other = collider->gameObject();
+    if (other.CompareTag("Bullet") || other.GetComponent<ExplosionController>() != nullptr) {
+      hit = true;
+      if (renderer) renderer->SetSharedMaterial(deathMat);
+      return;
+    }
+  }
+}
+
+void EnemyMaterialSwapperPlayback::Reflect(engine::TypeBuilder<EnemyMaterialSwapperPlayback>& t) {
+  t.State("originalMat", &EnemyMaterialSwapperPlayback::originalMat)
+      .State("deathMat", &EnemyMaterialSwapperPlayback::deathMat)
+      .State("renderer", &EnemyMaterialSwapperPlayback::renderer)
+      .State("hit", &EnemyMaterialSwapperPlayback::hit);
+}
+
+}  // namespace Torvex

@@ -1,0 +1,190 @@
+// The home screens as the game ships them (content/templates/screens/): each template builds, binds
+// what its screen needs (four badges, 20 stage markers, three world pictures, the buttons) and works
+// when pressed the way a finger presses it.
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "engine/core/input.h"
+#include "engine/media/animator.h"
+#include "engine/media/media_resources.h"
+#include "engine/scene/instantiate.h"
+#include "engine/scene/resource_cache.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/image.h"
+#include "engine/ui/press_control.h"
+#include "engine/ui/text.h"
+#include "game/progress/save_manager.h"
+#include "game/screens/level_display_manager.h"
+#include "game/screens/scroll_rect_snap.h"
+#include "game/screens/start_canvas.h"
+#include "game/screens/tabs_canvas.h"
+#include "game/screens/title_canvas.h"
+#include "game/screens/tutorial_canvas.h"
+#include "tests/game/home_screens/home_test_support.h"
+
+namespace {
+
+using Torvex::LevelManager;
+using Torvex::SaveManager;
+
+class ShippedHomeScreensTest : public home_test::HomeTest {
+ protected:
+  void SetUp() override {
+    HomeTest::SetUp();
+    engine::RegisterMediaResourceLoaders();
+    world->AddModule(std::make_unique<engine::EventSystem>());
+    world->AddModule(
+        std::make_unique<engine::SceneManager>(*world, std::filesystem::path(TORVEX_SOURCE_DIR) / "content"));
+  }
+  static std::shared_ptr<const engine::Template> Screen(const std::string& path) {
+    return engine::LoadResource<engine::Template>(path);
+  }
+  // A level manager that creates the shipped home screens when it starts.
+  LevelManager& ShippedLevel() {
+    LevelManager& lm = AddLevelManager();
+    lm.tabsCanvas = Screen("screens/TabsCanvas");
+    lm.levelDisplayCanvas = Screen("screens/LevelDisplayCanvas");
+    lm.titleCanvas = Screen("screens/TitleCanvas");
+    lm.tutorialCanvas = Screen("screens/TutorialCanvas");
+    return lm;
+  }
+  bool Press(const std::string& path) {
+    engine::GameObject* control = world->FindObject(path, true);
+    EXPECT_NE(control, nullptr) << path;
+    return control != nullptr && engine::PressControl(*control);
+  }
+};
+
+TEST_F(ShippedHomeScreensTest, TheTabBarShowsItsFourBadgesAndItsTabsClearThem) {
+  SaveManager::SetBulletNotification(1);
+  SaveManager::SetLookNotification(1);
+  SaveManager::SetMissionNotification(1);
+  SaveManager::SetCoins(300);  // the pistol's first upgrade, as the shipped gun data prices it
+  LevelManager& lm = ShippedLevel();
+  Frames(2);
+  ASSERT_TRUE(lm.tabsCanvasRef);
+  auto* tabs = lm.tabsCanvasRef->GetComponent<Torvex::TabsCanvas>();
+  ASSERT_NE(tabs, nullptr);
+  ASSERT_TRUE(tabs->pistolCategory && tabs->sniperRifleCategory && tabs->assaultRifleCategory);
+  for (const auto* category :
+       {tabs->pistolCategory.get(), tabs->sniperRifleCategory.get(), tabs->assaultRifleCategory.get()}) {
+    EXPECT_EQ(category->upgradeCosts.size(), 6u);
+  }
+  const engine::Ref<engine::GameObject> badges[] = {tabs->gunNotification, tabs->bulletNotification,
+                                                    tabs->lookNotification, tabs->missionNotification};
+  std::set<engine::GameObject*> distinct;
+  for (const auto& badge : badges) {
+    ASSERT_TRUE(badge);
+    EXPECT_TRUE(badge->activeInHierarchy());
+    distinct.insert(badge.Get());
+  }
+  EXPECT_EQ(distinct.size(), 4u);
+  EXPECT_EQ(SaveManager::GunNotification(), 1) << "an affordable upgrade raised the gun badge";
+  EXPECT_FALSE(tabs->gunButtonBlock->activeSelf());
+  ASSERT_TRUE(tabs->gunImg && tabs->gunImg->sprite);
+  EXPECT_EQ(tabs->gunImg->sprite->path, "textures/ui/tab_gun.png");
+
+  const struct {
+    const char* tab;
+    int (*flag)();
+  } presses[] = {{"TabsCanvas/Bar/GunTab", SaveManager::GunNotification},
+                 {"TabsCanvas/Bar/BulletTab", SaveManager::BulletNotification},
+                 {"TabsCanvas/Bar/LookTab", SaveManager::LookNotification},
+                 {"TabsCanvas/Bar/MissionsTab", SaveManager::MissionNotification}};
+  for (std::size_t i = 0; i < 4; ++i) {
+    SCOPED_TRACE(presses[i].tab);
+    ASSERT_TRUE(Press(presses[i].tab));
+    EXPECT_EQ(presses[i].flag(), 0);
+    EXPECT_FALSE(badges[i]->activeSelf());
+  }
+}
+
+TEST_F(ShippedHomeScreensTest, TheLevelDisplayHasTwentyMarkersAndThreeWorlds) {
+  SaveManager::SetHighestLevel(41);
+  LevelManager& lm = ShippedLevel();
+  Frames(2);
+  ASSERT_TRUE(lm.levelDisplayCanvasRef);
+  auto* display = lm.levelDisplayCanvasRef->GetComponent<Torvex::LevelDisplayManager>();
+  ASSERT_NE(display, nullptr);
+  ASSERT_EQ(display->stageIcons.size(), 20u);
+  std::set<engine::GameObject*> marks;
+  for (const auto& icon : display->stageIcons) {
+    ASSERT_TRUE(icon && icon->fill && icon->current);
+    marks.insert(icon->fill.Get());
+    marks.insert(icon->current.Get());
+  }
+  EXPECT_EQ(marks.size(), 40u) << "every marker has marks of its own";
+  EXPECT_TRUE(display->stageIcons[0]->current->activeSelf());
+  EXPECT_FALSE(display->stageIcons[1]->current->activeSelf());
+  ASSERT_GE(display->worldSprites.size(), 3u);
+  EXPECT_EQ(display->levelDisplay->text, "Level 41");
+  EXPECT_EQ(display->currentWorld->sprite->path, "textures/worlds/snow.png");
+  EXPECT_EQ(display->nextWorld->sprite->path, "textures/worlds/city.png");
+
+  lm.OnBulletShot();
+  EXPECT_FALSE(display->content->activeInHierarchy());
+}
+
+TEST_F(ShippedHomeScreensTest, TheTitleShowsWithItsFlagAndLeavesOnTheShot) {
+  LevelManager& lm = ShippedLevel();
+  Frames(2);
+  ASSERT_TRUE(lm.titleCanvasRef);
+  auto* title = lm.titleCanvasRef->GetComponent<Torvex::TitleCanvas>();
+  ASSERT_NE(title, nullptr);
+  ASSERT_TRUE(title->anim && title->button);
+  EXPECT_TRUE(title->anim->GetBool("show"));
+  lm.OnBulletShot();
+  EXPECT_FALSE(title->anim->GetBool("show"));
+  EXPECT_FALSE(title->button->activeSelf());
+}
+
+TEST_F(ShippedHomeScreensTest, TheTutorialPanelClosesFromItsButton) {
+  ShippedLevel();
+  Frames(2);
+  ASSERT_TRUE(Torvex::TutorialCanvas::instance);
+  EXPECT_TRUE(world->FindObject("TutorialCanvas/TutorialText")->activeSelf());
+  ASSERT_TRUE(Press("TutorialCanvas/TutorialText/Close"));
+  Frames(1);
+  EXPECT_FALSE(Torvex::TutorialCanvas::instance);
+}
+
+TEST_F(ShippedHomeScreensTest, TheStartScreenStartsTheLevel) {
+  SaveManager::SetHighestLevel(3);
+  AddLevelManager();
+  engine::Instantiate(*world, *Screen("screens/StartCanvas"));
+  Frames(2);
+  EXPECT_EQ(world->FindObject("StartCanvas/Display")->GetComponent<engine::Text>()->text, "Level 3");
+  ASSERT_TRUE(Press("StartCanvas/StartButton"));
+  Frames(1);
+  EXPECT_EQ(trace.Count("event", "onGameStart"), 1);
+  EXPECT_FALSE(world->FindObject("StartCanvas", true)->activeSelf());
+}
+
+TEST_F(ShippedHomeScreensTest, TheCarouselWidgetSnapsToItsSevenPages) {
+  auto& canvas = world->CreateObject("Armory");
+  canvas.AddComponent<engine::Canvas>();
+  auto& carousel = engine::Instantiate(*world, *Screen("screens/widgets/SnapCarousel"), &canvas);
+  auto* snap = carousel.GetComponent<Torvex::ScrollRectSnap>();
+  ASSERT_NE(snap, nullptr);
+  ASSERT_EQ(snap->points.size(), 7u);
+  ASSERT_EQ(snap->circles.size(), 7u);
+  Frames(1);
+
+  // A swipe to the left across the middle of the screen.
+  input->FeedPointerDown({700, 1000});
+  Frames(1);
+  input->FeedPointerMove({650, 1000});
+  Frames(1);
+  input->FeedPointerMove({450, 1000});
+  Frames(1);
+  input->FeedPointerUp({450, 1000});
+  Frames(1);
+  EXPECT_EQ(snap->currentScreenIndex, 1);
+  ASSERT_TRUE(StepUntil([&] { return !snap->LerpH; }, 5));
+  EXPECT_NEAR(snap->scroll->horizontalNormalizedPosition(), 1.0f / 6.0f, 1e-4f);
+}
+
+}  // namespace

@@ -1,0 +1,176 @@
+// The whole kill-cam of a won shot: the bullet kills two enemies, one by the head; the replay shows
+// the head-shot popup again at the same moment of the shot, plays the replay sounds, drops the
+// ragdolls again, and earns, counts and reports nothing.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/media/light.h"
+#include "engine/media/trail_renderer.h"
+#include "engine/replay/replay_recorder.h"
+#include "game/shooter/bullet_controller.h"
+#include "game/shooter/player_controller.h"
+#include "game/shooter/player_controller_playback.h"
+#include "tests/game/kill_cam/kill_cam_test_support.h"
+
+namespace {
+
+using kill_cam_test::Clip;
+using Torvex::EnemyController;
+using Torvex::EnemyControllerPlayBack;
+using Torvex::MissionObj;
+using Torvex::SaveManager;
+
+class KillCamReplayTest : public kill_cam_test::KillCamTest {
+ protected:
+  void SetUp() override {
+    KillCamTest::SetUp();
+    SaveManager::SetSoundOn(1);
+    SaveManager::SetBloodOn(1);
+    missions = &AddMissions();
+
+    engine::World::Batch batch(*world);
+    engine::GameObject& playerObject = world->CreateObject("Player");
+    engine::GameObject& gunPoint = world->CreateObject("GunPoint", &playerObject);
+    gunPoint.transform().SetLocalPosition({0, 1.6f, 0});
+
+    bulletObject = &world->CreateObject("Bullet");
+    bulletObject->SetTag("Bullet");
+    bulletObject->SetActive(false);
+    bulletObject->AddComponent<engine::Rigidbody>().SetKinematic(true);
+    auto& sphere = bulletObject->AddComponent<engine::SphereCollider>();
+    sphere.SetRadius(0.15f);
+    sphere.SetTrigger(true);
+    bulletObject->AddComponent<engine::ReplayObject>();
+    auto& bullet = bulletObject->AddComponent<Torvex::BulletController>();
+    bullet.speed = 20;
+    bullet.pushForce = 60;
+    bullet.audioSource = &bulletObject->AddComponent<engine::AudioSource>();
+    bullet.slowMoImpact = Clip("audio/slowmo_impact.wav");
+    bullet.replayImpact = Clip("audio/replay_impact.wav");
+    engine::GameObject& trails = world->CreateObject("Trails", bulletObject);
+    trail = &world->CreateObject("Trail", &trails).AddComponent<engine::TrailRenderer>();
+    bullet.trailSkinParent = &trails;
+    light = &world->CreateObject("Glow", bulletObject).AddComponent<engine::Light>();
+    light->SetEnabled(false);
+
+    player = &playerObject.AddComponent<Torvex::PlayerController>();
+    player->gunPoint = &gunPoint;
+    player->bullet = bulletObject;
+    player->audioSource = &playerObject.AddComponent<engine::AudioSource>();
+    player->slowMoFire = Clip("audio/slowmo_fire.wav");
+    player->replayFire = Clip("audio/replay_fire.wav");
+
+    // The bullet flies along z at head height: it passes through the first enemy's head and, the
+    // second standing higher, through the second one's body.
+    for (auto [name, position] : {std::pair{"HeadShotEnemy", engine::Vec3{0, 0, 4}},
+                                  std::pair{"BodyShotEnemy", engine::Vec3{0, 0.5f, 8}}}) {
+      EnemyController& enemy =
+          AddEnemy(name, position, [&](EnemyController& e, world_test::Character& parts) {
+            e.audioSource = &parts.root->AddComponent<engine::AudioSource>();
+            e.slowMoGrunt = Clip("audio/slowmo_grunt.wav");
+            e.replayGrunt = Clip("audio/replay_grunt.wav");
+            parts.root->AddComponent<engine::ReplayObject>();
+          });
+      enemies.push_back(&enemy);
+    }
+  }
+
+  // Real seconds from `since` to the first (or, with `last`, the last) record of that kind and name.
+  double Moment(std::string_view kind, std::string_view name, bool last = false) const {
+    const level_test::TraceRecord* found = nullptr;
+    for (const auto& r : trace.records) {
+      if (!level_test::TraceLog::Matches(r, kind, name)) continue;
+      found = &r;
+      if (!last) break;
+    }
+    EXPECT_NE(found, nullptr) << kind << " " << name;
+    return found != nullptr ? found->t : -1;
+  }
+  const world_test::Character& PartsOf(int i) const { return characters[static_cast<std::size_t>(i)]; }
+
+  world_test::RecordingMissions* missions = nullptr;
+  Torvex::PlayerController* player = nullptr;
+  engine::GameObject* bulletObject = nullptr;
+  engine::TrailRenderer* trail = nullptr;
+  engine::Light* light = nullptr;
+  std::vector<EnemyController*> enemies;
+};
+
+TEST_F(KillCamReplayTest, TheReplayLooksAndSoundsLikeTheShotAndScoresNothing) {
+  Frames(1);
+  player->StartGameShootBullet();
+  ASSERT_TRUE(StepUntil([&] { return trace.Count("event", "onPlayBack") == 1; }));
+
+  // Live play: both dead, one by the head, 10 + 20 coins, the level won.
+  EXPECT_TRUE(enemies[0]->IsDead());
+  EXPECT_TRUE(enemies[1]->IsDead());
+  EXPECT_EQ(lm->headShots, 1);
+  EXPECT_FLOAT_EQ(currency->coinsToAdd, 30);
+  // The level's own events, LevelComplete included (logged as the replay begins).
+  const std::vector<MissionObj::MissionType> liveMissionEvents = {
+      MissionObj::MissionType::Headshot, MissionObj::MissionType::KillEnemy,
+      MissionObj::MissionType::KillEnemy, MissionObj::MissionType::LevelComplete};
+  EXPECT_EQ(missions->events, liveMissionEvents);
+  const double shotAt = Moment("event", "onBulletShot");
+  const double livePopup = Moment("spawn", "effects/KillPopup") - shotAt;
+  ASSERT_EQ(trace.Count("spawn", "effects/KillPopup"), 1);
+
+  // The replay has begun: everything stands again, the twins start in the next frame.
+  const double replayAt = Moment("spawn", "screens/ReplayCanvas");
+  const float duration = engine::ReplayRecorder::For(*world).duration();
+  Frames(1);
+  const std::vector<EnemyControllerPlayBack*> twins = world->FindAll<EnemyControllerPlayBack>();
+  ASSERT_EQ(twins.size(), 2u);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_FALSE(twins[i]->dead);
+    EXPECT_TRUE(PartsOf(i).hipsRb->isKinematic()) << "ragdoll off at the start of the replay";
+    EXPECT_FALSE(PartsOf(i).hipsCol->enabled());
+  }
+  EXPECT_TRUE(trail->emitting);
+  EXPECT_TRUE(light->enabled());
+  ASSERT_NE(player->GetComponent<Torvex::PlayerControllerPlayBack>(), nullptr);
+
+  RealSeconds(duration + 0.5);
+
+  // The head shot's popup again, with its coins, at the same moment of the replay as of the shot.
+  ASSERT_EQ(trace.Count("spawn", "effects/KillPopup"), 2);
+  const double replayPopup = Moment("spawn", "effects/KillPopup", true) - replayAt;
+  EXPECT_NEAR(replayPopup, livePopup, 2.5 * level_test::kFrame);
+  for (engine::GameObject* popupObject : RootsNamed("KillPopup")) {
+    EXPECT_EQ(TextOf(*popupObject, 0), "HEADSHOT!");
+    EXPECT_EQ(TextOf(*popupObject, 1), "+20");
+  }
+
+  // The ragdolls fall again, pushed along the bullet's flight.
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_TRUE(twins[i]->dead);
+    EXPECT_FALSE(PartsOf(i).hipsRb->isKinematic());
+    EXPECT_TRUE(PartsOf(i).hipsCol->enabled());
+    EXPECT_FALSE(PartsOf(i).mainCol->enabled());
+    EXPECT_GT(PartsOf(i).hipsRb->velocity().z, 0);
+  }
+
+  // The replay sounds: the shot once, an impact and a grunt per enemy, after the live ones.
+  EXPECT_EQ(Sounds("audio/replay_fire.wav"), 1);
+  EXPECT_EQ(Sounds("audio/replay_impact.wav"), 2);
+  EXPECT_EQ(Sounds("audio/replay_grunt.wav"), 2);
+  EXPECT_EQ(Sounds("audio/slowmo_grunt.wav"), 2);
+  for (const auto& r : trace.Of("sound")) {
+    if (r.fields.at("clip") == "audio/replay_grunt.wav") {
+      EXPECT_GT(r.t, replayAt);
+    }
+  }
+
+  // Nothing scores: no coins, no blood, no mission event beyond the level's own, no report.
+  EXPECT_FLOAT_EQ(currency->coinsToAdd, 30);
+  EXPECT_EQ(trace.Count("spawn", "effects/Blood"), 2);
+  EXPECT_EQ(missions->events, liveMissionEvents);
+  EXPECT_EQ(lm->currentEnemies, 0);
+  EXPECT_EQ(lm->totalEnemies, 2);
+  EXPECT_EQ(lm->headShots, 1);
+  EXPECT_EQ(trace.Count("event", "onAllKill"), 1);
+  EXPECT_EQ(SaveManager::HighestLevel(), 2);
+}
+
+}  // namespace
