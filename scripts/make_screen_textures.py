@@ -93,8 +93,6 @@ keyhole = union(disc(0.5, 0.64, 0.06), box(0.47, 0.64, 0.53, 0.76))
 lock = minus(union(box(0.22, 0.46, 0.78, 0.88), shackle, box(0.26, 0.40, 0.36, 0.46), box(0.64, 0.40, 0.74, 0.46)),
              keyhole)
 pointer = union(box(0.40, 0.08, 0.60, 0.50), triangle((0.18, 0.50), (0.82, 0.50), (0.5, 0.92)))
-tap = union(disc(0.5, 0.5, 0.16), minus(disc(0.5, 0.5, 0.34), disc(0.5, 0.5, 0.28)),
-            minus(disc(0.5, 0.5, 0.48), disc(0.5, 0.5, 0.43)))
 
 ICONS = {
     "ui/circle.png": disc(0.5, 0.5, 0.46),
@@ -105,7 +103,6 @@ ICONS = {
     "ui/tab_missions.png": clipboard,
     "ui/lock.png": lock,
     "ui/pointer.png": pointer,
-    "ui/tap.png": tap,
 }
 
 
