@@ -2,7 +2,7 @@
 //   torvex play [--data-dir DIR] [--level NAME] [--frames N --screenshot FILE.png [--script S.json]]
 //   torvex autoplay [--levels N] [--data-dir DIR]
 //   torvex sim SCENARIO.json [--trace FILE] [--data-dir DIR]
-//   torvex validate [DIR]
+//   torvex validate [--no-play] [DIR]
 //   torvex prefs dump | get KEY | set KEY int|float|text VALUE | reset   [--data-dir DIR]
 #include <iostream>
 #include <string>
@@ -17,7 +17,7 @@ void PrintUsage(std::ostream& out) {
          "  play        the game in a window (the mouse is the finger)\n"
          "  autoplay    headless: the autopilot plays levels from the saved progress\n"
          "  sim         run a scenario headless and print its trace\n"
-         "  validate    check every scene, template and data asset\n"
+         "  validate    check every scene, template and data asset; the autopilot plays every level\n"
          "  prefs       look into or change the saved preferences\n";
 }
 

@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr const char* kUsage = "usage: torvex validate [DIR]\n";
+constexpr const char* kUsage = "usage: torvex validate [--no-play] [DIR]\n";
 
 std::string Plural(int count, const char* word) {
   return std::to_string(count) + " " + word + (count == 1 ? "" : "s");
@@ -13,9 +13,11 @@ std::string Plural(int count, const char* word) {
 
 }  // namespace
 
-int RunValidateCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int RunValidateCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                       const LevelPlayer& playLevels) {
   std::vector<std::string> operands;
   bool optionsEnded = false;
+  bool play = true;
   for (const std::string& arg : args) {
     if (!optionsEnded && (arg == "-h" || arg == "--help")) {
       out << kUsage;
@@ -23,6 +25,8 @@ int RunValidateCommand(const std::vector<std::string>& args, std::ostream& out, 
     }
     if (!optionsEnded && arg == "--") {
       optionsEnded = true;
+    } else if (!optionsEnded && arg == "--no-play") {
+      play = false;
     } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
       err << "torvex validate: unknown option " << arg << "\n" << kUsage;
       return 2;
@@ -46,5 +50,6 @@ int RunValidateCommand(const std::vector<std::string>& args, std::ostream& out, 
     return 1;
   }
   out << "content OK: " << checked << "\n";
+  if (play && playLevels) return playLevels(dir, out, err) == 0 ? 0 : 1;
   return 0;
 }

@@ -1,14 +1,22 @@
 #pragma once
-// `torvex validate [DIR]`: checks a content folder (default: the game's content folder) — build.json,
-// every scene of the build list, every template and every data asset — and prints every error, one
-// per line, to `err`; when all is well, a one-line summary to `out`.
+// `torvex validate [--no-play] [DIR]`: checks a content folder (default: the game's content folder) —
+// build.json, every scene of the build list, every template and every data asset — and prints every
+// error, one per line, to `err`; when all is well, a one-line summary to `out`. Then, unless
+// `--no-play` is given, it plays the levels with `playLevels` (the game's autopilot, which the `torvex`
+// entry point hands in; this library knows nothing of the game).
 //
 // Component and record types must be registered before this runs (the game's type registration,
 // which the `torvex` entry point performs first). Exit status: 0 clean, 1 content errors, 2 a usage
-// error.
+// error; with the levels played, 1 also when `playLevels` says so.
+#include <filesystem>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+// Plays the levels of a content folder that passed the checks; returns 0 when all is well, else 1.
+using LevelPlayer = std::function<int(const std::filesystem::path& contentDir, std::ostream& out, std::ostream& err)>;
+
 // `args` are the words after "validate".
-int RunValidateCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int RunValidateCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                       const LevelPlayer& playLevels = {});

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "app/runtime/game_runtime.h"
-#include "app/sim/inspector.h"
+#include "app/sim/field_reader.h"
 #include "app/sim/trace_writer.h"
 #include "engine/core/automation.h"
 #include "engine/core/content_error.h"

@@ -1,4 +1,4 @@
-#include "app/sim/inspector.h"
+#include "app/sim/field_reader.h"
 
 #include <cmath>
 
