@@ -21,9 +21,12 @@ std::optional<engine::PrefType> DeclaredPrefType(std::string_view key) {
   auto type = SaveManager::DeclaredType(key);
   if (!type) return std::nullopt;
   switch (*type) {
-    case engine::PrefsType::Int: return engine::PrefType::Int;
-    case engine::PrefsType::Float: return engine::PrefType::Float;
-    case engine::PrefsType::Text: return engine::PrefType::Text;
+    case engine::PrefsType::Int:
+      return engine::PrefType::Int;
+    case engine::PrefsType::Float:
+      return engine::PrefType::Float;
+    case engine::PrefsType::Text:
+      return engine::PrefType::Text;
   }
   return std::nullopt;
 }

@@ -15,7 +15,8 @@
 #include <vector>
 
 // Plays the levels of a content folder that passed the checks; returns 0 when all is well, else 1.
-using LevelPlayer = std::function<int(const std::filesystem::path& contentDir, std::ostream& out, std::ostream& err)>;
+using LevelPlayer =
+    std::function<int(const std::filesystem::path& contentDir, std::ostream& out, std::ostream& err)>;
 
 // `args` are the words after "validate".
 int RunValidateCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,

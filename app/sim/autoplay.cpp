@@ -84,12 +84,13 @@ class Autoplay {
           120);
       const bool levelWon = finished && trace_.Seen("onWin", mark);
       const double levelCoins = Number("CurrencyManager", "coinsToAdd");
-      const int kills = static_cast<int>(Number("LevelManager", "totalEnemies") - Number("LevelManager", "currentEnemies"));
+      const int kills =
+          static_cast<int>(Number("LevelManager", "totalEnemies") - Number("LevelManager", "currentEnemies"));
       const int heads = static_cast<int>(Number("LevelManager", "headShots"));
       const double took = world_->time().unscaledTime - startedAt;
       char line[256];
-      std::snprintf(line, sizeof line, "%-10s %-4s kills %2d  head shots %2d  coins %6.0f  %5.1f s\n", name.c_str(),
-                    levelWon ? "won" : "lost", kills, heads, levelCoins, took);
+      std::snprintf(line, sizeof line, "%-10s %-4s kills %2d  head shots %2d  coins %6.0f  %5.1f s\n",
+                    name.c_str(), levelWon ? "won" : "lost", kills, heads, levelCoins, took);
       out_ << line;
       seconds += took;
       if (levelWon) {
@@ -104,8 +105,8 @@ class Autoplay {
       }
     }
     char summary[256];
-    std::snprintf(summary, sizeof summary, "%d levels: %d won, %d lost, %.0f coins, %.1f s of play\n", levels, won, lost,
-                  coins, seconds);
+    std::snprintf(summary, sizeof summary, "%d levels: %d won, %d lost, %.0f coins, %.1f s of play\n", levels,
+                  won, lost, coins, seconds);
     out_ << summary;
     return lost == 0 ? 0 : 1;
   }
@@ -191,8 +192,8 @@ int RunAutoplayCommand(const std::vector<std::string>& args, std::ostream& out, 
   auto options = ParseArgs(args, err);
   if (!options) return 2;
   RuntimeOptions runtime;
-  runtime.dataDir = engine::ResolveDataDir(options->dataDir ? std::optional<std::filesystem::path>(*options->dataDir)
-                                                             : std::nullopt);
+  runtime.dataDir = engine::ResolveDataDir(
+      options->dataDir ? std::optional<std::filesystem::path>(*options->dataDir) : std::nullopt);
   try {
     Autoplay autoplay(CreateGameWorld(runtime), out);
     return autoplay.Run(options->levels);

@@ -86,7 +86,8 @@ nlohmann::json ReadQualified(engine::World& world, const std::string& qualified)
   return ReadField(world, qualified.substr(0, dot), qualified.substr(dot + 1));
 }
 
-nlohmann::json ReadFields(engine::World& world, const std::string& target, const std::vector<std::string>& fields) {
+nlohmann::json ReadFields(engine::World& world, const std::string& target,
+                          const std::vector<std::string>& fields) {
   nlohmann::json values = nlohmann::json::object();
   if (!fields.empty()) {
     for (const auto& f : fields) values[f] = ReadField(world, target, f);
@@ -124,7 +125,8 @@ bool ValuesMatch(const nlohmann::json& actual, const nlohmann::json& expected) {
     const double a = actual.get<double>(), e = expected.get<double>();
     return std::fabs(a - e) <= 1e-4 * std::max(1.0, std::fabs(e));
   }
-  if (expected.is_boolean() && actual.is_number_integer()) return actual.get<int>() == (expected.get<bool>() ? 1 : 0);
+  if (expected.is_boolean() && actual.is_number_integer())
+    return actual.get<int>() == (expected.get<bool>() ? 1 : 0);
   if (expected.is_array() && actual.is_array()) {
     if (expected.size() != actual.size()) return false;
     for (std::size_t i = 0; i < expected.size(); ++i) {

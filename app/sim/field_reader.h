@@ -23,7 +23,8 @@ nlohmann::json ReadField(engine::World& world, const std::string& target, const 
 // "Target.field", split at the last dot.
 nlohmann::json ReadQualified(engine::World& world, const std::string& qualified);
 // Every named field (all declared fields and the object's pose when `fields` is empty).
-nlohmann::json ReadFields(engine::World& world, const std::string& target, const std::vector<std::string>& fields);
+nlohmann::json ReadFields(engine::World& world, const std::string& target,
+                          const std::vector<std::string>& fields);
 // The object path of what `target` names, for the trace.
 std::string DescribeTarget(engine::World& world, const std::string& target);
 

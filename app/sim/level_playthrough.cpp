@@ -96,7 +96,8 @@ class Playthrough {
     result.seconds = world_->time().unscaledTime - startedAt;
     result.outcome = ended.value_or(Outcome::TimedOut);
     if (result.outcome == Outcome::Lost) result.reason = cause;
-    if (result.outcome == Outcome::TimedOut) result.reason = "timed out after " + Seconds(options_.timeoutSeconds) + " s";
+    if (result.outcome == Outcome::TimedOut)
+      result.reason = "timed out after " + Seconds(options_.timeoutSeconds) + " s";
   }
 
   PlaythroughOptions options_;
@@ -105,12 +106,14 @@ class Playthrough {
 
 }  // namespace
 
-std::optional<LevelPlaythrough> PlayBuildListScene(const std::string& name, const PlaythroughOptions& options) {
+std::optional<LevelPlaythrough> PlayBuildListScene(const std::string& name,
+                                                   const PlaythroughOptions& options) {
   Playthrough playthrough(options);
   return playthrough.Play(name);
 }
 
-std::optional<LevelPlaythrough> PlayInlineScene(const nlohmann::json& scene, const PlaythroughOptions& options) {
+std::optional<LevelPlaythrough> PlayInlineScene(const nlohmann::json& scene,
+                                                const PlaythroughOptions& options) {
   Playthrough playthrough(options);
   const std::string name = scene.value("name", std::string());
   try {

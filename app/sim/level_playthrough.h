@@ -18,7 +18,7 @@ namespace app::sim {
 
 struct PlaythroughOptions {
   double frameSeconds = 1.0 / 60.0;
-  double timeoutSeconds = 60.0;  // real game time, from the load
+  double timeoutSeconds = 60.0;                     // real game time, from the load
   std::optional<std::filesystem::path> contentDir;  // default: the game's content folder
 };
 
@@ -36,9 +36,11 @@ struct LevelPlaythrough {
 };
 
 // Plays scene `name` of the build list; nothing when that scene holds no LevelManager.
-std::optional<LevelPlaythrough> PlayBuildListScene(const std::string& name, const PlaythroughOptions& options = {});
+std::optional<LevelPlaythrough> PlayBuildListScene(const std::string& name,
+                                                   const PlaythroughOptions& options = {});
 // Plays a scene given as JSON (a fixture), loaded as if it stood last in the build list.
-std::optional<LevelPlaythrough> PlayInlineScene(const nlohmann::json& scene, const PlaythroughOptions& options = {});
+std::optional<LevelPlaythrough> PlayInlineScene(const nlohmann::json& scene,
+                                                const PlaythroughOptions& options = {});
 // Every scene of the build list that holds a LevelManager, in build order.
 std::vector<LevelPlaythrough> PlayShippedLevels(const PlaythroughOptions& options = {});
 

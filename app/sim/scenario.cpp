@@ -74,12 +74,14 @@ Step ParseStep(const nlohmann::json& json, std::size_t index) {
       FailStep(step, "'pointer' must be \"down\", \"move\" or \"up\"");
     }
     step.hasPosition = json.contains("x") || json.contains("y");
-    if (step.hasPosition && !(json.contains("x") && json.contains("y"))) FailStep(step, "give both 'x' and 'y'");
+    if (step.hasPosition && !(json.contains("x") && json.contains("y")))
+      FailStep(step, "give both 'x' and 'y'");
     step.x = Number(json, "x", step, 0);
     step.y = Number(json, "y", step, 0);
     step.dx = Number(json, "dx", step, 0);
     step.dy = Number(json, "dy", step, 0);
-    if (step.pointer == Step::PointerAction::Down && !step.hasPosition) FailStep(step, "a pointer down needs 'x' and 'y'");
+    if (step.pointer == Step::PointerAction::Down && !step.hasPosition)
+      FailStep(step, "a pointer down needs 'x' and 'y'");
     if (json.contains("frames")) {
       if (!json["frames"].is_number_integer() || json["frames"].get<int>() < 1) {
         FailStep(step, "'frames' must be a whole number of at least 1");
@@ -133,12 +135,14 @@ Step ParseStep(const nlohmann::json& json, std::size_t index) {
 
 Scenario ParseScenario(const nlohmann::json& json) {
   if (!json.is_object()) Fail("the scenario must be a JSON object");
-  RejectUnknownKeys(json, {"start", "prefs", "remote", "ads", "geo", "dt", "seed", "steps"}, nullptr, "the scenario");
+  RejectUnknownKeys(json, {"start", "prefs", "remote", "ads", "geo", "dt", "seed", "steps"}, nullptr,
+                    "the scenario");
   Scenario s;
   if (!json.contains("start")) Fail("'start' is required (a scene name, \"boot\" or an inline scene)");
   s.start = json["start"];
   if (s.start.is_object()) {
-    if (!s.start.contains("name") || !s.start["name"].is_string()) Fail("an inline 'start' scene needs a \"name\"");
+    if (!s.start.contains("name") || !s.start["name"].is_string())
+      Fail("an inline 'start' scene needs a \"name\"");
   } else if (!s.start.is_string() || s.start.get<std::string>().empty()) {
     Fail("'start' must be a scene name, \"boot\" or an inline scene object");
   }
@@ -158,12 +162,14 @@ Scenario ParseScenario(const nlohmann::json& json) {
   }
   if (json.contains("ads")) {
     const auto& ads = json["ads"];
-    if (!(ads.is_object() || (ads.is_boolean() && !ads.get<bool>()))) Fail("'ads' must be false or an object");
+    if (!(ads.is_object() || (ads.is_boolean() && !ads.get<bool>())))
+      Fail("'ads' must be false or an object");
     s.ads = ads;
   }
   if (json.contains("geo")) {
     const auto& geo = json["geo"];
-    if (!geo.is_object()) Fail("'geo' must be {\"status\": 200, \"body\": \"...\"} or {\"error\": \"network\"}");
+    if (!geo.is_object())
+      Fail("'geo' must be {\"status\": 200, \"body\": \"...\"} or {\"error\": \"network\"}");
     s.geo = geo;
   }
   if (json.contains("dt")) {

@@ -47,6 +47,6 @@ struct Scenario {
 };
 
 Scenario ParseScenario(const nlohmann::json& json);  // throws ScenarioError
-Scenario LoadScenario(const std::string& path);       // throws ScenarioError
+Scenario LoadScenario(const std::string& path);      // throws ScenarioError
 
 }  // namespace app::sim

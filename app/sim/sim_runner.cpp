@@ -82,7 +82,7 @@ void WriteInitialPrefs(const json& prefs) {
     const std::string& key = it.key();
     const json& v = it.value();
     auto declared = engine::automation::DeclaredPrefType(key);
-    engine::PrefType type = declared ? *declared
+    engine::PrefType type = declared                ? *declared
                             : v.is_string()         ? engine::PrefType::Text
                             : v.is_number_integer() ? engine::PrefType::Int
                                                     : engine::PrefType::Float;
@@ -133,7 +133,8 @@ class Runner {
     world_ = CreateGameWorld(runtime);
     engine::random::Seed(scenario_.seed);
     WriteInitialPrefs(scenario_.prefs);
-    for (auto it = scenario_.prefs.begin(); it != scenario_.prefs.end(); ++it) trace_.NotePref(it.key(), ReadPref(it.key()));
+    for (auto it = scenario_.prefs.begin(); it != scenario_.prefs.end(); ++it)
+      trace_.NotePref(it.key(), ReadPref(it.key()));
     // "ads": false is a run without an ad manager: the game's ad manager removes itself.
     engine::automation::SetAdManagerAllowed(!(scenario_.ads.is_boolean() && !scenario_.ads.get<bool>()));
 
@@ -175,7 +176,8 @@ class Runner {
       scenes().LoadSceneNow(first);
     } else {
       const std::string name = scenario_.start.get<std::string>();
-      if (!scenes().CanLoad(name)) throw ScenarioError("scenario: start: no scene '" + name + "' in the build list");
+      if (!scenes().CanLoad(name))
+        throw ScenarioError("scenario: start: no scene '" + name + "' in the build list");
       scenes().LoadSceneNow(name);
     }
   }
@@ -236,10 +238,11 @@ class Runner {
         (*call)();
         return;
       }
-      if (const engine::TypeInfo* type = engine::TypeRegistry::Get().Find(owner); type && type->isComponent()) {
+      if (const engine::TypeInfo* type = engine::TypeRegistry::Get().Find(owner);
+          type && type->isComponent()) {
         if (!type->FindOperation(operation)) {
-          throw ScenarioError("scenario: step " + std::to_string(step.index) + ": " + owner + " has no operation '" +
-                              operation + "'");
+          throw ScenarioError("scenario: step " + std::to_string(step.index) + ": " + owner +
+                              " has no operation '" + operation + "'");
         }
         for (engine::Component* c : world_->FindAll<engine::Component>(/*includeInactive=*/true)) {
           if (c->type() && c->type()->IsA(*type) && !c->destroyPending()) {
@@ -247,12 +250,14 @@ class Runner {
             return;
           }
         }
-        throw StepFailed{"step " + std::to_string(step.index) + ": no live " + owner + " to call " + operation + " on"};
+        throw StepFailed{"step " + std::to_string(step.index) + ": no live " + owner + " to call " +
+                         operation + " on"};
       }
     }
     engine::GameObject* control = world_->FindObject(target, /*includeInactive=*/true);
     if (!control || !engine::PressControl(*control)) {
-      *err_ << "sim: step " << step.index << ": '" << target << "' is not shown or not interactable; nothing pressed\n";
+      *err_ << "sim: step " << step.index << ": '" << target
+            << "' is not shown or not interactable; nothing pressed\n";
     }
   }
 
@@ -294,7 +299,8 @@ class Runner {
 
   void RunAutopilot(const Step& step) {
     autopilot_ = engine::automation::MakeAutopilot();
-    if (!autopilot_) throw ScenarioError("scenario: step " + std::to_string(step.index) + ": this build has no autopilot");
+    if (!autopilot_)
+      throw ScenarioError("scenario: step " + std::to_string(step.index) + ": this build has no autopilot");
     const std::size_t mark = trace_.Mark();
     const int limit = std::max(1, FramesFor(step.timeout));
     for (int i = 0; i < limit; ++i) {
@@ -305,8 +311,9 @@ class Runner {
       Frame();
     }
     autopilot_.reset();
-    throw StepFailed{"step " + std::to_string(step.index) + ": the autopilot did not finish the level within " +
-                     std::to_string(step.timeout) + " s"};
+    throw StepFailed{"step " + std::to_string(step.index) +
+                     ": the autopilot did not finish the level within " + std::to_string(step.timeout) +
+                     " s"};
   }
 
   void Inspect(const Step& step) {
@@ -330,8 +337,8 @@ class Runner {
         throw StepFailed{"step " + std::to_string(step.index) + ": expect " + key + ": " + e.what()};
       }
       if (!ValuesMatch(actual, it.value())) {
-        throw StepFailed{"step " + std::to_string(step.index) + ": expected " + key + " = " + it.value().dump() +
-                         ", found " + actual.dump()};
+        throw StepFailed{"step " + std::to_string(step.index) + ": expected " + key + " = " +
+                         it.value().dump() + ", found " + actual.dump()};
       }
     }
   }
@@ -341,7 +348,8 @@ class Runner {
     if (const engine::TypeInfo* lm = engine::TypeRegistry::Get().Find("LevelManager")) {
       (void)lm;
       try {
-        level = ReadFields(*world_, "LevelManager", {"won", "lost", "totalEnemies", "currentEnemies", "headShots"});
+        level = ReadFields(*world_, "LevelManager",
+                           {"won", "lost", "totalEnemies", "currentEnemies", "headShots"});
       } catch (const std::exception&) {
         level = nullptr;
       }

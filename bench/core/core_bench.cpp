@@ -46,8 +46,8 @@ void BM_UpdateDispatch(benchmark::State& state) {
   world.Step(1.0 / 60);
   const long before = g_allocations.load();
   for (auto _ : state) world.Step(1.0 / 60);
-  state.counters["ns_per_component"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_component"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["allocations_per_frame"] =
       static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
 }
@@ -64,8 +64,8 @@ void BM_WaitingSequences(benchmark::State& state) {
   world.Step(1.0 / 60);
   const long before = g_allocations.load();
   for (auto _ : state) world.Step(1.0 / 60);
-  state.counters["ns_per_sequence"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["ns_per_sequence"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * n, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["allocations_per_frame"] =
       static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
 }

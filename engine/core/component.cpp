@@ -27,7 +27,9 @@ void Component::SetEnabled(bool enabled) {
 
 nlohmann::json Component::InspectValue() const { return object_->activeSelf(); }
 
-SequenceHandle Component::StartSequence(Sequence sequence) { return StartSequence(std::string(), std::move(sequence)); }
+SequenceHandle Component::StartSequence(Sequence sequence) {
+  return StartSequence(std::string(), std::move(sequence));
+}
 
 SequenceHandle Component::StartSequence(std::string name, Sequence sequence) {
   // Like an inactive object's, a removed component's sequences never run.

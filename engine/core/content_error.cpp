@@ -18,7 +18,8 @@ ContentError::ContentError(std::string file, std::string object, std::string fie
       field_(std::move(field)),
       message_(std::move(message)) {}
 
-ContentError ContentError::At(const std::string& file, const std::string& object, const std::string& field) const {
+ContentError ContentError::At(const std::string& file, const std::string& object,
+                              const std::string& field) const {
   return ContentError(file_.empty() ? file : file_, object_.empty() ? object : object_,
                       field_.empty() ? field : field_, message_);
 }

@@ -26,7 +26,8 @@ bool ComponentIsNamed(const Component& c, std::string_view typeName) {
 }
 
 namespace {
-void ReadFloats(const nlohmann::json& j, float* out, std::size_t minCount, std::size_t maxCount, const char* what) {
+void ReadFloats(const nlohmann::json& j, float* out, std::size_t minCount, std::size_t maxCount,
+                const char* what) {
   if (!j.is_array() || j.size() < minCount || j.size() > maxCount) ThrowType(what, j);
   for (std::size_t i = 0; i < j.size(); ++i) out[i] = ReadFloat(j[i]);
 }

@@ -39,15 +39,20 @@ class BindContext {
 // For values that cannot hold references (operation arguments).
 class NullBindContext final : public BindContext {
  public:
-  GameObject* ResolveObject(const nlohmann::json&) override { throw ContentError("references are not allowed here"); }
-  std::shared_ptr<void> ResolveResource(std::string_view, const nlohmann::json&, const std::type_info&) override {
+  GameObject* ResolveObject(const nlohmann::json&) override {
+    throw ContentError("references are not allowed here");
+  }
+  std::shared_ptr<void> ResolveResource(std::string_view, const nlohmann::json&,
+                                        const std::type_info&) override {
     throw ContentError("resources are not allowed here");
   }
 };
 
 // A resource type declares `static constexpr std::string_view kResourceKind = "clip";`.
 template <typename T>
-concept Resource = requires { T::kResourceKind; };
+concept Resource = requires {
+  T::kResourceKind;
+};
 
 template <typename T>
 struct FieldCodec;
@@ -72,12 +77,12 @@ struct FieldCodec<bool> {
 };
 
 template <typename T>
-  requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
-struct FieldCodec<T> {
+requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) struct FieldCodec<T> {
   static void Bind(T& v, const nlohmann::json& j, BindContext&) {
     if (j.is_number_integer()) {
       v = j.get<T>();
-    } else if (j.is_number_float() && j.get<double>() == static_cast<double>(static_cast<std::int64_t>(j.get<double>()))) {
+    } else if (j.is_number_float() &&
+               j.get<double>() == static_cast<double>(static_cast<std::int64_t>(j.get<double>()))) {
       v = static_cast<T>(j.get<double>());
     } else {
       detail::ThrowType("a whole number", j);
@@ -87,14 +92,14 @@ struct FieldCodec<T> {
 };
 
 template <typename T>
-  requires std::is_floating_point_v<T>
+requires std::is_floating_point_v<T>
 struct FieldCodec<T> {
   static void Bind(T& v, const nlohmann::json& j, BindContext&) { v = static_cast<T>(detail::ReadFloat(j)); }
   static nlohmann::json Inspect(T v) { return v; }
 };
 
 template <typename T>
-  requires std::is_enum_v<T>
+requires std::is_enum_v<T>
 struct FieldCodec<T> {
   static void Bind(T& v, const nlohmann::json& j, BindContext&) {
     if (!j.is_number_integer()) detail::ThrowType("a whole number", j);
@@ -171,7 +176,7 @@ T* PickComponent(GameObject& object, const nlohmann::json& reference);
 }  // namespace detail
 
 template <typename T>
-  requires std::is_base_of_v<Component, T>
+requires std::is_base_of_v<Component, T>
 struct FieldCodec<Ref<T>> {
   static void Bind(Ref<T>& v, const nlohmann::json& j, BindContext& context) {
     if (j.is_null()) {
@@ -187,7 +192,7 @@ struct FieldCodec<Ref<T>> {
 };
 
 template <typename T>
-  requires Resource<std::remove_const_t<T>>
+requires Resource<std::remove_const_t<T>>
 struct FieldCodec<std::shared_ptr<T>> {
   using R = std::remove_const_t<T>;
   static void Bind(std::shared_ptr<T>& v, const nlohmann::json& j, BindContext& context) {

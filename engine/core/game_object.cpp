@@ -60,9 +60,7 @@ GameObject* GameObject::FindChild(std::string_view path) const {
   return const_cast<GameObject*>(current);
 }
 
-std::string GameObject::Path() const {
-  return parent_ ? parent_->Path() + "/" + name_ : name_;
-}
+std::string GameObject::Path() const { return parent_ ? parent_->Path() + "/" + name_ : name_; }
 
 bool GameObject::IsDescendantOf(const GameObject& other) const {
   for (const GameObject* p = parent_; p != nullptr; p = p->parent_) {

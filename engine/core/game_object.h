@@ -126,8 +126,8 @@ class GameObject : public Trackable {
   bool everActive_ = false;
   int sceneId_ = 0;
   std::size_t worldSlot_ = 0;
-  GameObject* parent_ = nullptr;         // not owned
-  std::vector<GameObject*> children_;    // not owned: the world owns every object
+  GameObject* parent_ = nullptr;       // not owned
+  std::vector<GameObject*> children_;  // not owned: the world owns every object
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
 };

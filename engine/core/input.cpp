@@ -7,8 +7,12 @@ namespace engine {
 void Input::FeedPointerDown(Vec2 p) { pending_.push_back({PendingEvent::Kind::Down, p, {}}); }
 void Input::FeedPointerMove(Vec2 p) { pending_.push_back({PendingEvent::Kind::Move, p, {}}); }
 void Input::FeedPointerUp(Vec2 p) { pending_.push_back({PendingEvent::Kind::Up, p, {}}); }
-void Input::FeedKeyDown(std::string_view key) { pending_.push_back({PendingEvent::Kind::KeyDown, {}, std::string(key)}); }
-void Input::FeedKeyUp(std::string_view key) { pending_.push_back({PendingEvent::Kind::KeyUp, {}, std::string(key)}); }
+void Input::FeedKeyDown(std::string_view key) {
+  pending_.push_back({PendingEvent::Kind::KeyDown, {}, std::string(key)});
+}
+void Input::FeedKeyUp(std::string_view key) {
+  pending_.push_back({PendingEvent::Kind::KeyUp, {}, std::string(key)});
+}
 
 void Input::InputStage(World&) {
   const Vec2 before = position_;

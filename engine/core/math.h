@@ -2,7 +2,8 @@
 // Vectors, quaternions and the angle helpers the game uses.
 // Axes: x right, y up, z forward. Euler angles are degrees: a positive yaw (about y) turns +z toward +x,
 // a positive pitch (about x) turns the nose down, and angles compose as roll, then pitch, then yaw
-// (yaw outermost): Euler(pitch, yaw, roll) = AngleAxis(yaw, up) * AngleAxis(pitch, right) * AngleAxis(roll, forward).
+// (yaw outermost): Euler(pitch, yaw, roll) = AngleAxis(yaw, up) * AngleAxis(pitch, right) * AngleAxis(roll,
+// forward).
 #include <algorithm>
 #include <cmath>
 
@@ -61,7 +62,9 @@ struct Vec3 {
 constexpr Vec3 operator*(float s, Vec3 v) { return v * s; }
 
 constexpr float Dot(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-constexpr Vec3 Cross(Vec3 a, Vec3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+constexpr Vec3 Cross(Vec3 a, Vec3 b) {
+  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
 constexpr Vec3 Scale(Vec3 a, Vec3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
 inline float Distance(Vec3 a, Vec3 b) { return (a - b).Length(); }
 // Unclamped angle between two directions, in degrees (0…180).

@@ -27,8 +27,7 @@ class Ref {
   Ref(T* target) : token_(target ? target->Token() : std::weak_ptr<const void>{}), ptr_(target) {}
   Ref(T& target) : Ref(&target) {}
   template <typename U>
-    requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.Get())) {}
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.Get())) {}
 
   T* Get() const { return ptr_ != nullptr && !token_.expired() ? ptr_ : nullptr; }
   T* operator->() const { return Get(); }

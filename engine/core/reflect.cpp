@@ -70,7 +70,8 @@ void TypeInfo::Bind(void* object, const nlohmann::json& values, BindContext& con
       }
     }
     if (field == nullptr) throw ContentError("", "", key, "unknown field of " + name_);
-    if (field->readOnly || !field->bind) throw ContentError("", "", key, "is run-time state and cannot be set");
+    if (field->readOnly || !field->bind)
+      throw ContentError("", "", key, "is run-time state and cannot be set");
     try {
       field->bind(ToBase(object, *declaring), it.value(), context);
     } catch (const ContentError& e) {
@@ -143,12 +144,15 @@ void TypeRegistry::RegisterStaticOperation(std::string owner, std::string name, 
   staticOperations_[owner + "." + name] = std::move(call);
 }
 
-const std::function<void()>* TypeRegistry::FindStaticOperation(std::string_view owner, std::string_view name) const {
+const std::function<void()>* TypeRegistry::FindStaticOperation(std::string_view owner,
+                                                               std::string_view name) const {
   auto it = staticOperations_.find(std::string(owner) + "." + std::string(name));
   return it == staticOperations_.end() ? nullptr : &it->second;
 }
 
-const TypeInfo* FindTypeInfo(const std::type_info& type) { return TypeRegistry::Get().Find(std::type_index(type)); }
+const TypeInfo* FindTypeInfo(const std::type_info& type) {
+  return TypeRegistry::Get().Find(std::type_index(type));
+}
 
 nlohmann::json InspectComponent(const Component& component, std::string_view field) {
   const TypeInfo* info = component.type();

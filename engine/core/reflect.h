@@ -137,22 +137,24 @@ class TypeBuilder {
     return *this;
   }
   TypeBuilder& Operation(std::string name, void (T::*fn)()) {
-    info_.operations_.push_back(
-        {std::move(name), false, [fn](void* object, const nlohmann::json&) { (static_cast<T*>(object)->*fn)(); }});
+    info_.operations_.push_back({std::move(name), false, [fn](void* object, const nlohmann::json&) {
+                                   (static_cast<T*>(object)->*fn)();
+                                 }});
     return *this;
   }
   template <typename A>
   TypeBuilder& Operation(std::string name, void (T::*fn)(A)) {
-    info_.operations_.push_back({std::move(name), true, [fn, opName = name](void* object, const nlohmann::json& arg) {
-                                   std::decay_t<A> value{};
-                                   NullBindContext context;
-                                   try {
-                                     FieldCodec<std::decay_t<A>>::Bind(value, arg, context);
-                                   } catch (const ContentError& e) {
-                                     throw ContentError("", "", opName, "bad argument: " + e.message());
-                                   }
-                                   (static_cast<T*>(object)->*fn)(value);
-                                 }});
+    info_.operations_.push_back(
+        {std::move(name), true, [fn, opName = name](void* object, const nlohmann::json& arg) {
+           std::decay_t<A> value{};
+           NullBindContext context;
+           try {
+             FieldCodec<std::decay_t<A>>::Bind(value, arg, context);
+           } catch (const ContentError& e) {
+             throw ContentError("", "", opName, "bad argument: " + e.message());
+           }
+           (static_cast<T*>(object)->*fn)(value);
+         }});
     return *this;
   }
   template <typename Fn>
@@ -172,7 +174,9 @@ class TypeBuilder {
     field.bind = [member](void* object, const nlohmann::json& value, BindContext& context) {
       FieldCodec<F>::Bind(static_cast<T*>(object)->*member, value, context);
     };
-    field.inspect = [member](const void* object) { return FieldCodec<F>::Inspect(static_cast<const T*>(object)->*member); };
+    field.inspect = [member](const void* object) {
+      return FieldCodec<F>::Inspect(static_cast<const T*>(object)->*member);
+    };
     return field;
   }
   TypeInfo& info_;
@@ -214,7 +218,9 @@ class TypeRegistry {
 const TypeInfo* FindTypeInfo(const std::type_info& type);
 
 template <typename T>
-concept Reflectable = requires(TypeBuilder<T>& builder) { T::Reflect(builder); };
+concept Reflectable = requires(TypeBuilder<T>& builder) {
+  T::Reflect(builder);
+};
 
 template <typename T, typename Base>
 TypeInfo& TypeRegistry::RegisterComponent(std::string name) {
@@ -250,7 +256,7 @@ TypeInfo& TypeRegistry::RegisterRecord(std::string name) {
 
 // Binds and inspects records (plain structs registered with RegisterRecord) held by value.
 template <typename T>
-  requires Reflectable<T>
+requires Reflectable<T>
 struct FieldCodec<T> {
   static void Bind(T& value, const nlohmann::json& json, BindContext& context) {
     const TypeInfo* info = TypeRegistry::Get().Find(std::type_index(typeid(T)));

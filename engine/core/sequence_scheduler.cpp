@@ -102,13 +102,24 @@ void SequenceScheduler::ResumeTimedWaits() {
     if (state.stopped || state.finished || state.earliestFrame > time_.frameCount) continue;
     bool ready = false;
     switch (state.wait) {
-      case WaitKind::Frame: ready = true; break;
-      case WaitKind::ScaledTime: ready = time_.time >= state.until; break;
-      case WaitKind::RealTime: ready = time_.unscaledTime >= state.until; break;
-      case WaitKind::Until: ready = (*state.condition)(); break;
-      case WaitKind::While: ready = !(*state.condition)(); break;
+      case WaitKind::Frame:
+        ready = true;
+        break;
+      case WaitKind::ScaledTime:
+        ready = time_.time >= state.until;
+        break;
+      case WaitKind::RealTime:
+        ready = time_.unscaledTime >= state.until;
+        break;
+      case WaitKind::Until:
+        ready = (*state.condition)();
+        break;
+      case WaitKind::While:
+        ready = !(*state.condition)();
+        break;
       case WaitKind::None:
-      case WaitKind::EndOfFrame: break;
+      case WaitKind::EndOfFrame:
+        break;
     }
     if (!ready || state.stopped) continue;
     Resume(state);

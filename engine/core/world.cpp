@@ -335,7 +335,8 @@ void World::Step(double realDeltaSeconds) {
     time_.inFixedStep = false;
     time_.deltaTime = frameDelta;
   }
-  if (steps == kMaxFixedStepsPerFrame) fixedAccumulator_ = std::min(fixedAccumulator_, static_cast<double>(step));
+  if (steps == kMaxFixedStepsPerFrame)
+    fixedAccumulator_ = std::min(fixedAccumulator_, static_cast<double>(step));
 
   // 4. Input.
   for (std::size_t m = 0; m < modules_.size(); ++m) modules_[m].module->InputStage(*this);

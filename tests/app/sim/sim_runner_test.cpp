@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <nlohmann/json.hpp>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 namespace app::sim {
@@ -28,8 +28,9 @@ struct SimResult {
 };
 
 SimResult RunScenario(const std::string& json) {
-  const fs::path file = fs::temp_directory_path() / ("torvex_sim_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                                      "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".json");
+  const fs::path file = fs::temp_directory_path() /
+                        ("torvex_sim_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                         "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".json");
   std::ofstream(file) << json;
   std::ostringstream out, err;
   SimResult run;
@@ -89,7 +90,8 @@ TEST(SimRunner, ExitStatusTellsHowTheRunEnded) {
       {"until timed out", WithSteps(R"([{"until": "onWin", "timeout": 0.1}])"), 1},
       {"bad step", WithSteps(R"([{"fly": true}])"), 2},
       {"unknown scene", R"({"start": "NoSuchLevel"})", 2},
-      {"broken inline content", R"({"start": {"name": "Broken", "objects": [{"name": "A", "components": [{"type": "Nope"}]}]}})", 2},
+      {"broken inline content",
+       R"({"start": {"name": "Broken", "objects": [{"name": "A", "components": [{"type": "Nope"}]}]}})", 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -103,7 +105,7 @@ TEST(SimRunner, ExitStatusTellsHowTheRunEnded) {
 
 TEST(SimRunner, PrefsAreTypedAndReportedAtTheEnd) {
   SimResult run = RunScenario(std::string(R"({"start": )") + kFixture +
-                        R"(, "prefs": {"Coins": 100, "HighestLevel": 3, "LevelToLoad": "Level3"},
+                              R"(, "prefs": {"Coins": 100, "HighestLevel": 3, "LevelToLoad": "Level3"},
                             "steps": [{"expect": {"pref:Coins": 100, "pref:HighestLevel": 3, "pref:LevelToLoad": "Level3"}}]})");
   ASSERT_EQ(run.status, 0) << run.errors;
   const auto& prefs = run.lines.back()["prefs"];
@@ -120,7 +122,8 @@ TEST(SimRunner, SameScenarioSameTrace) {
 }
 
 TEST(SimRunner, PressingAHiddenControlDoesNothing) {
-  SimResult run = RunScenario(WithSteps(R"([{"press": "Speaker"}, {"frames": 1}, {"expect": {"field:Speaker.active": false}}])"));
+  SimResult run = RunScenario(
+      WithSteps(R"([{"press": "Speaker"}, {"frames": 1}, {"expect": {"field:Speaker.active": false}}])"));
   EXPECT_EQ(run.status, 0) << run.errors;
   EXPECT_NE(run.errors.find("not shown"), std::string::npos);
 }

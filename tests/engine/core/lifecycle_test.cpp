@@ -110,7 +110,8 @@ TEST(Lifecycle, DeactivatingAParentDisablesEverythingBelowAndReactivatingEnables
   EXPECT_EQ(log, (Log{"p.OnEnable", "c.OnEnable"}));  // no second Awake or Start
   log.clear();
   world.Step(0.02);
-  EXPECT_EQ(log, (Log{"p.FixedUpdate", "c.FixedUpdate", "p.Update", "c.Update", "p.LateUpdate", "c.LateUpdate"}));
+  EXPECT_EQ(log,
+            (Log{"p.FixedUpdate", "c.FixedUpdate", "p.Update", "c.Update", "p.LateUpdate", "c.LateUpdate"}));
 }
 
 TEST(Lifecycle, DisabledComponentWakesButDoesNotStartUntilEnabled) {
@@ -141,10 +142,12 @@ TEST(Lifecycle, ComponentCreatedDuringUpdateStartsNextFrame) {
     world.CreateObject("B").AddComponent<Recorder>(log, "b");
   };
   world.Step(0.01);
-  EXPECT_EQ(log, (Log{"a.Awake", "a.OnEnable", "a.Start", "a.Update", "b.Awake", "b.OnEnable", "a.LateUpdate"}));
+  EXPECT_EQ(log,
+            (Log{"a.Awake", "a.OnEnable", "a.Start", "a.Update", "b.Awake", "b.OnEnable", "a.LateUpdate"}));
   log.clear();
   world.Step(0.01);
-  EXPECT_EQ(log, (Log{"b.Start", "a.FixedUpdate", "b.FixedUpdate", "a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"}));
+  EXPECT_EQ(log, (Log{"b.Start", "a.FixedUpdate", "b.FixedUpdate", "a.Update", "b.Update", "a.LateUpdate",
+                      "b.LateUpdate"}));
 }
 
 TEST(Lifecycle, BatchWakesOnlyAfterEverythingIsBuilt) {

@@ -10,7 +10,9 @@ namespace {
 struct Route {
   std::vector<Vec3> points;
   float speed = 1;
-  static void Reflect(TypeBuilder<Route>& t) { t.Field("points", &Route::points).Field("speed", &Route::speed); }
+  static void Reflect(TypeBuilder<Route>& t) {
+    t.Field("points", &Route::points).Field("speed", &Route::speed);
+  }
 };
 
 class Shooter : public Component {
@@ -52,7 +54,8 @@ class WorldContext : public BindContext {
     if (!o) throw ContentError("no object '" + r.at("ref").get<std::string>() + "'");
     return o;
   }
-  std::shared_ptr<void> ResolveResource(std::string_view, const nlohmann::json&, const std::type_info&) override {
+  std::shared_ptr<void> ResolveResource(std::string_view, const nlohmann::json&,
+                                        const std::type_info&) override {
     return nullptr;
   }
 

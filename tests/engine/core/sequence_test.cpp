@@ -97,9 +97,9 @@ struct WaitCase {
 TEST_F(Fixture, ScaledWaitsFollowTheTimeScaleAndRealWaitsDoNot) {
   const WaitCase cases[] = {
       {1.0f, 0.1, 1.0f, 10, 10},
-      {0.12f, 0.1, 0.12f, 10, 2},   // 0.12 scaled seconds take one real second
+      {0.12f, 0.1, 0.12f, 10, 2},  // 0.12 scaled seconds take one real second
       {0.12f, 1.0 / 60, 0.24f, 120, 15},
-      {0.5f, 0.1, 0.0f, 1, 1},     // a zero wait still lasts until the next frame
+      {0.5f, 0.1, 0.0f, 1, 1},  // a zero wait still lasts until the next frame
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "scale " << c.timeScale << " dt " << c.dt);
