@@ -41,19 +41,6 @@ def thump(seconds, hz, volume=0.9, seed=2):
     return sweep(seconds, hz * 2, hz, noise=0.45, volume=volume, seed=seed, release=0.25)
 
 
-def chord_loop(seconds, notes, volume=0.35):
-    """A soft, steady chord that loops without a click (whole cycles of the lowest note)."""
-    n = int(seconds * RATE)
-    base = notes[0]
-    n = int(round(n * base / RATE)) * RATE // base  # whole cycles of the base note
-    out = []
-    for i in range(n):
-        t = i / RATE
-        s = sum(math.sin(2 * math.pi * f * t) for f in notes) / len(notes)
-        out.append(volume * s)
-    return out
-
-
 def lower(samples, factor):
     """The same sound, muffled and softer: the kill-cam version of a clip."""
     out, last = [], 0.0
@@ -87,9 +74,7 @@ def main():
         "obstacle_impact.wav": sweep(0.25, 300, 60, noise=0.8, seed=6, release=0.3),
         "slowmo_grunt.wav": grunt,
         "replay_grunt.wav": lower(grunt, 0.7),
-        "shot_pop.wav": sweep(0.15, 600, 900, noise=0.2, volume=0.5, seed=7, release=0.3),
         "button_click.wav": sweep(0.05, 1500, 1200, volume=0.4, seed=8, release=0.4),
-        "music_loop.wav": chord_loop(0.48, [110, 165, 220]),
     }
     for name, samples in clips.items():
         write(name, samples)

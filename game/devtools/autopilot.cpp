@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <string_view>
-#include <cstdio>
-#include <cstdlib>
 
 #include "engine/core/game_object.h"
 #include "engine/core/input.h"
@@ -27,7 +25,6 @@
 namespace Torvex {
 namespace {
 
-constexpr float kDegrees = 180.0f / 3.14159265358979f;
 // How long the bot waits for a level to appear before it gives up.
 constexpr float kLevelWaitSeconds = 20;
 // Frames between the level's start and the tap, so its screens are up.
@@ -44,9 +41,10 @@ constexpr float kSideMargin = 0.3f;
 constexpr float kTopMargin = 0.05f;
 
 bool FiresTheShot(const engine::Button& button) {
-  return std::any_of(button.onClick.calls.begin(), button.onClick.calls.end(), [](const engine::UiCall& call) {
-    return call.call == "StartGameShootBullet" || call.call == "TapToShoot";
-  });
+  return std::any_of(button.onClick.calls.begin(), button.onClick.calls.end(),
+                     [](const engine::UiCall& call) {
+                       return call.call == "StartGameShootBullet" || call.call == "TapToShoot";
+                     });
 }
 
 bool BoundsOf(const engine::Collider& collider, autopilot::Box& box) {
@@ -71,7 +69,8 @@ engine::Vec3 AimPointOf(const EnemyController& enemy) {
   for (engine::Collider* collider : enemy.gameObject().GetComponentsInChildren<engine::Collider>()) {
     if (collider->gameObject().CompareTag("EnemyHead") && BoundsOf(*collider, box)) return Center(box);
   }
-  if (auto* body = enemy.GetComponent<engine::Collider>(); body != nullptr && BoundsOf(*body, box)) return Center(box);
+  if (auto* body = enemy.GetComponent<engine::Collider>(); body != nullptr && BoundsOf(*body, box))
+    return Center(box);
   return enemy.transform().position() + engine::Vec3{0, 1, 0};
 }
 
@@ -96,7 +95,7 @@ bool BulletAutopilot::Drive(engine::World& world, engine::Input& input, float re
   ++phaseFrames_;
   switch (phase_) {
     case Phase::WaitForLevel:
-      if (!WaitForLevel(world, realDeltaSeconds)) return false;
+      if (!WaitForLevel(realDeltaSeconds)) return false;
       break;
     case Phase::Tap:
       Tap(world, input);
@@ -107,7 +106,7 @@ bool BulletAutopilot::Drive(engine::World& world, engine::Input& input, float re
       phaseFrames_ = 0;
       break;
     case Phase::WaitForBullet:
-      WaitForBullet(world);
+      WaitForBullet();
       break;
     case Phase::Steer:
       if (BulletController* bullet = BulletController::instance.Get();
@@ -123,7 +122,7 @@ bool BulletAutopilot::Drive(engine::World& world, engine::Input& input, float re
   return true;
 }
 
-bool BulletAutopilot::WaitForLevel(engine::World& /*world*/, float realDeltaSeconds) {
+bool BulletAutopilot::WaitForLevel(float realDeltaSeconds) {
   waitedSeconds_ += realDeltaSeconds;
   const LevelManager* level = LevelManager::instance.Get();
   const PlayerController* player = PlayerController::instance.Get();
@@ -141,13 +140,15 @@ bool BulletAutopilot::WaitForLevel(engine::World& /*world*/, float realDeltaSeco
 
 void BulletAutopilot::Tap(engine::World& world, engine::Input& input) {
   for (engine::Button* button : world.FindAll<engine::Button>()) {
-    if (!FiresTheShot(*button) || !engine::IsShown(button->gameObject()) || !button->IsInteractable()) continue;
+    if (!FiresTheShot(*button) || !engine::IsShown(button->gameObject()) || !button->IsInteractable())
+      continue;
     const engine::Rect rect = engine::ScreenRectOf(button->gameObject());
     // The middle first, then a grid over the control, for a spot nothing else covers.
     for (int i = -1; i < 25; ++i) {
-      const engine::Vec2 point = i < 0 ? rect.center()
-                                       : engine::Vec2{rect.min.x + rect.size.x * (0.1f + 0.2f * static_cast<float>(i % 5)),
-                                                      rect.min.y + rect.size.y * (0.1f + 0.2f * static_cast<float>(i / 5))};
+      const engine::Vec2 point =
+          i < 0 ? rect.center()
+                : engine::Vec2{rect.min.x + rect.size.x * (0.1f + 0.2f * static_cast<float>(i % 5)),
+                               rect.min.y + rect.size.y * (0.1f + 0.2f * static_cast<float>(i / 5))};
       if (!InsideScreen(point) || engine::FindControlAt(world, point) != &button->gameObject()) continue;
       finger_ = point;
       input.FeedPointerDown(finger_);
@@ -169,7 +170,7 @@ void BulletAutopilot::FireThroughOperation() {
   }
 }
 
-void BulletAutopilot::WaitForBullet(engine::World& /*world*/) {
+void BulletAutopilot::WaitForBullet() {
   const BulletController* bullet = BulletController::instance.Get();
   if (bullet != nullptr && bullet->isActiveAndEnabled() && bullet->started()) {
     phase_ = Phase::Steer;
@@ -228,7 +229,8 @@ bool BulletAutopilot::PickTarget(engine::World& world, engine::Vec3 from, engine
   return best < 1e30f;
 }
 
-void BulletAutopilot::CollectHazards(engine::World& world, const engine::GameObject& bullet, float bulletRadius) {
+void BulletAutopilot::CollectHazards(engine::World& world, const engine::GameObject& bullet,
+                                     float bulletRadius) {
   const float side = bulletRadius + kSideMargin, top = bulletRadius + kTopMargin;
   hazards_.clear();
   autopilot::Box box;
@@ -264,16 +266,17 @@ void BulletAutopilot::Steer(engine::World& world, engine::Input& input, BulletCo
 
   float bulletRadius = 0.1f;
   autopilot::Box own;
-  if (const auto* collider = bullet.GetComponent<engine::Collider>(); collider != nullptr && BoundsOf(*collider, own)) {
+  if (const auto* collider = bullet.GetComponent<engine::Collider>();
+      collider != nullptr && BoundsOf(*collider, own)) {
     bulletRadius = std::max({own.max.x - own.min.x, own.max.y - own.min.y, own.max.z - own.min.z}) * 0.5f;
   }
   CollectHazards(world, bullet.gameObject(), bulletRadius);
 
   const float look = StateOf(bullet, "lookAngle", 0);
   const float tilt = StateOf(bullet, "tiltAngle", 0);
-  const autopilot::SteeringGain gain =
-      autopilot::GainOf(world.time().fixedDeltaTime, world.timeScale(), StateOf(bullet, "androidSpeedMult", 0),
-                        SaveManager::DebugSensitivity(), bullet.xRotateSpeed, bullet.yRotateSpeed);
+  const autopilot::SteeringGain gain = autopilot::GainOf(
+      world.time().fixedDeltaTime, world.timeScale(), StateOf(bullet, "androidSpeedMult", 0),
+      SaveManager::DebugSensitivity(), bullet.xRotateSpeed, bullet.yRotateSpeed);
 
   autopilot::Flight flight;
   flight.position = position;
@@ -285,7 +288,6 @@ void BulletAutopilot::Steer(engine::World& world, engine::Input& input, BulletCo
   flight.turnRate = kTurnShare * maxPixels * std::abs(gain.yawPerPixel) / flight.frameSeconds;
   const float wantedLook = autopilot::PlanYaw(flight, target, hazards_);
   const float wantedTilt = std::clamp(autopilot::PitchOf(target - position), -kMaxPitch, kMaxPitch);
-  if (getenv("AP_DEBUG")) fprintf(stderr, "pos %.2f %.2f %.2f target %.2f %.2f %.2f look %.1f tilt %.1f want %.1f %.1f hz %zu\n", position.x, position.y, position.z, target.x, target.y, target.z, look, tilt, wantedLook, wantedTilt, hazards_.size());
   const engine::Vec2 move = autopilot::FingerMoveFor(look, tilt, wantedLook, wantedTilt, gain, maxPixels);
   if (std::abs(move.x) < 0.25f && std::abs(move.y) < 0.25f) {
     lastMove_ = {};

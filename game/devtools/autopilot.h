@@ -39,18 +39,19 @@ class BulletAutopilot final : public engine::automation::Autopilot {
  private:
   enum class Phase { WaitForLevel, Tap, ReleaseTap, WaitForBullet, Steer };
 
-  bool WaitForLevel(engine::World& world, float realDeltaSeconds);
+  // False once it has waited too long for a level to play.
+  bool WaitForLevel(float realDeltaSeconds);
   void Tap(engine::World& world, engine::Input& input);
-  void WaitForBullet(engine::World& world);
+  void WaitForBullet();
   void Steer(engine::World& world, engine::Input& input, BulletController& bullet);
   void FireThroughOperation();
   // Where the finger presses to steer: away from the side it is about to move to, off every control.
   engine::Vec2 PressPoint(const engine::World& world) const;
   bool InsideScreen(engine::Vec2 point) const;
 
-  // The point the bullet should fly at now, and the hazards to avoid on the way; false when there
-  // is nothing alive to hit.
+  // The nearest living target's aim point; false when there is nothing alive to hit.
   bool PickTarget(engine::World& world, engine::Vec3 from, engine::Vec3& target) const;
+  // The obstacles and living civilians, grown by the bullet's radius and a safety margin.
   void CollectHazards(engine::World& world, const engine::GameObject& bullet, float bulletRadius);
 
   Phase phase_ = Phase::WaitForLevel;

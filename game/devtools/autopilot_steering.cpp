@@ -34,7 +34,8 @@ bool SegmentHitsBox(engine::Vec3 a, engine::Vec3 b, const Box& box) {
 }
 
 bool SegmentIsClear(engine::Vec3 a, engine::Vec3 b, const std::vector<Box>& hazards) {
-  return std::none_of(hazards.begin(), hazards.end(), [&](const Box& box) { return SegmentHitsBox(a, b, box); });
+  return std::none_of(hazards.begin(), hazards.end(),
+                      [&](const Box& box) { return SegmentHitsBox(a, b, box); });
 }
 
 float YawOf(engine::Vec3 d) { return std::atan2(d.x, d.z) * kDegrees; }
@@ -55,7 +56,7 @@ namespace {
 
 struct Trial {
   bool reaches = false;  // passes through the target without touching a hazard
-  bool clear = false;    // flies the whole look-ahead without touching a hazard
+  bool clear = false;    // flies the whole look-ahead without touching a hazard, and can turn away there
   bool sighted = false;  // clear, and the target can be seen from where it ends
   float flown = 0;       // how far it got before touching a hazard
 };
@@ -71,8 +72,8 @@ float TurnRadius(const Flight& flight) {
 
 // Flies from `position` at `yaw`, turning toward `wantedYaw`, for `distance` units; false when the way
 // touches a hazard. `position` and `yaw` are left where the flight ends.
-bool FlyFor(const Flight& flight, engine::Vec3& position, float& yaw, float wantedYaw, float pitch, float distance,
-            const std::vector<Box>& hazards) {
+bool FlyFor(const Flight& flight, engine::Vec3& position, float& yaw, float wantedYaw, float pitch,
+            float distance, const std::vector<Box>& hazards) {
   const float stepLength = std::max(flight.speed * flight.frameSeconds, 0.05f);
   const float maxTurn = flight.turnRate * flight.frameSeconds;
   for (float flown = 0; flown < distance; flown += stepLength) {
@@ -86,7 +87,8 @@ bool FlyFor(const Flight& flight, engine::Vec3& position, float& yaw, float want
 
 // Whether a bullet passing `position` at `yaw` can still get away: straight on, or turning hard to
 // either side, for a little more than its turning radius.
-bool CanGetAway(const Flight& flight, engine::Vec3 position, float yaw, float pitch, const std::vector<Box>& hazards) {
+bool CanGetAway(const Flight& flight, engine::Vec3 position, float yaw, float pitch,
+                const std::vector<Box>& hazards) {
   const float distance = 1.6f * std::min(TurnRadius(flight), 20.0f);
   for (float turn : {0.0f, 179.0f, -179.0f}) {
     engine::Vec3 p = position;
@@ -98,12 +100,13 @@ bool CanGetAway(const Flight& flight, engine::Vec3 position, float yaw, float pi
 
 // The way the bullet goes, frame by frame, when it is steered toward `wantedYaw`. Passing through the
 // target counts only when the bullet can get away afterwards: it flies on after every hit.
-Trial Fly(const Flight& flight, float wantedYaw, float pitch, engine::Vec3 target, const std::vector<Box>& hazards,
-          const PlanSettings& settings) {
+Trial Fly(const Flight& flight, float wantedYaw, float pitch, engine::Vec3 target,
+          const std::vector<Box>& hazards, const PlanSettings& settings) {
   Trial trial;
   const float stepLength = std::max(flight.speed * flight.frameSeconds, 0.05f);
   const float maxTurn = flight.turnRate * flight.frameSeconds;
-  const float reach = std::min((target - flight.position).Length() + settings.reachRadius, settings.lookahead);
+  const float reach =
+      std::min((target - flight.position).Length() + settings.reachRadius, settings.lookahead);
   const Box targetBox{target - engine::Vec3{1, 1, 1} * settings.reachRadius,
                       target + engine::Vec3{1, 1, 1} * settings.reachRadius};
   engine::Vec3 position = flight.position;
@@ -141,7 +144,8 @@ float PlanYaw(const Flight& flight, engine::Vec3 target, const std::vector<Box>&
   for (float offset = 0; offset <= settings.maxDetour + 1e-3f; offset += settings.detourStep) {
     for (float side : {1.0f, -1.0f}) {
       if (offset == 0 && side < 0) continue;
-      const float yaw = directYaw + side * offset;
+      // Within half a turn of the heading, so the finger turns the short way, as the trial flies.
+      const float yaw = NearestEquivalentAngle(directYaw + side * offset, flight.yaw);
       const Trial trial = Fly(flight, yaw, pitch, target, hazards, settings);
       if (trial.reaches) return yaw;
       if (trial.sighted && !sighted) sighted = yaw;
@@ -173,8 +177,8 @@ SteeringGain GainOf(float fixedDeltaTime, float timeScale, float remoteSensitivi
   return {s * k * yRotateSpeed, s * k * xRotateSpeed};
 }
 
-engine::Vec2 FingerMoveFor(float look, float tilt, float wantedLook, float wantedTilt, const SteeringGain& gain,
-                           float maxPixels) {
+engine::Vec2 FingerMoveFor(float look, float tilt, float wantedLook, float wantedTilt,
+                           const SteeringGain& gain, float maxPixels) {
   auto pixels = [maxPixels](float change, float perPixel) {
     if (std::abs(perPixel) < 1e-9f) return 0.0f;
     return std::clamp(change / perPixel, -maxPixels, maxPixels);

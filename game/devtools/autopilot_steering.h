@@ -31,17 +31,17 @@ float NearestEquivalentAngle(float angle, float reference);
 // finger can turn it.
 struct Flight {
   engine::Vec3 position;
-  float yaw = 0;             // degrees, as YawOf
-  float speed = 20;          // units per real second
-  float turnRate = 360;      // degrees per real second at the finger's fastest
+  float yaw = 0;                   // degrees, as YawOf
+  float speed = 20;                // units per real second
+  float turnRate = 360;            // degrees per real second at the finger's fastest
   float frameSeconds = 1.0f / 60;  // real seconds per frame
 };
 
 struct PlanSettings {
-  float lookahead = 8;     // how far ahead a way must be clear
-  float maxDetour = 150;   // the widest detour tried, degrees either side of the direct heading
-  float detourStep = 7.5;  // degrees between the detours tried
-  float reachRadius = 0.3; // passing this close to the target hits it
+  float lookahead = 8;      // how far ahead a way must be clear
+  float maxDetour = 150;    // the widest detour tried, degrees either side of the direct heading
+  float detourStep = 7.5;   // degrees between the detours tried
+  float reachRadius = 0.3;  // passing this close to the target hits it
 };
 
 // The yaw to steer for, from `flight` toward `target`. Each heading tried is flown ahead in the mind,
@@ -49,8 +49,9 @@ struct PlanSettings {
 // direct heading, that reaches the target without touching a hazard wins; else the nearest whose way
 // is clear and ends in sight of the target; else the nearest clear one; else the one that flies
 // longest before touching. The bullet flies on after a hit, so a way counts as clear only when the
-// bullet can still turn away where it ends (or where it passes the target). A target too close to turn to is left behind first (straight on, when
-// that is clear), so the bullet has room to come about instead of circling it.
+// bullet can still turn away where it ends (or where it passes the target). A target too close to turn to is
+// left behind first (straight on, when that is clear), so the bullet has room to come about instead of
+// circling it.
 float PlanYaw(const Flight& flight, engine::Vec3 target, const std::vector<Box>& hazards,
               const PlanSettings& settings = {});
 
@@ -68,7 +69,7 @@ SteeringGain GainOf(float fixedDeltaTime, float timeScale, float remoteSensitivi
 
 // The finger movement (pixels, each axis at most `maxPixels`) that turns the steering angles from
 // (look, tilt) toward (wantedLook, wantedTilt).
-engine::Vec2 FingerMoveFor(float look, float tilt, float wantedLook, float wantedTilt, const SteeringGain& gain,
-                           float maxPixels);
+engine::Vec2 FingerMoveFor(float look, float tilt, float wantedLook, float wantedTilt,
+                           const SteeringGain& gain, float maxPixels);
 
 }  // namespace Torvex::autopilot

@@ -9,13 +9,15 @@ void BulletCountCanvas::Awake() { instance = this; }
 
 void BulletCountCanvas::Start() {
   bulletCount = static_cast<int>(bulletIcon.size());
-  if (LevelManager::instance) connections_ += LevelManager::instance->onBulletShot.Attach([this] { TakeBullet(); });
+  if (LevelManager::instance)
+    connections_ += LevelManager::instance->onBulletShot.Attach([this] { TakeBullet(); });
 }
 
 void BulletCountCanvas::TakeBullet() {
   bulletCount -= 1;
   if (bulletIndex >= 0 && bulletIndex < static_cast<int>(bulletIcon.size())) {
-    if (engine::GameObject* icon = bulletIcon[static_cast<std::size_t>(bulletIndex)].Get()) icon->SetActive(false);
+    if (engine::GameObject* icon = bulletIcon[static_cast<std::size_t>(bulletIndex)].Get())
+      icon->SetActive(false);
   }
   bulletIndex += 1;
 }

@@ -15,8 +15,9 @@ void EnemyCountCanvas::UpdateDisplay() {
   const LevelManager& level = *LevelManager::instance;
   const int killed = level.totalEnemies - level.currentEnemies;
   // A horde keeps coming, so its total means nothing to the player.
-  display->text = HordeModeController::instance ? std::to_string(killed)
-                                                : std::to_string(killed) + "/" + std::to_string(level.totalEnemies);
+  display->text = HordeModeController::instance
+                      ? std::to_string(killed)
+                      : std::to_string(killed) + "/" + std::to_string(level.totalEnemies);
 }
 
 void EnemyCountCanvas::Reflect(engine::TypeBuilder<EnemyCountCanvas>& t) {

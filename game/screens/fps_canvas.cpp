@@ -16,9 +16,11 @@ void FPSCanvas::Update() {
   if (clock.unscaledTime <= _timer) return;
   const float rate = 1.0f / clock.unscaledDeltaTime;
   // A rate beyond what an int holds is clamped rather than left undefined.
-  const int whole = rate >= static_cast<float>(std::numeric_limits<int>::max()) ? std::numeric_limits<int>::max()
-                                                                                   : static_cast<int>(rate);
-  totalFPS = whole > std::numeric_limits<int>::max() - totalFPS ? std::numeric_limits<int>::max() : totalFPS + whole;
+  const int whole = rate >= static_cast<float>(std::numeric_limits<int>::max())
+                        ? std::numeric_limits<int>::max()
+                        : static_cast<int>(rate);
+  totalFPS =
+      whole > std::numeric_limits<int>::max() - totalFPS ? std::numeric_limits<int>::max() : totalFPS + whole;
   _timer = static_cast<float>(clock.unscaledTime) + _hudRefreshRate;
   totalCounted += 1;
 }

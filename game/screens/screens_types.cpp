@@ -14,7 +14,8 @@ void RegisterScreensTypes() {
   registry.RegisterComponent<BulletCountCanvas>("BulletCountCanvas");
   registry.RegisterComponent<FPSCanvas>("FPSCanvas");
   // A developer's way to check the vibration switch from a scenario.
-  registry.RegisterStaticOperation("AndroidManager", "HapticFeedback", [] { AndroidManager::HapticFeedback(); });
+  registry.RegisterStaticOperation("AndroidManager", "HapticFeedback",
+                                   [] { AndroidManager::HapticFeedback(); });
 }
 
 }  // namespace Torvex

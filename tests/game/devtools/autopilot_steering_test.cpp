@@ -43,7 +43,8 @@ TEST(AutopilotSteering, AnglesFollowTheWorldsConventions) {
     float angle, reference, expected;
   };
   for (const Case& c : {Case{350, 0, -10}, Case{10, 720, 730}, Case{-170, 170, 190}, Case{45, 40, 45}}) {
-    EXPECT_NEAR(NearestEquivalentAngle(c.angle, c.reference), c.expected, 1e-3f) << c.angle << " near " << c.reference;
+    EXPECT_NEAR(NearestEquivalentAngle(c.angle, c.reference), c.expected, 1e-3f)
+        << c.angle << " near " << c.reference;
   }
 }
 
@@ -54,11 +55,11 @@ TEST(AutopilotSteering, SegmentBoxTest) {
     bool hits;
   };
   const Case cases[] = {
-      {{0, 1, 0}, {0, 1, 10}, true},    // straight through
-      {{0, 1, 0}, {0, 1, 3.9f}, false}, // stops short
-      {{2, 1, 0}, {2, 1, 10}, false},   // passes beside
-      {{0, 3, 0}, {0, 3, 10}, false},   // passes over
-      {{-3, 1, 0}, {3, 1, 9}, true},    // crosses diagonally
+      {{0, 1, 0}, {0, 1, 10}, true},       // straight through
+      {{0, 1, 0}, {0, 1, 3.9f}, false},    // stops short
+      {{2, 1, 0}, {2, 1, 10}, false},      // passes beside
+      {{0, 3, 0}, {0, 3, 10}, false},      // passes over
+      {{-3, 1, 0}, {3, 1, 9}, true},       // crosses diagonally
       {{0, 1, 4.5f}, {0, 1, 4.6f}, true},  // inside
   };
   for (const Case& c : cases) EXPECT_EQ(SegmentHitsBox(c.a, c.b, box), c.hits);

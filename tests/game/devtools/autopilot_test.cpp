@@ -116,11 +116,6 @@ class AutopilotTest : public LevelTest {
     for (int frame = 0; frame < limit; ++frame) {
       if (!pilot.Drive(*world, *input, static_cast<float>(level_test::kFrame))) return frame;
       world->Step(level_test::kFrame);
-      if (getenv("AP_DEBUG") && Torvex::BulletController::instance) {
-        auto p = Torvex::BulletController::instance->transform().position();
-        printf("f%d ts=%.2f pos=%.2f %.2f %.2f ptr=%.0f,%.0f held=%d cur=%d\n", frame, world->timeScale(), p.x, p.y, p.z,
-               input->mousePosition().x, input->mousePosition().y, input->GetMouseButton(0), lm->currentEnemies);
-      }
     }
     return limit;
   }
