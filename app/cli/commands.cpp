@@ -7,7 +7,7 @@
 #include "app/sim/level_playthrough.h"
 #include "app/sim/sim_runner.h"
 #ifdef TORVEX_HAS_DESKTOP
-#include "app/desktop/play_command.h"
+#include "app/cli/play_command.h"
 #endif
 
 namespace app {
@@ -28,7 +28,7 @@ int RunPrefs(const std::vector<std::string>& args, std::ostream& out, std::ostre
 
 int RunPlay(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
 #ifdef TORVEX_HAS_DESKTOP
-  return desktop::RunPlayCommand(args, out, err);
+  return RunPlayCommand(args, out, err);
 #else
   (void)args;
   (void)out;

@@ -42,7 +42,9 @@ std::unique_ptr<engine::World> CreateGameWorld(const RuntimeOptions& options) {
     engine::SetDataDir({});
     engine::Prefs::Install(nullptr);
   }
-  auto platform = std::make_unique<engine::services::Platform>(options.platform);
+  engine::services::PlatformOptions platformOptions = options.platform;
+  if (options.desktopServices) platformOptions.settings.addressMode = engine::services::AddressMode::kDesktop;
+  auto platform = std::make_unique<engine::services::Platform>(platformOptions);
   engine::services::Platform::Install(std::move(platform));
 
   auto world = std::make_unique<engine::World>();

@@ -102,4 +102,40 @@ TEST_F(ValidateCommand, ExitStatusTellsUsageAndMissingContentApart) {
   EXPECT_NE(outcome.err.find("build.json: "), std::string::npos) << outcome.err;
 }
 
+// The level player sees the checked folder; it runs only for clean content and not with --no-play,
+// and a level it cannot win makes validate fail.
+TEST_F(ValidateCommand, LevelsArePlayedAfterCleanContentUnlessNoPlayIsGiven) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    bool brokenContent;
+    int playerStatus;
+    bool played;
+    int code;
+  };
+  const Case cases[] = {
+      {"all levels won", {Dir()}, false, 0, true, 0},
+      {"a level not won", {Dir()}, false, 1, true, 1},
+      {"not asked to play", {"--no-play", Dir()}, false, 1, false, 0},
+      {"content errors first", {Dir()}, true, 0, false, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.brokenContent) content_.Write("data/guns/bad.json", R"({"type": "GunData", "damage": 1.5})");
+    std::vector<std::filesystem::path> playedDirs;
+    const LevelPlayer player = [&](const std::filesystem::path& dir, std::ostream& out, std::ostream&) {
+      playedDirs.push_back(dir);
+      out << "Level1: played\n";
+      return c.playerStatus;
+    };
+    std::ostringstream out, err;
+    EXPECT_EQ(RunValidateCommand(c.args, out, err, player), c.code) << err.str();
+    ASSERT_EQ(playedDirs.size(), c.played ? 1u : 0u);
+    if (c.played) {
+      EXPECT_EQ(playedDirs[0], std::filesystem::path(Dir()));
+      EXPECT_EQ(out.str(), "content OK: 1 scene, 1 template, 1 data asset\nLevel1: played\n");
+    }
+  }
+}
+
 }  // namespace

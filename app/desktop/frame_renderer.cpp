@@ -1,0 +1,87 @@
+#include "app/desktop/frame_renderer.h"
+
+#include <epoxy/gl.h>
+
+#include "engine/core/world.h"
+
+#include "app/desktop/look.h"
+
+namespace app::desktop {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+}  // namespace
+
+FrameRenderer::FrameRenderer(FontAtlas font, const std::filesystem::path& contentDir)
+    : font_(std::move(font)), uiCollector_(font_), uiRenderer_(contentDir) {}
+
+std::unique_ptr<FrameRenderer> FrameRenderer::Create(const std::filesystem::path& contentDir,
+                                                     std::string& error) {
+  const std::filesystem::path fontFile = FindGameFont(contentDir);
+  if (fontFile.empty()) {
+    error =
+        "no font: put DejaVuSans.ttf in " + (contentDir / "fonts").string() + " or install fonts-dejavu-core";
+    return nullptr;
+  }
+  const std::optional<std::vector<unsigned char>> bytes = ReadFile(fontFile);
+  if (!bytes) {
+    error = "could not read the font " + fontFile.string();
+    return nullptr;
+  }
+  std::string fontError;
+  std::optional<FontAtlas> font = FontAtlas::Bake(*bytes, fontError);
+  if (!font) {
+    error = fontFile.string() + ": " + fontError;
+    return nullptr;
+  }
+  std::unique_ptr<FrameRenderer> renderer(new FrameRenderer(std::move(*font), contentDir));
+  if (!renderer->sceneRenderer_.Init(error) || !renderer->uiRenderer_.Init(renderer->font_, error))
+    return nullptr;
+  if (!renderer->SetOutputSize(static_cast<int>(engine::kReferenceWidth / 2),
+                               static_cast<int>(engine::kReferenceHeight / 2))) {
+    error = "the driver refused an off-screen frame buffer";
+    return nullptr;
+  }
+  return renderer;
+}
+
+bool FrameRenderer::SetOutputSize(int width, int height) {
+  if (!target_.Resize(width, height)) return false;
+  box_ = engine::Letterbox({static_cast<float>(target_.width()), static_cast<float>(target_.height())});
+  return true;
+}
+
+void FrameRenderer::Render(const engine::World& world) {
+  const Clock::time_point start = Clock::now();
+  // The one allocation of a frame: World::Roots() returns a fresh list.
+  roots_ = world.Roots();
+  sceneCollector_.Collect(world, roots_, scene_);
+  uiCollector_.Collect(roots_, sceneCollector_.camera(), ui_);
+  const Clock::time_point collected = Clock::now();
+
+  target_.Bind();
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, target_.width(), target_.height());
+  glClearColor(Palette::kLetterbox.r, Palette::kLetterbox.g, Palette::kLetterbox.b, 1);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  const PixelRect screen = Viewport(box_);
+  glViewport(screen.x, screen.y, screen.width, screen.height);
+  sceneRenderer_.Draw(scene_);
+  uiRenderer_.Draw(ui_, box_);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  const Clock::time_point drawn = Clock::now();
+
+  stats_.collectSeconds = Seconds(collected - start);
+  stats_.drawSeconds = Seconds(drawn - collected);
+  stats_.meshes = scene_.meshCount();
+  stats_.culled = scene_.culled;
+  stats_.uiBatches = ui_.batches().size();
+  stats_.uiVertices = ui_.vertices().size();
+  stats_.effectVertices = scene_.effects.size();
+}
+
+}  // namespace app::desktop

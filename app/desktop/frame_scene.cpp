@@ -1,0 +1,22 @@
+#include "app/desktop/frame_scene.h"
+
+namespace app::desktop {
+
+void FrameScene::Clear() {
+  for (auto& list : opaque) list.clear();
+  for (auto& list : transparent) list.clear();
+  effects.clear();
+  view = ViewSetup{};
+  light = LightSetup{};
+  slowMotion = 0;
+  culled = 0;
+}
+
+std::size_t FrameScene::meshCount() const {
+  std::size_t n = 0;
+  for (const auto& list : opaque) n += list.size();
+  for (const auto& list : transparent) n += list.size();
+  return n;
+}
+
+}  // namespace app::desktop

@@ -1,0 +1,56 @@
+#pragma once
+// What one frame of the 3D view draws, gathered from the world on the CPU (scene_collector.h) and
+// handed to the GL side (scene_renderer.h). The lists keep their storage from frame to frame.
+#include <array>
+#include <vector>
+
+#include "app/desktop/mesh_geometry.h"
+#include "engine/core/math.h"
+#include "engine/media/mat4.h"
+
+namespace app::desktop {
+
+struct MeshInstance {
+  engine::Mat4 model;
+  engine::Color color;
+  float emission = 0;
+  float padding[3] = {0, 0, 0};  // keeps instances 16-byte aligned in the buffer
+};
+
+// A corner of a soft round sprite or ribbon: contact shadows, particles, trails.
+struct EffectVertex {
+  engine::Vec3 position;
+  engine::Vec2 shape;  // −1…1 across a round sprite; 0 on ribbons
+  engine::Color color;
+};
+
+struct ViewSetup {
+  bool hasCamera = false;
+  engine::Mat4 viewProjection;
+  engine::Vec3 position;
+  engine::Vec3 right, up, forward;
+  float tanHalfFovY = 0.577f;
+  float aspect = 9.0f / 16.0f;
+  engine::Color background{0.19f, 0.30f, 0.47f, 1};
+  bool postProcessing = true;
+};
+
+struct LightSetup {
+  engine::Vec3 towardLight = engine::Vec3{-0.35f, 0.85f, -0.4f}.Normalized();
+  engine::Vec3 color{1.0f, 0.96f, 0.9f};
+};
+
+struct FrameScene {
+  ViewSetup view;
+  LightSetup light;
+  std::array<std::vector<MeshInstance>, kPrimitiveMeshCount> opaque;
+  std::array<std::vector<MeshInstance>, kPrimitiveMeshCount> transparent;
+  std::vector<EffectVertex> effects;  // triangles: shadows, then trails, then particles
+  float slowMotion = 0;               // 0 at normal speed … 1 at the bullet's slow motion
+  std::size_t culled = 0;             // renderers outside the view this frame
+
+  void Clear();
+  std::size_t meshCount() const;
+};
+
+}  // namespace app::desktop

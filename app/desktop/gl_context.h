@@ -1,0 +1,33 @@
+#pragma once
+// An OpenGL 3.3 core context on a window (function pointers through libepoxy), swap interval 0: the
+// frame loop paces itself.
+#include <memory>
+#include <string>
+
+namespace app::desktop {
+
+class Window;
+
+class GlContext {
+ public:
+  // nullptr and `error` set when the driver cannot give OpenGL 3.3.
+  static std::unique_ptr<GlContext> Create(Window& window, std::string& error);
+  ~GlContext();
+  GlContext(const GlContext&) = delete;
+  GlContext& operator=(const GlContext&) = delete;
+
+  void SwapBuffers();
+  // "llvmpipe (LLVM 15.0.6, 256 bits)" and the like.
+  const std::string& renderer() const { return renderer_; }
+
+ private:
+  GlContext(Window& window, void* context) : window_(window), context_(context) {}
+  Window& window_;
+  void* context_;
+  std::string renderer_;
+};
+
+// Whether a window with an OpenGL 3.3 context can be opened here (`torvex play --check-display`).
+bool DisplayAvailable();
+
+}  // namespace app::desktop

@@ -1,0 +1,48 @@
+#pragma once
+// The CPU side of drawing the 3D view: walks the world's active objects once, culls mesh renderers
+// against the main camera's view, and fills a FrameScene with mesh instances, contact shadows under
+// characters (capsules), trail ribbons and particle billboards. It only reads the world: nothing it
+// does changes what the game sees.
+#include <array>
+#include <span>
+#include <vector>
+
+#include "app/desktop/frame_scene.h"
+
+namespace engine {
+class World;
+class GameObject;
+class Camera;
+class MeshRenderer;
+class ParticleSystem;
+class TrailRenderer;
+class Light;
+}  // namespace engine
+
+namespace app::desktop {
+
+class SceneCollector {
+ public:
+  // `roots`: the world's root objects, the walk's starting points.
+  void Collect(const engine::World& world, std::span<engine::GameObject* const> roots, FrameScene& out);
+  // The camera the last Collect drew from (nullptr without one); valid until the world steps again.
+  const engine::Camera* camera() const { return camera_; }
+
+ private:
+  void Visit(const engine::GameObject& object);
+  void AddMesh(const engine::MeshRenderer& renderer, FrameScene& out);
+  void AddShadow(const engine::MeshRenderer& renderer, FrameScene& out) const;
+  void AddTrail(const engine::TrailRenderer& trail, double now, FrameScene& out) const;
+  void AddParticles(const engine::ParticleSystem& system, FrameScene& out) const;
+
+  // This frame's renderers, found in one walk; the storage is kept between frames.
+  std::vector<const engine::MeshRenderer*> meshes_;
+  std::vector<const engine::ParticleSystem*> particles_;
+  std::vector<const engine::TrailRenderer*> trails_;
+  const engine::Light* sun_ = nullptr;
+  const engine::Camera* firstCamera_ = nullptr;
+  const engine::Camera* camera_ = nullptr;
+  std::array<engine::Vec4, 6> planes_{};
+};
+
+}  // namespace app::desktop

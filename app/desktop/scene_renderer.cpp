@@ -1,0 +1,174 @@
+#include "app/desktop/scene_renderer.h"
+
+#include <cstddef>
+
+#include <epoxy/gl.h>
+
+#include "app/desktop/shader_sources.h"
+
+namespace app::desktop {
+namespace {
+
+using engine::Color;
+using engine::Vec3;
+
+constexpr Vec3 kGroundColor{0.60f, 0.63f, 0.57f};
+constexpr Vec3 kGroundLine{0.50f, 0.53f, 0.48f};
+constexpr Vec3 kSkyAmbient{0.46f, 0.49f, 0.56f};
+constexpr Vec3 kGroundAmbient{0.26f, 0.24f, 0.22f};
+constexpr Vec3 kSlowMotionTint{0.30f, 0.45f, 0.80f};
+constexpr float kGroundHalfSize = 300;
+constexpr float kGroundHeight = -0.002f;  // just under content floors at 0, so they win the depth test
+constexpr float kFogDistance = 160;
+
+void Set(int location, Vec3 v) { glUniform3f(location, v.x, v.y, v.z); }
+Vec3 Rgb(Color c) { return {c.r, c.g, c.b}; }
+Vec3 Mix(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
+Vec3 Horizon(const ViewSetup& view) { return Mix(Rgb(view.background), Vec3{1, 1, 1}, 0.55f); }
+const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+
+}  // namespace
+
+SceneRenderer::~SceneRenderer() {
+  if (emptyVao_ != 0) glDeleteVertexArrays(1, &emptyVao_);
+  if (effectVao_ != 0) glDeleteVertexArrays(1, &effectVao_);
+  if (effectBuffer_ != 0) glDeleteBuffers(1, &effectBuffer_);
+}
+
+bool SceneRenderer::Init(std::string& error) {
+  if (!sky_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error) ||
+      !ground_.Build("ground", shaders::kGroundVertex, shaders::kGroundFragment, error) ||
+      !mesh_.Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, error) ||
+      !effect_.Build("effect", shaders::kEffectVertex, shaders::kEffectFragment, error) ||
+      !overlay_.Build("overlay", shaders::kOverlayVertex, shaders::kOverlayFragment, error)) {
+    return false;
+  }
+  meshes_.Upload();
+  glGenVertexArrays(1, &emptyVao_);
+  glGenVertexArrays(1, &effectVao_);
+  glBindVertexArray(effectVao_);
+  glGenBuffers(1, &effectBuffer_);
+  glBindBuffer(GL_ARRAY_BUFFER, effectBuffer_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(EffectVertex),
+                        Offset(offsetof(EffectVertex, position)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(EffectVertex),
+                        Offset(offsetof(EffectVertex, shape)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(EffectVertex),
+                        Offset(offsetof(EffectVertex, color)));
+  glBindVertexArray(0);
+  return true;
+}
+
+void SceneRenderer::Draw(const FrameScene& scene) {
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  DrawSky(scene);
+  if (scene.view.hasCamera) {
+    DrawGround(scene);
+    DrawMeshes(scene);
+    DrawEffects(scene);
+  }
+  DrawGrade(scene);
+  glBindVertexArray(0);
+}
+
+void SceneRenderer::DrawSky(const FrameScene& scene) {
+  const ViewSetup& view = scene.view;
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  sky_.Use();
+  const Vec3 right = view.hasCamera ? view.right : Vec3::Right();
+  const Vec3 up = view.hasCamera ? view.up : Vec3::Up();
+  const Vec3 forward = view.hasCamera ? view.forward : Vec3::Forward();
+  Set(sky_.Uniform("uCameraRight"), right * (view.tanHalfFovY * view.aspect));
+  Set(sky_.Uniform("uCameraUp"), up * view.tanHalfFovY);
+  Set(sky_.Uniform("uCameraForward"), forward);
+  Set(sky_.Uniform("uZenith"), Rgb(view.background) * 0.85f);
+  Set(sky_.Uniform("uHorizon"), Horizon(view));
+  Set(sky_.Uniform("uBelow"), kGroundColor);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+void SceneRenderer::DrawGround(const FrameScene& scene) {
+  const ViewSetup& view = scene.view;
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
+  ground_.Use();
+  glUniformMatrix4fv(ground_.Uniform("uViewProjection"), 1, GL_FALSE, view.viewProjection.m.data());
+  Set(ground_.Uniform("uCenter"), Vec3{view.position.x, 0, view.position.z});
+  glUniform1f(ground_.Uniform("uHalfSize"), kGroundHalfSize);
+  glUniform1f(ground_.Uniform("uHeight"), kGroundHeight);
+  Set(ground_.Uniform("uCameraPosition"), view.position);
+  Set(ground_.Uniform("uGroundColor"), kGroundColor);
+  Set(ground_.Uniform("uLineColor"), kGroundLine);
+  Set(ground_.Uniform("uFogColor"), Horizon(view));
+  glUniform1f(ground_.Uniform("uFogDistance"), kFogDistance);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+}
+
+void SceneRenderer::DrawMeshes(const FrameScene& scene) {
+  const ViewSetup& view = scene.view;
+  mesh_.Use();
+  glUniformMatrix4fv(mesh_.Uniform("uViewProjection"), 1, GL_FALSE, view.viewProjection.m.data());
+  Set(mesh_.Uniform("uLightDirection"), scene.light.towardLight.Normalized());
+  Set(mesh_.Uniform("uLightColor"), scene.light.color * 0.75f);
+  Set(mesh_.Uniform("uSkyAmbient"), kSkyAmbient);
+  Set(mesh_.Uniform("uGroundAmbient"), kGroundAmbient);
+  Set(mesh_.Uniform("uCameraPosition"), view.position);
+  Set(mesh_.Uniform("uFogColor"), Horizon(view));
+  glUniform1f(mesh_.Uniform("uFogDistance"), kFogDistance);
+  // The camera's projection mirrors the game's left-handed axes into OpenGL's, so outward faces wind
+  // clockwise on screen.
+  glEnable(GL_CULL_FACE);
+  glFrontFace(GL_CW);
+  glCullFace(GL_BACK);
+  for (int k = 0; k < kPrimitiveMeshCount; ++k) {
+    // A plane is one-sided in the data but seen from below by a low camera.
+    if (static_cast<PrimitiveMesh>(k) == PrimitiveMesh::Plane) glDisable(GL_CULL_FACE);
+    meshes_.DrawInstanced(static_cast<PrimitiveMesh>(k), scene.opaque[static_cast<std::size_t>(k)]);
+    glEnable(GL_CULL_FACE);
+  }
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  for (int k = 0; k < kPrimitiveMeshCount; ++k) {
+    meshes_.DrawInstanced(static_cast<PrimitiveMesh>(k), scene.transparent[static_cast<std::size_t>(k)]);
+  }
+  glDisable(GL_CULL_FACE);
+}
+
+void SceneRenderer::DrawEffects(const FrameScene& scene) {
+  if (scene.effects.empty()) return;
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  effect_.Use();
+  glUniformMatrix4fv(effect_.Uniform("uViewProjection"), 1, GL_FALSE, scene.view.viewProjection.m.data());
+  glBindVertexArray(effectVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, effectBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scene.effects.size() * sizeof(EffectVertex)),
+               scene.effects.data(), GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(scene.effects.size()));
+}
+
+void SceneRenderer::DrawGrade(const FrameScene& scene) {
+  if (scene.slowMotion <= 0 || !scene.view.postProcessing) return;
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  overlay_.Use();
+  glUniform1f(overlay_.Uniform("uStrength"), scene.slowMotion);
+  Set(overlay_.Uniform("uTint"), kSlowMotionTint);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+}
+
+}  // namespace app::desktop

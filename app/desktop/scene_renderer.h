@@ -1,0 +1,38 @@
+#pragma once
+// Draws a FrameScene: the sky gradient, the endless ground, lit primitive meshes (opaque, then
+// see-through), contact shadows, trails and particles, and the slow-motion grade over it all (a
+// post-process: a camera with postProcessing off shows none).
+#include <string>
+
+#include "app/desktop/frame_scene.h"
+#include "app/desktop/mesh_library.h"
+#include "app/desktop/shader_program.h"
+
+namespace app::desktop {
+
+class SceneRenderer {
+ public:
+  SceneRenderer() = default;
+  ~SceneRenderer();
+  SceneRenderer(const SceneRenderer&) = delete;
+  SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+  // Compiles the programs and uploads the meshes; false with `error` when the driver refuses them.
+  bool Init(std::string& error);
+  // Into the bound framebuffer, inside the current viewport.
+  void Draw(const FrameScene& scene);
+
+ private:
+  void DrawSky(const FrameScene& scene);
+  void DrawGround(const FrameScene& scene);
+  void DrawMeshes(const FrameScene& scene);
+  void DrawEffects(const FrameScene& scene);
+  void DrawGrade(const FrameScene& scene);
+
+  ShaderProgram sky_, ground_, mesh_, effect_, overlay_;
+  MeshLibrary meshes_;
+  unsigned emptyVao_ = 0;  // full-screen passes make their vertices from gl_VertexID
+  unsigned effectVao_ = 0, effectBuffer_ = 0;
+};
+
+}  // namespace app::desktop

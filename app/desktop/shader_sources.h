@@ -1,0 +1,25 @@
+#pragma once
+// The GLSL 3.30 programs of the renderer. World-space inputs are in the game's axes; only the
+// view-projection matrix (gl_math.h) reaches OpenGL's clip space.
+namespace app::desktop::shaders {
+
+// Lit primitives, one instance per mesh renderer: model matrix, colour, emission.
+extern const char* const kMeshVertex;
+extern const char* const kMeshFragment;
+// The sky gradient behind everything (a full-screen triangle).
+extern const char* const kSkyVertex;
+extern const char* const kSkyFragment;
+// The endless ground: a large quad with a faint grid that fades into the horizon.
+extern const char* const kGroundVertex;
+extern const char* const kGroundFragment;
+// Soft round sprites in the world: contact shadows, particles, trail ribbons (position, shape, colour).
+extern const char* const kEffectVertex;
+extern const char* const kEffectFragment;
+// The UI in reference pixels: textured, tinted quads (the font atlas's white texel for plain colour).
+extern const char* const kUiVertex;
+extern const char* const kUiFragment;
+// The slow-motion grade over the 3D view (a full-screen triangle).
+extern const char* const kOverlayVertex;
+extern const char* const kOverlayFragment;
+
+}  // namespace app::desktop::shaders

@@ -1,0 +1,113 @@
+#include "app/sim/level_playthrough.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+namespace app::sim {
+namespace {
+
+using nlohmann::json;
+using Outcome = LevelPlaythrough::Outcome;
+
+// A small level in the shipped format: the manager with its screens, the player, the bullet, the
+// camera, the tap-to-shoot control, one standing enemy ahead, and `extra` objects.
+json Level(const std::string& name, const json& extra) {
+  json scene = json::parse(R"({
+    "objects": [
+      {"name": "LevelManager", "components": [{
+        "type": "LevelManager",
+        "winCanvas": {"template": "screens/WinCanvas"},
+        "loseCanvas": {"template": "screens/LoseCanvas"},
+        "replayCanvas": {"template": "screens/ReplayCanvas"},
+        "enemyCountCanvas": {"template": "screens/EnemyCountCanvas"},
+        "currencyManager": {"template": "screens/CurrencyManager"},
+        "nextLevel": "Level1"}]},
+      {"template": "props/Ground", "name": "Ground"},
+      {"template": "characters/Player", "name": "Player",
+       "set": {"PlayerController": {"bullet": {"ref": "Bullet"}}}},
+      {"template": "shooter/Bullet", "name": "Bullet", "position": [0.3, 1.4, 0.75]},
+      {"template": "shooter/CameraRig", "name": "CameraRig"},
+      {"template": "screens/TapToShootCanvas", "name": "TapToShootCanvas"},
+      {"template": "characters/Enemy", "name": "Enemy1", "position": [0, 0, 10]}
+    ]})");
+  scene["name"] = name;
+  for (const json& object : extra) scene["objects"].push_back(object);
+  return scene;
+}
+
+json Wall(const char* name, std::vector<float> position, std::vector<float> scale) {
+  return {{"template", "props/Wall"}, {"name", name}, {"position", position}, {"scale", scale}};
+}
+
+PlaythroughOptions Quick() {
+  PlaythroughOptions options;
+  options.timeoutSeconds = 20;
+  return options;
+}
+
+TEST(LevelPlaythrough, TheAutopilotWinsEveryShippedLevelAndSkipsScenesWithoutALevel) {
+  const std::vector<LevelPlaythrough> levels = PlayShippedLevels();
+  std::vector<std::string> names;
+  for (const LevelPlaythrough& level : levels) {
+    names.push_back(level.level);
+    EXPECT_TRUE(level.won()) << Describe(level);
+    EXPECT_GT(level.seconds, 0.5) << level.level;
+  }
+  // The loading screen and the title scene hold no LevelManager.
+  EXPECT_EQ(names, (std::vector<std::string>{"Level1", "Level2", "Level3", "Level4", "Level5", "Level6"}));
+  EXPECT_EQ(Describe(levels.front()), "Level1: won by the autopilot");
+}
+
+TEST(LevelPlaythrough, ASceneWithoutALevelIsNotPlayed) {
+  EXPECT_FALSE(PlayBuildListScene("Loading").has_value());
+  EXPECT_FALSE(
+      PlayInlineScene(json::parse(R"({"name": "Empty", "objects": [{"name": "Sun"}]})")).has_value());
+}
+
+TEST(LevelPlaythrough, ALevelTheAutopilotCannotWinIsReportedWithWhy) {
+  struct Case {
+    const char* name;
+    json extra;
+    Outcome outcome;
+    const char* line;
+  };
+  const std::vector<Case> cases = {
+      // A wall just in front of the gun, too near and too wide to turn away from.
+      {"WallAtTheMuzzle", json::array({Wall("Wall", {0, 5, 2}, {60, 12, 0.4f})}), Outcome::Lost,
+       "WallAtTheMuzzle: the autopilot could not win it (lost into an obstacle)"},
+      // A bystander just in front of the gun.
+      {"CivilianAtTheMuzzle",
+       json::array({json{{"template", "characters/Civilian"},
+                         {"name", "Civilian"},
+                         {"position", {0.3, 0, 2.5}},
+                         {"scale", {3, 3, 3}}}}),
+       Outcome::Lost, "CivilianAtTheMuzzle: the autopilot could not win it (lost by killing a civilian)"},
+      // The only enemy shut in a box of walls: every way to it is stopped.
+      {"EnemyInABox",
+       json::array(
+           {Wall("Front", {0, 2.5f, 8.8f}, {3, 5, 0.4f}), Wall("Back", {0, 2.5f, 11.2f}, {3, 5, 0.4f}),
+            Wall("Left", {-1.5f, 2.5f, 10}, {0.4f, 5, 2.8f}),
+            Wall("Right", {1.5f, 2.5f, 10}, {0.4f, 5, 2.8f}), Wall("Roof", {0, 5, 10}, {3.4f, 0.4f, 2.8f})}),
+       Outcome::TimedOut, "EnemyInABox: the autopilot could not win it (timed out after 20 s)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::optional<LevelPlaythrough> played = PlayInlineScene(Level(c.name, c.extra), Quick());
+    ASSERT_TRUE(played.has_value());
+    EXPECT_EQ(played->level, c.name);
+    EXPECT_EQ(played->outcome, c.outcome);
+    EXPECT_FALSE(played->won());
+    EXPECT_EQ(Describe(*played), c.line);
+  }
+}
+
+TEST(LevelPlaythrough, TheFixtureLevelIsWinnableWithoutTheObstacles) {
+  // The same level with nothing in the way, so the cases above fail because of what they add.
+  const std::optional<LevelPlaythrough> played = PlayInlineScene(Level("OpenField", json::array()), Quick());
+  ASSERT_TRUE(played.has_value());
+  EXPECT_TRUE(played->won()) << Describe(*played);
+}
+
+}  // namespace
+}  // namespace app::sim
