@@ -56,8 +56,7 @@ bool FrameRenderer::SetOutputSize(int width, int height) {
 
 void FrameRenderer::Render(const engine::World& world) {
   const Clock::time_point start = Clock::now();
-  // The one allocation of a frame: World::Roots() returns a fresh list.
-  roots_ = world.Roots();
+  world.Roots(roots_);
   sceneCollector_.Collect(world, roots_, scene_);
   uiCollector_.Collect(roots_, sceneCollector_.camera(), ui_);
   const Clock::time_point collected = Clock::now();

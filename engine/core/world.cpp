@@ -53,10 +53,15 @@ GameObject& World::CreateObject(std::string name, GameObject* parent) {
 
 std::vector<GameObject*> World::Roots() const {
   std::vector<GameObject*> roots;
-  for (const auto& o : objects_) {
-    if (o && o->parent_ == nullptr) roots.push_back(o.get());
-  }
+  Roots(roots);
   return roots;
+}
+
+void World::Roots(std::vector<GameObject*>& out) const {
+  out.clear();
+  for (const auto& o : objects_) {
+    if (o && o->parent_ == nullptr) out.push_back(o.get());
+  }
 }
 
 void World::Destroy(GameObject& object, float delaySeconds) {

@@ -42,6 +42,8 @@ class World {
   void DestroyImmediate(GameObject& object);
   std::size_t ObjectCount() const { return objects_.size(); }
   std::vector<GameObject*> Roots() const;
+  // The same into a caller's list (cleared first), for per-frame readers that keep their storage.
+  void Roots(std::vector<GameObject*>& out) const;
 
   // Awake/OnEnable of everything created inside a batch wait until the outermost batch closes, so a
   // scene or template is fully built and bound before its components wake.

@@ -1,7 +1,7 @@
 #pragma once
 // A light for the renderer (content: {"type": "Light", "enabled": true, "color": [1, 1, 1],
-// "intensity": 1, "lightType": 1, "range": 10}). Directional lights shine along the object's
-// forward axis; point lights from its position up to `range`.
+// "intensity": 1, "lightType": 0, "range": 10}). Directional lights (the default: a level's sun) shine
+// along the object's forward axis; point lights from its position up to `range`.
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/reflect.h"
@@ -12,7 +12,7 @@ enum class LightType { Directional = 0, Point = 1 };
 
 class Light : public Component {
  public:
-  LightType lightType = LightType::Point;
+  LightType lightType = LightType::Directional;
   Color color = Color::White();
   float intensity = 1;
   float range = 10;

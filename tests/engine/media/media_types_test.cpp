@@ -61,9 +61,9 @@ TEST(MediaTypes, ContentNamesTheFieldsOfEveryComponent) {
   EXPECT_FLOAT_EQ(trail.time, 0.3f);
   EXPECT_FALSE(trail.emitting);
 
-  auto& light = Build<Light>(world, "Light", {{"enabled", false}, {"lightType", 0}, {"intensity", 2}});
+  auto& light = Build<Light>(world, "Light", {{"enabled", false}, {"lightType", 1}, {"intensity", 2}});
   EXPECT_FALSE(light.enabled());
-  EXPECT_EQ(light.lightType, LightType::Directional);
+  EXPECT_EQ(light.lightType, LightType::Point);
 
   auto& anim = Build<Animator>(world, "Animator",
                                {{"speed", 2}, {"enabled", false}, {"keepAnimatorStateOnDisable", true}});
