@@ -50,15 +50,26 @@ json RagdollTemplate() {
   return json::parse(file);
 }
 
-// The limp ragdoll: the template's limbs, dynamic with their colliders on, under a bare root.
+bool IsPhysics(const std::string& type) {
+  return type == "Rigidbody" || type == "BoxCollider" || type == "SphereCollider" ||
+         type == "CapsuleCollider" || type == "HingeJoint" || type == "CharacterJoint";
+}
+
+// The limp ragdoll: the template's limbs, dynamic with their colliders on, under a bare root. Only
+// their physics is kept: the limbs' meshes and kill-cam markers are no part of what is measured.
 json LimpRagdoll() {
   json root = RagdollTemplate();
   root["components"] = json::array();
   for (json& limb : root["children"]) {
+    limb.erase("children");
+    json physics = json::array();
     for (json& component : limb["components"]) {
+      if (!IsPhysics(component["type"])) continue;
       if (component["type"] == "Rigidbody") component["isKinematic"] = false;
       if (component.contains("enabled")) component["enabled"] = true;
+      physics.push_back(component);
     }
+    limb["components"] = physics;
   }
   return root;
 }
@@ -158,6 +169,13 @@ class EngineScene {
 
 btVector3 V(const json& j) { return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()}; }
 btVector3 V(Vec3 v) { return {v.x, v.y, v.z}; }
+// A limb's rotation (Euler degrees, as content writes it); none when it has none.
+btQuaternion Rotation(const json& limb) {
+  if (!limb.contains("rotation")) return btQuaternion::getIdentity();
+  const json& r = limb["rotation"];
+  const engine::Quat q = engine::Quat::Euler(r[0].get<float>(), r[1].get<float>(), r[2].get<float>());
+  return {q.x, q.y, q.z, q.w};
+}
 
 btTransform JointFrame(const btVector3& origin, btVector3 axis, btVector3 secondary, int primary) {
   axis.normalize();
@@ -223,7 +241,7 @@ class RawScene {
         shape->calculateLocalInertia(mass, inertia);
         btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, shape.get(), inertia);
         auto body = std::make_unique<btRigidBody>(info);
-        body->setWorldTransform(btTransform(btQuaternion::getIdentity(), origin + V(limb["position"])));
+        body->setWorldTransform(btTransform(Rotation(limb), origin + V(limb["position"])));
         body->setInterpolationWorldTransform(body->getWorldTransform());
         body->setDamping(0, angularDamping);
         body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);

@@ -6,6 +6,8 @@
 #include "tests/engine/physics/physics_test_support.h"
 
 #if TORVEX_PHYSICS_WITH_SCENE
+#include "engine/media/media_types.h"
+#include "engine/replay/replay_object.h"
 #include "engine/scene/instantiate.h"
 #include "engine/scene/resource_cache.h"
 #include "engine/scene/template.h"
@@ -101,6 +103,8 @@ TEST(PhysicsContent, BadFieldValuesAreContentErrorsNamingTheField) {
 #if TORVEX_PHYSICS_WITH_SCENE
 TEST(PhysicsContent, TheRagdollTemplateLoadsThroughTheSceneLoader) {
   engine::RegisterPhysicsTypes();
+  engine::RegisterMediaTypes();   // the limbs' meshes
+  engine::RegisterReplayTypes();  // and their kill-cam markers
   World world;
   engine::ResourceCache cache(std::string(TORVEX_SOURCE_DIR) + "/content");
   auto tmpl = cache.Load<engine::Template>("characters/ragdoll");

@@ -3,6 +3,8 @@
 #include "engine/core/field_codec.h"
 #include "engine/core/layers.h"
 #include "engine/core/reflect.h"
+#include "engine/media/media_types.h"
+#include "engine/replay/replay_object.h"
 #include "tests/engine/physics/physics_test_support.h"
 
 namespace physics_test {
@@ -73,6 +75,8 @@ GameObject& BuildFromJson(World& world, const nlohmann::json& json, GameObject* 
 
 Ragdoll BuildRagdoll(World& world, Vec3 position, const std::string& name) {
   engine::RegisterPhysicsTypes();
+  engine::RegisterMediaTypes();   // the limbs' meshes
+  engine::RegisterReplayTypes();  // and their kill-cam markers
   std::ifstream file(std::string(TORVEX_SOURCE_DIR) + "/content/templates/characters/ragdoll.json");
   nlohmann::json json = nlohmann::json::parse(file);
   json["name"] = name;
