@@ -85,7 +85,8 @@ int RunPlayCommand(const std::vector<std::string>& args, std::ostream& out, std:
     std::unique_ptr<engine::World> world = CreateGameWorld(runtime);
     auto& scenes = *world->GetModule<engine::SceneManager>();
     std::string first = parsed->desktop.level;
-    if (script && script->start.is_string() && !script->startsAtBoot()) first = script->start.get<std::string>();
+    if (script && script->start.is_string() && !script->startsAtBoot())
+      first = script->start.get<std::string>();
     if (first.empty()) first = scenes.SceneNameAt(0);
     if (!scenes.CanLoad(first)) {
       err << "torvex play: no scene '" << first << "' in the build list\n";

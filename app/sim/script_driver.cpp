@@ -2,14 +2,14 @@
 
 #include <cmath>
 
+#include "app/sim/press_target.h"
 #include "engine/core/input.h"
-#include "engine/core/reflect.h"
 #include "engine/core/world.h"
-#include "engine/ui/press_control.h"
 
 namespace app::sim {
 
-ScriptDriver::ScriptDriver(Scenario scenario, std::ostream& notes) : scenario_(std::move(scenario)), notes_(notes) {
+ScriptDriver::ScriptDriver(Scenario scenario, std::ostream& notes)
+    : scenario_(std::move(scenario)), notes_(notes) {
   engine::trace::SetSink(&trace_);
 }
 
@@ -27,7 +27,8 @@ bool ScriptDriver::BeforeFrame(engine::World& world) {
           pointer_ += engine::Vec2{static_cast<float>(step.dx), static_cast<float>(step.dy)};
           input.FeedPointerMove(pointer_);
         }
-        if (autopilot_ && !autopilot_->Drive(world, input, static_cast<float>(scenario_.dt))) autopilot_.reset();
+        if (autopilot_ && !autopilot_->Drive(world, input, static_cast<float>(scenario_.dt)))
+          autopilot_.reset();
         return true;
       }
       if (step.kind == Step::Kind::Key) input.FeedKeyUp(step.target);
@@ -46,27 +47,18 @@ bool ScriptDriver::BeforeFrame(engine::World& world) {
 
 int ScriptDriver::Begin(engine::World& world, const Step& step) {
   engine::Input& input = *world.GetModule<engine::Input>();
-  auto framesFor = [&](double seconds) { return std::max(1, static_cast<int>(std::llround(seconds / scenario_.dt))); };
+  auto framesFor = [&](double seconds) {
+    return std::max(1, static_cast<int>(std::llround(seconds / scenario_.dt)));
+  };
   switch (step.kind) {
     case Step::Kind::Wait:
       return static_cast<int>(std::llround(step.seconds / scenario_.dt));
     case Step::Kind::Frames:
       return step.frames;
-    case Step::Kind::Press: {
-      const std::size_t dot = step.target.find('.');
-      if (dot != std::string::npos && step.target.find('/') == std::string::npos) {
-        const engine::TypeInfo* type = engine::TypeRegistry::Get().Find(step.target.substr(0, dot));
-        for (engine::Component* c : world.FindAll<engine::Component>(true)) {
-          if (type && c->type() && c->type()->IsA(*type)) {
-            engine::InvokeOperation(*c, step.target.substr(dot + 1), nullptr);
-            return 0;
-          }
-        }
-      }
-      engine::GameObject* control = world.FindObject(step.target, true);
-      if (!control || !engine::PressControl(*control)) notes_ << "script: '" << step.target << "' is not shown\n";
+    case Step::Kind::Press:
+      if (PressTarget(world, step.target) != PressResult::kDone)
+        notes_ << "script: could not press '" << step.target << "'\n";
       return 0;
-    }
     case Step::Kind::Pointer:
       if (step.hasPosition) pointer_ = {static_cast<float>(step.x), static_cast<float>(step.y)};
       if (step.pointer == Step::PointerAction::Down) input.FeedPointerDown(pointer_);

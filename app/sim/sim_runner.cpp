@@ -7,6 +7,7 @@
 
 #include "app/runtime/game_runtime.h"
 #include "app/sim/field_reader.h"
+#include "app/sim/press_target.h"
 #include "app/sim/scenario.h"
 #include "app/sim/trace_writer.h"
 #include "engine/core/automation.h"
@@ -18,7 +19,6 @@
 #include "engine/prefs/prefs.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/services/service_config_error.h"
-#include "engine/ui/press_control.h"
 
 namespace app::sim {
 namespace {
@@ -230,34 +230,18 @@ class Runner {
   }
 
   void Press(const Step& step) {
-    const std::string& target = step.target;
-    const std::size_t dot = target.find('.');
-    if (dot != std::string::npos && target.find('/') == std::string::npos) {
-      const std::string owner = target.substr(0, dot), operation = target.substr(dot + 1);
-      if (const auto* call = engine::TypeRegistry::Get().FindStaticOperation(owner, operation)) {
-        (*call)();
-        return;
-      }
-      if (const engine::TypeInfo* type = engine::TypeRegistry::Get().Find(owner);
-          type && type->isComponent()) {
-        if (!type->FindOperation(operation)) {
-          throw ScenarioError("scenario: step " + std::to_string(step.index) + ": " + owner +
-                              " has no operation '" + operation + "'");
-        }
-        for (engine::Component* c : world_->FindAll<engine::Component>(/*includeInactive=*/true)) {
-          if (c->type() && c->type()->IsA(*type) && !c->destroyPending()) {
-            engine::InvokeOperation(*c, operation, nullptr);
-            return;
-          }
-        }
-        throw StepFailed{"step " + std::to_string(step.index) + ": no live " + owner + " to call " +
-                         operation + " on"};
-      }
-    }
-    engine::GameObject* control = world_->FindObject(target, /*includeInactive=*/true);
-    if (!control || !engine::PressControl(*control)) {
-      *err_ << "sim: step " << step.index << ": '" << target
-            << "' is not shown or not interactable; nothing pressed\n";
+    const std::string where = "step " + std::to_string(step.index) + ": ";
+    switch (PressTarget(*world_, step.target)) {
+      case PressResult::kDone:
+        break;
+      case PressResult::kNotShown:
+        *err_ << "sim: " << where << "'" << step.target
+              << "' is not shown or not interactable; nothing pressed\n";
+        break;
+      case PressResult::kNoSuchOperation:
+        throw ScenarioError("scenario: " + where + "no operation '" + step.target + "'");
+      case PressResult::kNoLiveInstance:
+        throw StepFailed{where + "nothing live to call " + step.target + " on"};
     }
   }
 
