@@ -14,27 +14,17 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/trace.h"
+#include "tests/support/scratch_dir.h"
 
 namespace prefs_test {
 
 // A fresh directory, removed with everything in it when the test ends.
 class TempDir {
  public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "torvex-prefs-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::filesystem::path& Path() const { return path_; }
+  const std::filesystem::path& Path() const { return dir_.path(); }
 
  private:
-  std::filesystem::path path_;
+  torvex_test::ScratchDir dir_{"torvex-prefs"};
 };
 
 inline void WriteFile(const std::filesystem::path& file, std::string_view bytes) {

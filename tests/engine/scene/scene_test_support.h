@@ -23,6 +23,8 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/scene/template.h"
 
+#include "tests/support/scratch_dir.h"
+
 namespace scene_test {
 
 // Lifecycle calls of every Probe, in order: "Awake Player", "Start Player", "Destroy Player".
@@ -126,23 +128,11 @@ inline void RegisterTypes() {
 // A fresh content folder, removed with everything in it when the test ends.
 class TempContent {
  public:
-  TempContent() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "torvex-scene-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    base_ = pattern;
-    dir_ = base_ / "content";
-    std::filesystem::create_directories(dir_);
-  }
-  TempContent(const TempContent&) = delete;
-  TempContent& operator=(const TempContent&) = delete;
-  ~TempContent() {
-    std::error_code ec;
-    std::filesystem::remove_all(base_, ec);
-  }
+  TempContent() : dir_(base_.path() / "content") { std::filesystem::create_directories(dir_); }
 
   const std::filesystem::path& Dir() const { return dir_; }
   // A folder beside the content folder, outside it.
-  std::filesystem::path Outside() const { return base_; }
+  std::filesystem::path Outside() const { return base_.path(); }
 
   void Write(const std::string& relativePath, std::string_view text) const {
     const std::filesystem::path file = dir_ / relativePath;
@@ -155,7 +145,7 @@ class TempContent {
   }
 
  private:
-  std::filesystem::path base_;
+  torvex_test::ScratchDir base_{"torvex-scene"};
   std::filesystem::path dir_;
 };
 

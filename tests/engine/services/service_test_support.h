@@ -14,6 +14,7 @@
 
 #include "engine/core/data_dir.h"
 #include "engine/core/trace.h"
+#include "tests/support/scratch_dir.h"
 
 namespace engine::services::testing {
 
@@ -56,25 +57,15 @@ class TraceRecorder final : public TraceSink {
 
 class TempDataDir {
  public:
-  TempDataDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "torvex_services_XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-    path_ = pattern;
-    previous_ = DataDir();
-    SetDataDir(path_);
-  }
-  ~TempDataDir() {
-    SetDataDir(previous_);
-    std::error_code error;
-    std::filesystem::remove_all(path_, error);
-  }
+  TempDataDir() : previous_(DataDir()) { SetDataDir(dir_.path()); }
+  ~TempDataDir() { SetDataDir(previous_); }
   TempDataDir(const TempDataDir&) = delete;
   TempDataDir& operator=(const TempDataDir&) = delete;
 
-  const std::filesystem::path& Path() const { return path_; }
+  const std::filesystem::path& Path() const { return dir_.path(); }
 
  private:
-  std::filesystem::path path_;
+  torvex_test::ScratchDir dir_{"torvex-services"};
   std::filesystem::path previous_;
 };
 

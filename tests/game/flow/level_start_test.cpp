@@ -9,6 +9,7 @@
 #include "engine/scene/scene_manager.h"
 #include "game/shops/golden_gun_canvas.h"
 #include "tests/game/flow/level_test_support.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -142,16 +143,11 @@ class SceneLoadTest : public LevelTest {
  protected:
   void SetUp() override {
     LevelTest::SetUp();
-    std::string pattern = (std::filesystem::temp_directory_path() / "torvex_flow_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    contentDir = pattern;
+    contentDir = scratch.path();
     std::ofstream(contentDir / "build.json") << R"({"scenes": []})";
     scenes = &world->AddModule(std::make_unique<engine::SceneManager>(*world, contentDir));
   }
-  void TearDown() override {
-    LevelTest::TearDown();
-    std::filesystem::remove_all(contentDir);
-  }
+  void TearDown() override { LevelTest::TearDown(); }
   void AddLevel(const std::string& name, const std::string& nextLevel) {
     scenes->AddScene({{"name", name},
                       {"objects",
@@ -167,6 +163,7 @@ class SceneLoadTest : public LevelTest {
     return out;
   }
 
+  torvex_test::ScratchDir scratch{"torvex-levels"};
   std::filesystem::path contentDir;
   engine::SceneManager* scenes = nullptr;
 };

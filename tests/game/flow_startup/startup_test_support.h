@@ -18,27 +18,17 @@
 #include "game/flow/startup_types.h"
 #include "tests/game/flow/level_test_support.h"
 
+#include "tests/support/scratch_dir.h"
+
 namespace startup_test {
 
 // A content folder under the system's temporary directory, removed with the fixture.
 class ScratchContent {
  public:
-  ScratchContent() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "torvex_startup_XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no scratch folder");
-    root_ = pattern;
-  }
-  ~ScratchContent() {
-    std::error_code ignored;
-    std::filesystem::remove_all(root_, ignored);
-  }
-  ScratchContent(const ScratchContent&) = delete;
-  ScratchContent& operator=(const ScratchContent&) = delete;
-
-  const std::filesystem::path& root() const { return root_; }
+  const std::filesystem::path& root() const { return dir_.path(); }
 
   void Write(const std::string& relative, const std::string& text) const {
-    const auto file = root_ / relative;
+    const auto file = dir_.path() / relative;
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file) << text;
   }
@@ -50,7 +40,7 @@ class ScratchContent {
   }
 
  private:
-  std::filesystem::path root_;
+  torvex_test::ScratchDir dir_{"torvex-startup"};
 };
 
 inline std::shared_ptr<const engine::AudioClip> MakeClip(const std::string& name, float seconds = 2) {

@@ -12,6 +12,7 @@
 #include "game/progress/save_manager.h"
 #include "game/shops/golden_gun_canvas.h"
 #include "tests/game/result_screens/result_screens_test_support.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -30,16 +31,13 @@ class ResultSceneLoadTest : public level_test::LevelTest {
     LevelTest::SetUp();
     engine::RegisterUiTypes();
     Torvex::RegisterResultScreensTypes();
-    std::string pattern = (std::filesystem::temp_directory_path() / "torvex_results_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    contentDir = pattern;
+    contentDir = scratch.path();
     std::ofstream(contentDir / "build.json") << R"({"scenes": []})";
     scenes = &world->AddModule(std::make_unique<engine::SceneManager>(*world, contentDir));
   }
   void TearDown() override {
     Torvex::GoldenGunCanvas::instance = nullptr;
     LevelTest::TearDown();
-    std::filesystem::remove_all(contentDir);
   }
   // A level scene with its manager and one screen of `screenType` named like it.
   void AddLevel(const std::string& name, const std::string& nextLevel, const std::string& screenType) {
@@ -58,6 +56,7 @@ class ResultSceneLoadTest : public level_test::LevelTest {
     return out;
   }
 
+  torvex_test::ScratchDir scratch{"torvex-levels"};
   std::filesystem::path contentDir;
   engine::SceneManager* scenes = nullptr;
 };
