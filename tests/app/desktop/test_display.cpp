@@ -111,3 +111,8 @@ bool EnsureDisplay(std::string& why) {
 }
 
 }  // namespace app::desktop::testing
+
+// Under AddressSanitizer: the system's GL driver and D-Bus keep allocations until the process ends
+// (some from modules already unloaded, which no suppression can name), so leak checking is off for
+// the programs that open a window. Every other sanitizer check stays on.
+extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }

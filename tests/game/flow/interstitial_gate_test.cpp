@@ -40,7 +40,8 @@ class InterstitialGateTest : public LevelTest {
     ads->interstitialAdUnitId = unit;
     Torvex::AdsManager::instance = ads;
     // The wall clock follows the world's real time, so the stored ad time can be read as a moment.
-    const auto base = std::chrono::system_clock::time_point{} + std::chrono::hours(24 * 365 * 2000);
+    // About 2026: the system clock counts nanoseconds and ends near 2262.
+    const auto base = std::chrono::system_clock::time_point{} + std::chrono::hours(24 * 365 * 56);
     SaveManager::SetClock([this, base] {
       return base + std::chrono::duration_cast<std::chrono::system_clock::duration>(
                         std::chrono::duration<double>(world->time().unscaledTime));

@@ -55,6 +55,7 @@ TEST_F(HudTest, EnemyCounterReadsKilledOverTotalOrKillsAloneInAHorde) {
   };
   for (const Case& c : {Case{false, "2/5"}, Case{true, "2"}}) {
     SCOPED_TRACE(c.horde ? "horde level" : "ordinary level");
+    trace.world = nullptr;  // the trace must not read the world being replaced
     world = std::make_unique<engine::World>();
     trace.world = world.get();
     auto& lm = AddLevelManager();
@@ -138,7 +139,9 @@ constexpr double kFpsFrame = 0.02;
 TEST_F(HudTest, FrameRateIsSampledOncePerRealSecondFromTheFirstFrame) {
   for (float timeScale : {1.0f, 0.12f}) {
     SCOPED_TRACE(timeScale);
+    trace.world = nullptr;  // the trace must not read the world being replaced
     world = std::make_unique<engine::World>();
+    trace.world = world.get();
     world->SetTimeScale(timeScale);
     auto& fps = world->CreateObject("FPSCanvas").AddComponent<FPSCanvas>();
     EXPECT_EQ(FPSCanvas::instance.Get(), &fps);

@@ -59,10 +59,11 @@ TEST_F(EnemyShotTest, TheBulletDestroysTheShotForTheCoinsOfABodyKill) {
   EnemyBulletController& s = Fire({0, 1, 0}, {0, 1, -50}, 1);
   s.explosionFX = level_test::MakeTemplate("effects/ShotExplosion", {{"name", "ShotExplosion"}});
   const std::size_t haptics = trace.Of("haptic").size();
-  engine::GameObject& shotObject = s.gameObject();
-  const engine::Vec3 at = shotObject.transform().position();
+  engine::Ref<engine::GameObject> shotObject(s.gameObject());
+  const engine::Vec3 at = shotObject->transform().position();
   SweepBullet(at + engine::Vec3{-3, 0, 0}, at + engine::Vec3{3, 0, 0});
-  EXPECT_TRUE(shotObject.destroyPending() || world->Find<EnemyBulletController>() == nullptr);
+  // Removed by now, or about to be at the end of this frame.
+  EXPECT_TRUE(!shotObject || shotObject->destroyPending());
   EXPECT_EQ(lm->currentEnemies, 0);
   EXPECT_FLOAT_EQ(currency->coinsToAdd, 10);
   EXPECT_EQ(trace.Of("haptic").size(), haptics + 1);
