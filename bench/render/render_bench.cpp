@@ -3,25 +3,16 @@
 // 3.3 (software GL under Xvfb is fine: `xvfb-run -s "-screen 0 1280x1024x24" torvex_render_bench`).
 //
 // Each iteration draws one frame of the world (the game's own step runs untimed between them).
-// Counters: fps (whole frames, the GPU's work finished), cpu_ms (the CPU side of drawing: walking the
-// world, culling, batching, UI layout; target at most 0.5 ms), gl_ms (issuing GL calls), outside_gl
-// (the CPU side's share of the frame), allocs (heap allocations per frame in steady state), and
-// roots_allocs (how many of them World::Roots() makes: the engine offers no walk of the scene that
-// does not build a new list).
+// Counters: see render_bench_support.h (target: cpu_ms at most 0.5 ms, allocs 0 in steady state).
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
-#include <cstdlib>
 #include <memory>
 #include <string>
 
 #include <epoxy/gl.h>
 
-#include "app/desktop/frame_renderer.h"
-#include "app/desktop/gl_context.h"
-#include "app/desktop/window.h"
-#include "bench/render/allocation_counter.h"
+#include "bench/render/render_bench_support.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/media/camera.h"
@@ -137,29 +128,9 @@ engine::GameObject& BuildLevelInFlight(engine::World& world) {
   return bullet.gameObject();
 }
 
-double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
-
 void BM_RenderFrame(benchmark::State& state) {
-  const char* display = std::getenv("DISPLAY");
-  if (display == nullptr || *display == '\0') {
-    state.SkipWithError("no display: run under xvfb-run -s \"-screen 0 1280x1024x24\"");
-    return;
-  }
-  std::string error;
-  app::desktop::WindowSettings settings;
-  settings.hidden = true;
-  auto window = app::desktop::Window::Open(settings, error);
-  auto context = window ? app::desktop::GlContext::Create(*window, error) : nullptr;
-  if (!context) {
-    state.SkipWithError(("no OpenGL 3.3: " + error).c_str());
-    return;
-  }
-  auto renderer = app::desktop::FrameRenderer::Create(TORVEX_SOURCE_DIR "/content", error);
-  if (!renderer) {
-    state.SkipWithError(error.c_str());
-    return;
-  }
-  renderer->SetOutputSize(540, 960);
+  auto gl = bench::OpenBenchRenderer(state);
+  if (!gl) return;
   engine::World world;
   engine::GameObject& bullet = BuildLevelInFlight(world);
   engine::Transform& camera = engine::Camera::main()->transform();
@@ -175,40 +146,10 @@ void BM_RenderFrame(benchmark::State& state) {
   // Warm up: the lists grow to their size, the trail fills, the driver settles its state.
   for (int i = 0; i < 120; ++i) {
     advance();
-    renderer->Render(world);
+    gl->renderer->Render(world);
   }
   glFinish();
-
-  double cpu = 0, glCalls = 0, frame = 0;
-  std::size_t allocations = 0;
-  std::int64_t frames = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    advance();
-    state.ResumeTiming();
-    const std::size_t before = bench::AllocationCount();
-    const auto start = std::chrono::steady_clock::now();
-    renderer->Render(world);
-    glFinish();
-    frame += Seconds(std::chrono::steady_clock::now() - start);
-    allocations += bench::AllocationCount() - before;
-    cpu += renderer->stats().collectSeconds;
-    glCalls += renderer->stats().drawSeconds;
-    ++frames;
-  }
-  const double n = static_cast<double>(std::max<std::int64_t>(frames, 1));
-  state.counters["fps"] = n / frame;
-  state.counters["cpu_ms"] = cpu / n * 1e3;
-  state.counters["gl_ms"] = glCalls / n * 1e3;
-  state.counters["outside_gl"] = cpu / frame;
-  state.counters["allocs"] = static_cast<double>(allocations) / n;
-  // Of those, the engine's World::Roots() (a fresh, growing list on every call).
-  const std::size_t beforeRoots = bench::AllocationCount();
-  benchmark::DoNotOptimize(world.Roots());
-  state.counters["roots_allocs"] = static_cast<double>(bench::AllocationCount() - beforeRoots);
-  state.counters["meshes"] = static_cast<double>(renderer->stats().meshes);
-  state.counters["culled"] = static_cast<double>(renderer->stats().culled);
-  state.counters["ui_batches"] = static_cast<double>(renderer->stats().uiBatches);
+  bench::MeasureFrames(state, *gl->renderer, world, advance);
 }
 BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

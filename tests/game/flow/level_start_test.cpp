@@ -9,7 +9,6 @@
 #include "engine/scene/scene_manager.h"
 #include "game/shops/golden_gun_canvas.h"
 #include "tests/game/flow/level_test_support.h"
-#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -138,35 +137,7 @@ TEST_F(LevelStartTest, ShotsHideTheHomeScreensAndTheGoldenGunRunsAtHalfSpeed) {
   EXPECT_EQ(trace.Events(), (std::vector<std::string>{"onBulletShot", "onGoldenBulletShot"}));
 }
 
-// Scene loads: a content folder with no scene files; the levels are added as scenes of their own.
-class SceneLoadTest : public LevelTest {
- protected:
-  void SetUp() override {
-    LevelTest::SetUp();
-    contentDir = scratch.path();
-    std::ofstream(contentDir / "build.json") << R"({"scenes": []})";
-    scenes = &world->AddModule(std::make_unique<engine::SceneManager>(*world, contentDir));
-  }
-  void TearDown() override { LevelTest::TearDown(); }
-  void AddLevel(const std::string& name, const std::string& nextLevel) {
-    scenes->AddScene({{"name", name},
-                      {"objects",
-                       {{{"name", "LevelManager"},
-                         {"components", {{{"type", "LevelManager"}, {"nextLevel", nextLevel}}}}}}}},
-                     "scenes/" + name + ".json");
-  }
-  std::vector<std::string> Loads() const {
-    std::vector<std::string> out;
-    for (const auto& r : trace.Of("scene")) {
-      if (r.fields.at("op") == "load") out.push_back(r.fields.at("name"));
-    }
-    return out;
-  }
-
-  torvex_test::ScratchDir scratch{"torvex-levels"};
-  std::filesystem::path contentDir;
-  engine::SceneManager* scenes = nullptr;
-};
+using level_test::SceneLoadTest;
 
 TEST_F(SceneLoadTest, ReplayLevelReloadsAfterPointEightSecondsOfRealTimeInSlowMotion) {
   AddLevel("Level3", "Level4");

@@ -3,6 +3,8 @@
 // platform per test, a trace sink that keeps every record with its frame, real time and time scale,
 // and templates built from inline JSON.
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,6 +19,7 @@
 #include "engine/core/world.h"
 #include "engine/prefs/memory_prefs_store.h"
 #include "engine/prefs/prefs.h"
+#include "engine/scene/scene_manager.h"
 #include "engine/scene/template.h"
 #include "engine/services/platform.h"
 #include "engine/services/services_module.h"
@@ -26,6 +29,7 @@
 #include "game/progress/progress_types.h"
 #include "game/progress/save_manager.h"
 #include "game/shooter/shooter_types.h"
+#include "tests/support/scratch_dir.h"
 
 namespace level_test {
 
@@ -167,6 +171,35 @@ class LevelTest : public ::testing::Test {
   std::unique_ptr<engine::World> world;
   engine::Input* input = nullptr;
   TraceLog trace;
+};
+
+// Scene loads: a content folder with no scene files; the levels are added as scenes of their own.
+class SceneLoadTest : public LevelTest {
+ protected:
+  void SetUp() override {
+    LevelTest::SetUp();
+    std::ofstream(scratch.path() / "build.json") << R"({"scenes": []})";
+    scenes = &world->AddModule(std::make_unique<engine::SceneManager>(*world, scratch.path()));
+  }
+  // A level scene holding its manager, and any further objects.
+  void AddLevel(const std::string& name, const std::string& nextLevel,
+                nlohmann::json extraObjects = nlohmann::json::array()) {
+    nlohmann::json objects = nlohmann::json::array(
+        {{{"name", "LevelManager"}, {"components", {{{"type", "LevelManager"}, {"nextLevel", nextLevel}}}}}});
+    for (auto& o : extraObjects) objects.push_back(std::move(o));
+    scenes->AddScene({{"name", name}, {"objects", std::move(objects)}}, "scenes/" + name + ".json");
+  }
+  // The names of the scenes whose loads began, in order.
+  std::vector<std::string> Loads() const {
+    std::vector<std::string> out;
+    for (const auto& r : trace.Of("scene")) {
+      if (r.fields.at("op") == "load") out.push_back(r.fields.at("name"));
+    }
+    return out;
+  }
+
+  torvex_test::ScratchDir scratch{"torvex-levels"};
+  engine::SceneManager* scenes = nullptr;
 };
 
 }  // namespace level_test

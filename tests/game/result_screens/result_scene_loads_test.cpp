@@ -12,7 +12,6 @@
 #include "game/progress/save_manager.h"
 #include "game/shops/golden_gun_canvas.h"
 #include "tests/game/result_screens/result_screens_test_support.h"
-#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -25,40 +24,22 @@ class GoldenGunDouble final : public Torvex::GoldenGunCanvas {
   void StartGoldenExperience(const std::string&, const engine::services::AdReward&) override { ++starts; }
 };
 
-class ResultSceneLoadTest : public level_test::LevelTest {
+class ResultSceneLoadTest : public level_test::SceneLoadTest {
  protected:
   void SetUp() override {
-    LevelTest::SetUp();
+    SceneLoadTest::SetUp();
     engine::RegisterUiTypes();
     Torvex::RegisterResultScreensTypes();
-    contentDir = scratch.path();
-    std::ofstream(contentDir / "build.json") << R"({"scenes": []})";
-    scenes = &world->AddModule(std::make_unique<engine::SceneManager>(*world, contentDir));
   }
   void TearDown() override {
     Torvex::GoldenGunCanvas::instance = nullptr;
-    LevelTest::TearDown();
+    SceneLoadTest::TearDown();
   }
   // A level scene with its manager and one screen of `screenType` named like it.
   void AddLevel(const std::string& name, const std::string& nextLevel, const std::string& screenType) {
-    scenes->AddScene(
-        {{"name", name},
-         {"objects",
-          {{{"name", "LevelManager"}, {"components", {{{"type", "LevelManager"}, {"nextLevel", nextLevel}}}}},
-           {{"name", screenType}, {"components", {{{"type", screenType}}}}}}}},
-        "scenes/" + name + ".json");
+    SceneLoadTest::AddLevel(name, nextLevel,
+                            {{{"name", screenType}, {"components", {{{"type", screenType}}}}}});
   }
-  std::vector<std::string> Loads() const {
-    std::vector<std::string> out;
-    for (const auto& r : trace.Of("scene")) {
-      if (r.fields.at("op") == "load") out.push_back(r.fields.at("name"));
-    }
-    return out;
-  }
-
-  torvex_test::ScratchDir scratch{"torvex-levels"};
-  std::filesystem::path contentDir;
-  engine::SceneManager* scenes = nullptr;
 };
 
 TEST_F(ResultSceneLoadTest, NextOnTheWinScreenLoadsTheNextLevel) {
