@@ -29,6 +29,8 @@ std::optional<PlayArgs> Parse(const std::vector<std::string>& args, std::ostream
     const bool hasValue = i + 1 < args.size();
     if (a == "--check-display") {
       p.checkDisplay = true;
+    } else if (a == "--no-vsync") {
+      p.desktop.vsync = false;
     } else if (a == "--data-dir" && hasValue) {
       p.dataDir = args[++i];
     } else if (a == "--level" && hasValue) {
@@ -49,7 +51,7 @@ std::optional<PlayArgs> Parse(const std::vector<std::string>& args, std::ostream
       }
     } else {
       err << "usage: torvex play [--data-dir DIR] [--level NAME] [--frames N --screenshot FILE.png"
-             " [--script SCENARIO.json]] [--check-display]\n";
+             " [--script SCENARIO.json]] [--no-vsync] [--check-display]\n";
       return std::nullopt;
     }
   }

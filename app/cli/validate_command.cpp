@@ -1,5 +1,6 @@
 #include "app/cli/validate_command.h"
 
+#include "app/fonts/font_coverage.h"
 #include "engine/scene/content_root.h"
 #include "engine/scene/content_validator.h"
 
@@ -9,6 +10,19 @@ constexpr const char* kUsage = "usage: torvex validate [--no-play] [DIR]\n";
 
 std::string Plural(int count, const char* word) {
   return std::to_string(count) + " " + word + (count == 1 ? "" : "s");
+}
+
+// Texts with a character the game's font cannot draw (it would show as "?").
+std::vector<std::string> FontErrors(const std::filesystem::path& dir) {
+  const std::filesystem::path fontFile = app::fonts::FindGameFont(dir);
+  if (fontFile.empty()) return {"fonts/DejaVuSans.ttf: the game's font is missing"};
+  std::optional<std::vector<unsigned char>> bytes = app::fonts::ReadFile(fontFile);
+  std::string error = "could not be read";
+  std::optional<app::fonts::FontCoverage> font;
+  if (bytes) font = app::fonts::FontCoverage::Load(std::move(*bytes), error);
+  if (!font) return {fontFile.string() + ": " + error};
+  return app::fonts::MissingGlyphErrors(app::fonts::CollectContentTexts(dir), *font,
+                                        fontFile.filename().string());
 }
 
 }  // namespace
@@ -41,7 +55,8 @@ int RunValidateCommand(const std::vector<std::string>& args, std::ostream& out, 
   const std::filesystem::path dir =
       operands.empty() ? engine::ContentDir() : std::filesystem::path(operands[0]);
 
-  const engine::ValidationReport report = engine::ValidateContent(dir);
+  engine::ValidationReport report = engine::ValidateContent(dir);
+  for (std::string& line : FontErrors(dir)) report.errors.push_back(std::move(line));
   for (const std::string& line : report.errors) err << line << "\n";
   const std::string checked = Plural(report.scenes, "scene") + ", " + Plural(report.templates, "template") +
                               ", " + Plural(report.assets, "data asset");

@@ -8,6 +8,7 @@ void FrameScene::Clear() {
   effects.clear();
   view = ViewSetup{};
   light = LightSetup{};
+  environment = EnvironmentSetup{};
   slowMotion = 0;
   culled = 0;
 }

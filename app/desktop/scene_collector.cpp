@@ -7,6 +7,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/media/camera.h"
+#include "engine/media/environment.h"
 #include "engine/media/light.h"
 #include "engine/media/mesh_renderer.h"
 #include "engine/media/particle_system.h"
@@ -103,6 +104,8 @@ void SceneCollector::Visit(const engine::GameObject& object) {
       trails_.push_back(trail);
     } else if (auto* light = dynamic_cast<const engine::Light*>(c)) {
       if (sun_ == nullptr && light->lightType == engine::LightType::Directional) sun_ = light;
+    } else if (auto* environment = dynamic_cast<const engine::Environment*>(c)) {
+      if (environment_ == nullptr) environment_ = environment;
     } else if (auto* camera = dynamic_cast<const engine::Camera*>(c)) {
       if (firstCamera_ == nullptr || (camera->isMain && !firstCamera_->isMain)) firstCamera_ = camera;
     }
@@ -117,6 +120,7 @@ void SceneCollector::Collect(const engine::World& world, std::span<engine::GameO
   particles_.clear();
   trails_.clear();
   sun_ = nullptr;
+  environment_ = nullptr;
   firstCamera_ = nullptr;
   for (const engine::GameObject* root : roots) Visit(*root);
 
@@ -143,6 +147,17 @@ void SceneCollector::Collect(const engine::World& world, std::span<engine::GameO
     out.light.towardLight = -sun_->transform().forward();
     const float i = sun_->intensity;
     out.light.color = {sun_->color.r * i, sun_->color.g * i, sun_->color.b * i};
+  }
+  if (environment_ != nullptr) {
+    EnvironmentSetup& e = out.environment;
+    const auto rgb = [](engine::Color c) { return Vec3{c.r, c.g, c.b}; };
+    e.sky = rgb(environment_->skyColor);
+    e.horizon = rgb(environment_->horizonColor);
+    e.ground = rgb(environment_->groundColor);
+    e.groundDetail = rgb(environment_->groundDetailColor);
+    e.pattern = static_cast<int>(environment_->groundPattern);
+    e.fogDistance = std::max(environment_->fogDistance, 1.0f);
+    e.groundWidth = std::max(environment_->groundWidth, 0.0f);
   }
   const float scale = world.timeScale();
   if (scale < 1) out.slowMotion = engine::Clamp01((1 - scale) / (1 - kSlowestTimeScale));

@@ -12,19 +12,15 @@ namespace {
 using engine::Color;
 using engine::Vec3;
 
-constexpr Vec3 kGroundColor{0.60f, 0.63f, 0.57f};
-constexpr Vec3 kGroundLine{0.50f, 0.53f, 0.48f};
-constexpr Vec3 kSkyAmbient{0.46f, 0.49f, 0.56f};
-constexpr Vec3 kGroundAmbient{0.26f, 0.24f, 0.22f};
 constexpr Vec3 kSlowMotionTint{0.30f, 0.45f, 0.80f};
 constexpr float kGroundHalfSize = 300;
 constexpr float kGroundHeight = -0.002f;  // just under content floors at 0, so they win the depth test
-constexpr float kFogDistance = 160;
 
 void Set(int location, Vec3 v) { glUniform3f(location, v.x, v.y, v.z); }
-Vec3 Rgb(Color c) { return {c.r, c.g, c.b}; }
 Vec3 Mix(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
-Vec3 Horizon(const ViewSetup& view) { return Mix(Rgb(view.background), Vec3{1, 1, 1}, 0.55f); }
+// Light from the sky on faces turned up, bounced from the ground on faces turned down.
+Vec3 SkyAmbient(const EnvironmentSetup& e) { return Mix(e.sky, e.horizon, 0.5f) * 0.62f; }
+Vec3 GroundAmbient(const EnvironmentSetup& e) { return e.ground * 0.45f; }
 const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
 }  // namespace
@@ -86,9 +82,10 @@ void SceneRenderer::DrawSky(const FrameScene& scene) {
   Set(sky_.Uniform("uCameraRight"), right * (view.tanHalfFovY * view.aspect));
   Set(sky_.Uniform("uCameraUp"), up * view.tanHalfFovY);
   Set(sky_.Uniform("uCameraForward"), forward);
-  Set(sky_.Uniform("uZenith"), Rgb(view.background) * 0.85f);
-  Set(sky_.Uniform("uHorizon"), Horizon(view));
-  Set(sky_.Uniform("uBelow"), kGroundColor);
+  Set(sky_.Uniform("uZenith"), scene.environment.sky);
+  Set(sky_.Uniform("uHorizon"), scene.environment.horizon);
+  Set(sky_.Uniform("uSunDirection"), scene.light.towardLight.Normalized());
+  Set(sky_.Uniform("uSunColor"), scene.light.color);
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
 }
@@ -104,10 +101,14 @@ void SceneRenderer::DrawGround(const FrameScene& scene) {
   glUniform1f(ground_.Uniform("uHalfSize"), kGroundHalfSize);
   glUniform1f(ground_.Uniform("uHeight"), kGroundHeight);
   Set(ground_.Uniform("uCameraPosition"), view.position);
-  Set(ground_.Uniform("uGroundColor"), kGroundColor);
-  Set(ground_.Uniform("uLineColor"), kGroundLine);
-  Set(ground_.Uniform("uFogColor"), Horizon(view));
-  glUniform1f(ground_.Uniform("uFogDistance"), kFogDistance);
+  const EnvironmentSetup& e = scene.environment;
+  Set(ground_.Uniform("uGroundColor"), e.ground);
+  Set(ground_.Uniform("uDetailColor"), e.groundDetail);
+  Set(ground_.Uniform("uFogColor"), e.horizon);
+  glUniform1f(ground_.Uniform("uFogDistance"), e.fogDistance);
+  glUniform1f(ground_.Uniform("uStripWidth"), e.groundWidth);
+  glUniform1i(ground_.Uniform("uPattern"), e.pattern);
+  Set(ground_.Uniform("uLightColor"), scene.light.color);
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 }
@@ -118,11 +119,11 @@ void SceneRenderer::DrawMeshes(const FrameScene& scene) {
   glUniformMatrix4fv(mesh_.Uniform("uViewProjection"), 1, GL_FALSE, view.viewProjection.m.data());
   Set(mesh_.Uniform("uLightDirection"), scene.light.towardLight.Normalized());
   Set(mesh_.Uniform("uLightColor"), scene.light.color * 0.75f);
-  Set(mesh_.Uniform("uSkyAmbient"), kSkyAmbient);
-  Set(mesh_.Uniform("uGroundAmbient"), kGroundAmbient);
+  Set(mesh_.Uniform("uSkyAmbient"), SkyAmbient(scene.environment));
+  Set(mesh_.Uniform("uGroundAmbient"), GroundAmbient(scene.environment));
   Set(mesh_.Uniform("uCameraPosition"), view.position);
-  Set(mesh_.Uniform("uFogColor"), Horizon(view));
-  glUniform1f(mesh_.Uniform("uFogDistance"), kFogDistance);
+  Set(mesh_.Uniform("uFogColor"), scene.environment.horizon);
+  glUniform1f(mesh_.Uniform("uFogDistance"), scene.environment.fogDistance);
   // The camera's projection mirrors the game's left-handed axes into OpenGL's, so outward faces wind
   // clockwise on screen.
   glEnable(GL_CULL_FACE);
