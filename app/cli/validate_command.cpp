@@ -14,6 +14,8 @@ std::string Plural(int count, const char* word) {
 
 // Texts with a character the game's font cannot draw (it would show as "?").
 std::vector<std::string> FontErrors(const std::filesystem::path& dir) {
+  const std::vector<app::fonts::ContentText> texts = app::fonts::CollectContentTexts(dir);
+  if (texts.empty()) return {};
   const std::filesystem::path fontFile = app::fonts::FindGameFont(dir);
   if (fontFile.empty()) return {"fonts/DejaVuSans.ttf: the game's font is missing"};
   std::optional<std::vector<unsigned char>> bytes = app::fonts::ReadFile(fontFile);
@@ -21,8 +23,7 @@ std::vector<std::string> FontErrors(const std::filesystem::path& dir) {
   std::optional<app::fonts::FontCoverage> font;
   if (bytes) font = app::fonts::FontCoverage::Load(std::move(*bytes), error);
   if (!font) return {fontFile.string() + ": " + error};
-  return app::fonts::MissingGlyphErrors(app::fonts::CollectContentTexts(dir), *font,
-                                        fontFile.filename().string());
+  return app::fonts::MissingGlyphErrors(texts, *font, fontFile.filename().string());
 }
 
 }  // namespace
