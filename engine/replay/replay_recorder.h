@@ -20,6 +20,8 @@
 // in); Update and LateUpdate see the pose, so a camera, a popup or an effect that follows a replayed
 // object keeps up with it instead of lagging a frame. Game code must not move replayed objects while
 // the replay runs: what it does shows until the next frame sets the recorded pose again.
+// The playback rate (1 by default, back to 1 at each BeginPlayback) sets how many recorded seconds
+// pass per real second from the moment it is set: a kill-cam slows the replay around a kill.
 // Objects recorded from a later moment are inactive until then; removed objects are left alone.
 // Physics bodies on recorded objects are driven by their transforms from BeginPlayback to
 // StopPlayback, and the jump to the first pose is no swept move (see replay_physics.h). Past the end, every
@@ -58,8 +60,10 @@ class ReplayRecorder : public WorldModule {
   bool isReplaying() const { return replaying_; }
   // Real seconds from the first sample to the last (0 without a recording).
   float duration() const { return data_.duration(); }
-  // Real seconds since BeginPlayback (0 when not replaying).
+  // Recorded seconds played since BeginPlayback (0 when not replaying): real seconds at rate 1.
   float playbackTime() const;
+  void SetPlaybackRate(float rate);
+  float playbackRate() const { return playbackRate_; }
   bool playbackFinished() const { return replaying_ && playbackTime() + kReplayTimeSlack >= duration(); }
   std::size_t recordedObjectCount() const { return tracks_.size(); }
   const ReplayRecording& recording() const { return data_; }
@@ -93,7 +97,9 @@ class ReplayRecorder : public WorldModule {
   std::vector<std::uint32_t> order_;  // tracks, parents before children
   std::vector<std::uint32_t> depth_;
   double recordingStart_ = 0;
-  double playbackStart_ = 0;
+  double playbackStart_ = 0;    // real time when the playback rate last changed
+  double playbackAtStart_ = 0;  // recorded seconds played by then
+  float playbackRate_ = 1;
   std::int64_t lastLateFrame_ = -1;
   bool recording_ = false;
   bool replaying_ = false;
