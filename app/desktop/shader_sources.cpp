@@ -156,13 +156,12 @@ void main() {
     color *= 0.94 + 0.12 * noise(p * 9.0) * near;
     color = mix(color, uDetailColor * 0.9, band(p.x, halfW * 0.5) * 0.25);
   } else if (uPattern == 3) {
-    // Snow: soft drifts, two sledge tracks along z, and sparkle close by.
+    // Snow: soft drifts and two sledge tracks along z.
     float drift = noise(p * 0.18) * 0.6 + noise(p * 0.9) * 0.4;
     color = mix(uGroundColor, uDetailColor, drift * 0.55);
     float tracks = band(abs(p.x) - 1.1, 0.12);
     float ruts = band(fract(p.y / 0.9) - 0.5, 0.08) * tracks * near;
     color = mix(color, uDetailColor * 0.85, tracks * 0.55 + ruts * 0.2);
-    color += vec3(0.25) * step(0.995, hash(floor(p * 12.0))) * near;
   } else {
     // Plain: soft patches and rows of tufts along z.
     float patches = noise(p * 0.12);
