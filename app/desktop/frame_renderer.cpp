@@ -82,7 +82,7 @@ void FrameRenderer::Render(const engine::World& world) {
   stats_.culled = scene_.culled;
   stats_.uiBatches = ui_.batches().size();
   stats_.uiVertices = ui_.vertices().size();
-  stats_.effectVertices = scene_.effects.size();
+  stats_.effectVertices = scene_.effects.size() + scene_.glowEffects.size();
 }
 
 }  // namespace app::desktop

@@ -6,6 +6,7 @@ void FrameScene::Clear() {
   for (auto& list : opaque) list.clear();
   for (auto& list : transparent) list.clear();
   effects.clear();
+  glowEffects.clear();
   view = ViewSetup{};
   light = LightSetup{};
   environment = EnvironmentSetup{};

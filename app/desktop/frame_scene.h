@@ -57,9 +57,10 @@ struct FrameScene {
   EnvironmentSetup environment;
   std::array<std::vector<MeshInstance>, kPrimitiveMeshCount> opaque;
   std::array<std::vector<MeshInstance>, kPrimitiveMeshCount> transparent;
-  std::vector<EffectVertex> effects;  // triangles: shadows, then trails, then particles
-  float slowMotion = 0;               // 0 at normal speed … 1 at the bullet's slow motion
-  std::size_t culled = 0;             // renderers outside the view this frame
+  std::vector<EffectVertex> effects;      // triangles: shadows, then trails, then particles
+  std::vector<EffectVertex> glowEffects;  // triangles that add light: sparks, fire, flashes
+  float slowMotion = 0;                   // 0 at normal speed … 1 at the bullet's slow motion
+  std::size_t culled = 0;                 // renderers outside the view this frame
 
   void Clear();
   std::size_t meshCount() const;

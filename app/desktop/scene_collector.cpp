@@ -9,6 +9,7 @@
 #include "engine/media/camera.h"
 #include "engine/media/environment.h"
 #include "engine/media/light.h"
+#include "engine/media/material.h"
 #include "engine/media/mesh_renderer.h"
 #include "engine/media/particle_system.h"
 #include "engine/media/trail_renderer.h"
@@ -186,6 +187,13 @@ void SceneCollector::AddMesh(const engine::MeshRenderer& renderer, FrameScene& o
   instance.model = engine::Mat4::TRS(position, t.rotation(), scale);
   instance.color = look.color;
   instance.emission = look.emission;
+  if (const auto& material = renderer.sharedMaterial())
+    instance.emission = std::max(instance.emission, material->emission);
+  // A hit flashes the surface white, then fades back to its own look.
+  if (const float flash = renderer.flashAmount(); flash > 0) {
+    instance.color = engine::Lerp(instance.color, engine::Color{1, 1, 1, instance.color.a}, flash);
+    instance.emission = std::max(instance.emission, flash);
+  }
   auto& lists = look.color.a < 0.999f ? out.transparent : out.opaque;
   lists[static_cast<std::size_t>(ToPrimitive(renderer.mesh))].push_back(instance);
 }
@@ -254,17 +262,19 @@ void SceneCollector::AddParticles(const engine::ParticleSystem& system, FrameSce
   const ViewSetup& view = out.view;
   for (const engine::Particle& p : system.particles()) {
     const float t = p.lifetime > 0 ? engine::Clamp01(p.age / p.lifetime) : 1.0f;
-    const float half = system.startSize * 0.5f * (1.0f - 0.4f * t);
+    const float half = system.startSize * 0.5f * (1.0f + (system.endSize - 1.0f) * t);
     if (!SphereVisible(planes_, p.position, half * 1.5f)) continue;
     engine::Color color = system.color;
     color.a *= 1.0f - t * t;
+    // Glowing particles add their light: their alpha scales how much.
+    if (system.glow > 0) color.a *= system.glow;
     const Vec3 r = view.right * half;
     const Vec3 u = view.up * half;
     const EffectVertex quad[4] = {{p.position - r - u, {-1, -1}, color},
                                   {p.position + r - u, {1, -1}, color},
                                   {p.position + r + u, {1, 1}, color},
                                   {p.position - r + u, {-1, 1}, color}};
-    PushQuad(out.effects, quad);
+    PushQuad(system.glow > 0 ? out.glowEffects : out.effects, quad);
   }
 }
 

@@ -145,18 +145,25 @@ void SceneRenderer::DrawMeshes(const FrameScene& scene) {
 }
 
 void SceneRenderer::DrawEffects(const FrameScene& scene) {
-  if (scene.effects.empty()) return;
+  if (scene.effects.empty() && scene.glowEffects.empty()) return;
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   effect_.Use();
   glUniformMatrix4fv(effect_.Uniform("uViewProjection"), 1, GL_FALSE, scene.view.viewProjection.m.data());
   glBindVertexArray(effectVao_);
   glBindBuffer(GL_ARRAY_BUFFER, effectBuffer_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scene.effects.size() * sizeof(EffectVertex)),
-               scene.effects.data(), GL_STREAM_DRAW);
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(scene.effects.size()));
+  const auto draw = [](const std::vector<EffectVertex>& vertices) {
+    if (vertices.empty()) return;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(EffectVertex)),
+                 vertices.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+  };
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  draw(scene.effects);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE);  // light adds up: a flash over fire over sparks
+  draw(scene.glowEffects);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
 void SceneRenderer::DrawGrade(const FrameScene& scene) {
