@@ -2,16 +2,36 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include <epoxy/gl.h>
 
+#include "app/desktop/shader_sources.h"
+
 namespace app::desktop {
 
-RenderTarget::~RenderTarget() { Release(); }
+namespace {
+
+bool SoftwareRenderer() {
+  const GLubyte* name = glGetString(GL_RENDERER);
+  const std::string renderer = name ? reinterpret_cast<const char*>(name) : "";
+  for (const char* software : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"}) {
+    if (renderer.find(software) != std::string::npos) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+RenderTarget::~RenderTarget() {
+  Release();
+  if (emptyVao_ != 0) glDeleteVertexArrays(1, &emptyVao_);
+}
 
 void RenderTarget::Release(Buffers& b) {
   if (b.framebuffer != 0) glDeleteFramebuffers(1, &b.framebuffer);
-  if (b.color != 0) glDeleteRenderbuffers(1, &b.color);
+  if (b.color != 0 && b.colorIsTexture) glDeleteTextures(1, &b.color);
+  if (b.color != 0 && !b.colorIsTexture) glDeleteRenderbuffers(1, &b.color);
   if (b.depth != 0) glDeleteRenderbuffers(1, &b.depth);
   b = {};
 }
@@ -22,10 +42,22 @@ void RenderTarget::Release() {
   width_ = height_ = samples_ = 0;
 }
 
-bool RenderTarget::Create(Buffers& b, int width, int height, int samples, bool withDepth) {
-  glGenRenderbuffers(1, &b.color);
-  glBindRenderbuffer(GL_RENDERBUFFER, b.color);
-  glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+bool RenderTarget::Create(Buffers& b, int width, int height, int samples, bool withDepth, bool colorTexture) {
+  b.colorIsTexture = colorTexture;
+  if (colorTexture) {
+    glGenTextures(1, &b.color);
+    glBindTexture(GL_TEXTURE_2D, b.color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+  } else {
+    glGenRenderbuffers(1, &b.color);
+    glBindRenderbuffer(GL_RENDERBUFFER, b.color);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+  }
   if (withDepth) {
     glGenRenderbuffers(1, &b.depth);
     glBindRenderbuffer(GL_RENDERBUFFER, b.depth);
@@ -33,7 +65,11 @@ bool RenderTarget::Create(Buffers& b, int width, int height, int samples, bool w
   }
   glGenFramebuffers(1, &b.framebuffer);
   glBindFramebuffer(GL_FRAMEBUFFER, b.framebuffer);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, b.color);
+  if (colorTexture) {
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, b.color, 0);
+  } else {
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, b.color);
+  }
   if (withDepth) glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, b.depth);
   const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -48,11 +84,13 @@ bool RenderTarget::Resize(int width, int height) {
   Release();
   GLint maxSamples = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-  int samples = std::min(kWantedSamples, static_cast<int>(maxSamples));
+  int samples = SoftwareRenderer() ? 0 : std::min(kWantedSamples, static_cast<int>(maxSamples));
   if (samples > 1 && !Create(draw_, width, height, samples, true)) samples = 0;
+  fxaa_ = false;
   if (samples <= 1) {
     samples = 0;
-    if (!Create(draw_, width, height, 0, true)) return false;
+    fxaa_ = PrepareFxaa() && Create(draw_, width, height, 0, true, true);
+    if (!fxaa_ && !Create(draw_, width, height, 0, true)) return false;
   }
   if (!Create(resolved_, width, height, 0, false)) {
     Release();
@@ -66,7 +104,33 @@ bool RenderTarget::Resize(int width, int height) {
 
 void RenderTarget::Bind() const { glBindFramebuffer(GL_FRAMEBUFFER, draw_.framebuffer); }
 
-void RenderTarget::Resolve() const {
+bool RenderTarget::PrepareFxaa() {
+  if (fxaaProgram_.id() != 0) return true;
+  std::string error;
+  if (!fxaaProgram_.Build("fxaa", shaders::kOverlayVertex, shaders::kFxaaFragment, error)) return false;
+  glGenVertexArrays(1, &emptyVao_);
+  return true;
+}
+
+void RenderTarget::Resolve() {
+  if (fxaa_) {
+    glBindFramebuffer(GL_FRAMEBUFFER, resolved_.framebuffer);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glViewport(0, 0, width_, height_);
+    fxaaProgram_.Use();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, draw_.color);
+    glUniform1i(fxaaProgram_.Uniform("uFrame"), 0);
+    glUniform2f(fxaaProgram_.Uniform("uTexel"), 1.0f / static_cast<float>(width_),
+                1.0f / static_cast<float>(height_));
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return;
+  }
   glBindFramebuffer(GL_READ_FRAMEBUFFER, draw_.framebuffer);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved_.framebuffer);
   glDisable(GL_SCISSOR_TEST);

@@ -3,8 +3,13 @@
 // drawable area (4 samples where the driver offers them), then resolved into a plain colour buffer:
 // edges come out smooth, and a screenshot reads the resolved pixels whatever the window system does
 // with a window's hidden or off-screen pixels. The resolved frame is what the window shows.
+// On a software renderer (Mesa's llvmpipe and the like), where four samples cost more than the whole
+// rest of the frame, the frame is drawn with one sample into a texture and smoothed by one FXAA pass
+// instead; so is it where the driver refuses multisampled buffers.
 #include <cstdint>
 #include <vector>
+
+#include "app/desktop/shader_program.h"
 
 namespace app::desktop {
 
@@ -22,7 +27,7 @@ class RenderTarget {
   bool Resize(int width, int height);
   void Bind() const;
   // Averages the samples of the drawn frame into the resolved buffer; call once the frame is drawn.
-  void Resolve() const;
+  void Resolve();
   // Copies the resolved frame into the window's back buffer.
   void PresentToWindow() const;
   // The resolved frame's pixels, RGBA, top row first (as image files store them).
@@ -31,12 +36,15 @@ class RenderTarget {
   int width() const { return width_; }
   int height() const { return height_; }
   int samples() const { return samples_; }
+  bool smoothedByFxaa() const { return fxaa_; }
 
  private:
   struct Buffers {
     unsigned framebuffer = 0, color = 0, depth = 0;
+    bool colorIsTexture = false;
   };
-  bool Create(Buffers& b, int width, int height, int samples, bool withDepth);
+  bool Create(Buffers& b, int width, int height, int samples, bool withDepth, bool colorTexture = false);
+  bool PrepareFxaa();
   static void Release(Buffers& b);
   void Release();
 
@@ -45,6 +53,9 @@ class RenderTarget {
   int width_ = 0;
   int height_ = 0;
   int samples_ = 0;
+  bool fxaa_ = false;
+  ShaderProgram fxaaProgram_;
+  unsigned emptyVao_ = 0;
 };
 
 }  // namespace app::desktop

@@ -247,4 +247,31 @@ void main() {
 }
 )";
 
+// Edges are found by luminance across the four diagonal neighbours and blended along them.
+const char* const kFxaaFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uFrame;
+uniform vec2 uTexel;  // 1 / size
+out vec4 fragColor;
+float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+  vec3 m = texture(uFrame, vUv).rgb;
+  float lNW = luma(texture(uFrame, vUv + vec2(-1.0, -1.0) * uTexel).rgb);
+  float lNE = luma(texture(uFrame, vUv + vec2(1.0, -1.0) * uTexel).rgb);
+  float lSW = luma(texture(uFrame, vUv + vec2(-1.0, 1.0) * uTexel).rgb);
+  float lSE = luma(texture(uFrame, vUv + vec2(1.0, 1.0) * uTexel).rgb);
+  float lM = luma(m);
+  float lMin = min(lM, min(min(lNW, lNE), min(lSW, lSE)));
+  float lMax = max(lM, max(max(lNW, lNE), max(lSW, lSE)));
+  vec2 dir = vec2(-((lNW + lNE) - (lSW + lSE)), (lNW + lSW) - (lNE + lSE));
+  float reduce = max((lNW + lNE + lSW + lSE) * (0.25 / 8.0), 1.0 / 128.0);
+  float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
+  dir = clamp(dir * scale, vec2(-8.0), vec2(8.0)) * uTexel;
+  vec3 a = 0.5 * (texture(uFrame, vUv + dir * (1.0 / 3.0 - 0.5)).rgb + texture(uFrame, vUv + dir * (2.0 / 3.0 - 0.5)).rgb);
+  vec3 b = a * 0.5 + 0.25 * (texture(uFrame, vUv - dir * 0.5).rgb + texture(uFrame, vUv + dir * 0.5).rgb);
+  float lB = luma(b);
+  fragColor = vec4((lB < lMin || lB > lMax) ? a : b, 1.0);
+}
+)";
+
 }  // namespace app::desktop::shaders

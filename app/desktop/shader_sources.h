@@ -22,4 +22,7 @@ extern const char* const kUiFragment;
 extern const char* const kOverlayVertex;
 extern const char* const kOverlayFragment;
 
+// Smooths edges in one full-screen pass where multisampling costs too much (a software renderer).
+extern const char* const kFxaaFragment;
+
 }  // namespace app::desktop::shaders
