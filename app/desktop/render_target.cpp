@@ -10,9 +10,7 @@
 
 namespace app::desktop {
 
-namespace {
-
-bool SoftwareRenderer() {
+bool IsSoftwareRenderer() {
   const GLubyte* name = glGetString(GL_RENDERER);
   const std::string renderer = name ? reinterpret_cast<const char*>(name) : "";
   for (const char* software : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"}) {
@@ -20,8 +18,6 @@ bool SoftwareRenderer() {
   }
   return false;
 }
-
-}  // namespace
 
 RenderTarget::~RenderTarget() {
   Release();
@@ -84,7 +80,7 @@ bool RenderTarget::Resize(int width, int height) {
   Release();
   GLint maxSamples = 0;
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-  int samples = SoftwareRenderer() ? 0 : std::min(kWantedSamples, static_cast<int>(maxSamples));
+  int samples = IsSoftwareRenderer() ? 0 : std::min(kWantedSamples, static_cast<int>(maxSamples));
   if (samples > 1 && !Create(draw_, width, height, samples, true)) samples = 0;
   fxaa_ = false;
   if (samples <= 1) {

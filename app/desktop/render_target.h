@@ -13,6 +13,9 @@
 
 namespace app::desktop {
 
+// Mesa's llvmpipe and other renderers that draw on the CPU (asks the current GL context).
+bool IsSoftwareRenderer();
+
 class RenderTarget {
  public:
   static constexpr int kWantedSamples = 4;

@@ -19,7 +19,7 @@ namespace {
 
 using engine::Vec3;
 
-constexpr float kShadowAlpha = 0.38f;
+constexpr float kShadowAlpha = 0.2f;        // a contact darkening under the sun's own shadow
 constexpr float kTrailNearFade = 0.4f;      // metres from the camera where a trail is gone
 constexpr float kTrailFadeLength = 1.6f;    // and over which it fades back in
 constexpr float kSlowestTimeScale = 0.12f;  // the bullet's slow motion: the full grade

@@ -4,6 +4,7 @@
 
 #include <epoxy/gl.h>
 
+#include "app/desktop/render_target.h"
 #include "app/desktop/shader_sources.h"
 
 namespace app::desktop {
@@ -15,6 +16,8 @@ using engine::Vec3;
 constexpr Vec3 kSlowMotionTint{0.30f, 0.45f, 0.80f};
 constexpr float kGroundHalfSize = 300;
 constexpr float kGroundHeight = -0.002f;  // just under content floors at 0, so they win the depth test
+constexpr int kShadowMapSize = 1024;
+constexpr int kSoftwareShadowMapSize = 512;  // a software renderer pays for every texel
 
 void Set(int location, Vec3 v) { glUniform3f(location, v.x, v.y, v.z); }
 Vec3 Mix(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
@@ -40,6 +43,7 @@ bool SceneRenderer::Init(std::string& error) {
     return false;
   }
   meshes_.Upload();
+  if (!shadows_.Init(IsSoftwareRenderer() ? kSoftwareShadowMapSize : kShadowMapSize, error)) return false;
   glGenVertexArrays(1, &emptyVao_);
   glGenVertexArrays(1, &effectVao_);
   glBindVertexArray(effectVao_);
@@ -59,6 +63,18 @@ bool SceneRenderer::Init(std::string& error) {
 }
 
 void SceneRenderer::Draw(const FrameScene& scene) {
+  if (scene.view.hasCamera) {
+    // The shadow pass draws into its own buffer: the frame's buffer and viewport come back after.
+    GLint framebuffer = 0, viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    shadows_.Render(scene, meshes_);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+  }
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadows_.texture());
+  glActiveTexture(GL_TEXTURE0);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
   DrawSky(scene);
@@ -97,6 +113,9 @@ void SceneRenderer::DrawGround(const FrameScene& scene) {
   glDepthMask(GL_TRUE);
   ground_.Use();
   glUniformMatrix4fv(ground_.Uniform("uViewProjection"), 1, GL_FALSE, view.viewProjection.m.data());
+  glUniformMatrix4fv(ground_.Uniform("uLightViewProjection"), 1, GL_FALSE,
+                     shadows_.lightViewProjection().m.data());
+  glUniform1i(ground_.Uniform("uShadowMap"), 1);
   Set(ground_.Uniform("uCenter"), Vec3{view.position.x, 0, view.position.z});
   glUniform1f(ground_.Uniform("uHalfSize"), kGroundHalfSize);
   glUniform1f(ground_.Uniform("uHeight"), kGroundHeight);
@@ -117,6 +136,9 @@ void SceneRenderer::DrawMeshes(const FrameScene& scene) {
   const ViewSetup& view = scene.view;
   mesh_.Use();
   glUniformMatrix4fv(mesh_.Uniform("uViewProjection"), 1, GL_FALSE, view.viewProjection.m.data());
+  glUniformMatrix4fv(mesh_.Uniform("uLightViewProjection"), 1, GL_FALSE,
+                     shadows_.lightViewProjection().m.data());
+  glUniform1i(mesh_.Uniform("uShadowMap"), 1);
   Set(mesh_.Uniform("uLightDirection"), scene.light.towardLight.Normalized());
   Set(mesh_.Uniform("uLightColor"), scene.light.color * 0.75f);
   Set(mesh_.Uniform("uSkyAmbient"), SkyAmbient(scene.environment));

@@ -12,10 +12,12 @@ layout(location = 5) in vec4 aModel3;
 layout(location = 6) in vec4 aColor;
 layout(location = 7) in float aEmission;
 uniform mat4 uViewProjection;
+uniform mat4 uLightViewProjection;
 out vec3 vNormal;
 out vec3 vWorld;
 out vec4 vColor;
 out float vEmission;
+out vec4 vShadow;
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
   vec4 world = model * vec4(aPosition, 1.0);
@@ -27,6 +29,7 @@ void main() {
   vWorld = world.xyz;
   vColor = aColor;
   vEmission = aEmission;
+  vShadow = uLightViewProjection * world;
   gl_Position = uViewProjection * world;
 }
 )";
@@ -36,6 +39,8 @@ in vec3 vNormal;
 in vec3 vWorld;
 in vec4 vColor;
 in float vEmission;
+in vec4 vShadow;
+uniform sampler2DShadow uShadowMap;
 uniform vec3 uLightDirection;  // toward the light
 uniform vec3 uLightColor;
 uniform vec3 uSkyAmbient;
@@ -44,9 +49,15 @@ uniform vec3 uCameraPosition;
 uniform vec3 uFogColor;
 uniform float uFogDistance;
 out vec4 fragColor;
+// 0 in the sun's shadow … 1 lit; the filtered comparison blends four texels, softening the edge.
+float sunLight(vec4 shadowPosition) {
+  vec3 p = shadowPosition.xyz / shadowPosition.w * 0.5 + 0.5;
+  if (p.z >= 1.0) return 1.0;
+  return texture(uShadowMap, p);
+}
 void main() {
   vec3 n = normalize(vNormal);
-  float diffuse = max(dot(n, uLightDirection), 0.0);
+  float diffuse = max(dot(n, uLightDirection), 0.0) * sunLight(vShadow);
   vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
   vec3 toEye = normalize(uCameraPosition - vWorld);
   // A thin rim keeps silhouettes readable against a background of the same tone.
@@ -89,14 +100,17 @@ void main() {
 
 const char* const kGroundVertex = R"(#version 330 core
 uniform mat4 uViewProjection;
+uniform mat4 uLightViewProjection;
 uniform vec3 uCenter;
 uniform float uHalfSize;
 uniform float uHeight;
 out vec3 vWorld;
+out vec4 vShadow;
 void main() {
   vec2 corner = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1)) * 2.0 - 1.0;
   vec3 world = vec3(uCenter.x + corner.x * uHalfSize, uHeight, uCenter.z + corner.y * uHalfSize);
   vWorld = world;
+  vShadow = uLightViewProjection * vec4(world, 1.0);
   gl_Position = uViewProjection * vec4(world, 1.0);
 }
 )";
@@ -105,6 +119,8 @@ void main() {
 // along the forward axis so speed shows, fading to the fog colour before the far plane.
 const char* const kGroundFragment = R"(#version 330 core
 in vec3 vWorld;
+in vec4 vShadow;
+uniform sampler2DShadow uShadowMap;
 uniform vec3 uCameraPosition;
 uniform vec3 uGroundColor;
 uniform vec3 uDetailColor;
@@ -114,6 +130,13 @@ uniform float uStripWidth;
 uniform int uPattern;  // 0 plain, 1 pavement, 2 sand, 3 snow
 uniform vec3 uLightColor;
 out vec4 fragColor;
+
+// 0 in the sun's shadow … 1 lit; the filtered comparison blends four texels, softening the edge.
+float sunLight(vec4 shadowPosition) {
+  vec3 p = shadowPosition.xyz / shadowPosition.w * 0.5 + 0.5;
+  if (p.z >= 1.0) return 1.0;
+  return texture(uShadowMap, p);
+}
 
 float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
 float noise(vec2 p) {
@@ -168,7 +191,7 @@ void main() {
     float rows = sin(p.y * 1.8 + noise(p * 0.5) * 2.0) * 0.5 + 0.5;
     color = mix(uGroundColor, uDetailColor, patches * 0.6 + rows * 0.25 * near);
   }
-  color *= mix(vec3(0.85), uLightColor, 0.4);
+  color *= mix(vec3(0.85), uLightColor, 0.4) * (0.45 + 0.55 * sunLight(vShadow));
   float fog = clamp(dist / uFogDistance, 0.0, 1.0);
   fragColor = vec4(mix(color, uFogColor, fog * fog), 1.0);
 }
@@ -272,6 +295,22 @@ void main() {
   float lB = luma(b);
   fragColor = vec4((lB < lMin || lB > lMax) ? a : b, 1.0);
 }
+)";
+
+const char* const kShadowVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec4 aModel0;
+layout(location = 3) in vec4 aModel1;
+layout(location = 4) in vec4 aModel2;
+layout(location = 5) in vec4 aModel3;
+uniform mat4 uLightViewProjection;
+void main() {
+  gl_Position = uLightViewProjection * (mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0));
+}
+)";
+
+const char* const kShadowFragment = R"(#version 330 core
+void main() {}
 )";
 
 }  // namespace app::desktop::shaders

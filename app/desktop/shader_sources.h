@@ -25,4 +25,8 @@ extern const char* const kOverlayFragment;
 // Smooths edges in one full-screen pass where multisampling costs too much (a software renderer).
 extern const char* const kFxaaFragment;
 
+// Depth only, from the sun (shadow_map.h).
+extern const char* const kShadowVertex;
+extern const char* const kShadowFragment;
+
 }  // namespace app::desktop::shaders
