@@ -25,7 +25,7 @@ using engine::Vec2;
 constexpr float kPressedShade = 0.72f;
 constexpr float kDisabledShade = 0.78f;
 constexpr float kDisabledAlpha = 0.5f;
-constexpr float kTextShadowAlpha = 0.55f;
+constexpr float kTextShadowAlpha = 0.9f;
 constexpr Color kTrack{0.12f, 0.12f, 0.16f, 0.85f};
 constexpr Color kTrackFill{0.25f, 0.78f, 0.42f, 1};
 constexpr Color kHandle{0.96f, 0.96f, 0.96f, 1};
@@ -291,8 +291,8 @@ void UiCollector::AddText(const engine::Text& text, const Rect& rect, Color colo
   // well as on a dark panel.
   const float luminance = 0.2126f * color.r + 0.7152f * color.g + 0.0722f * color.b;
   if (luminance > 0.45f) {
-    const float drop = std::max(2.0f, static_cast<float>(text.fontSize) * branch.map.scale * 0.05f);
-    const float edge = drop * 0.45f;
+    const float drop = std::max(2.0f, static_cast<float>(text.fontSize) * branch.map.scale * 0.07f);
+    const float edge = drop * 0.6f;
     const Color shadow{0.02f, 0.03f, 0.06f, color.a * kTextShadowAlpha};
     for (const Vec2 offset :
          {Vec2{drop, -drop}, Vec2{edge, 0}, Vec2{-edge, 0}, Vec2{0, edge}, Vec2{0, -edge}})

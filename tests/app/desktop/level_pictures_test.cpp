@@ -1,10 +1,11 @@
 // Pictures of every shipped level, drawn small and at a fixed frame time: what a player must see.
 // Before the shot the world fills the screen (sky, ground, scenery: never the clear colour), every
 // enemy stands inside the view, the shooter seen over his shoulder covers at most an eighth of it, and
-// enemies read in other colours than civilians; in flight the bullet shows where the camera projects
-// it. Each picture is a handful of frames at 270×480.
+// enemies read in other colours than civilians, and the prompt reads on every world; in flight the
+// bullet shows where the camera projects it. Each picture is a handful of frames at 270×480.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "engine/media/camera.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/rect.h"
+#include "engine/ui/rect_transform.h"
 #include "game/shooter/bullet_controller.h"
 #include "game/world/civilian_controller.h"
 #include "game/world/enemy_controller.h"
@@ -209,6 +211,34 @@ TEST_F(LevelPictures, EnemiesAndCiviliansWearDifferentColours) {
     EXPECT_GT(distance, 0.5f) << enemy->gameObject().name();
   }
   EXPECT_GT(enemiesSeen, 0) << "no enemy torso in sight";
+}
+
+// The prompt reads on every world: on the city's dark road and on the snow's white, the brightest and
+// darkest pixels of its rectangle (the letters and their outline) stand at least 3:1 apart.
+TEST_F(LevelPictures, ThePromptReadsOnEveryWorld) {
+  TORVEX_REQUIRE_DISPLAY();
+  for (const char* level : {"Level1", "Level3", "Level5"}) {
+    SCOPED_TRACE(level);
+    Load(level);
+    const Picture shot = Shoot(kPreShotFrames);
+    const engine::GameObject* hint = world_->FindObject("TapToShootCanvas/TapToShoot/Hint");
+    ASSERT_NE(hint, nullptr);
+    ASSERT_TRUE(hint->activeInHierarchy()) << "the prompt shows before the shot";
+    const engine::Rect r = engine::ScreenRectOf(*hint);  // reference pixels, origin bottom left
+    std::vector<float> lum;
+    const int x0 = static_cast<int>(r.min.x * kWidth / engine::kReferenceWidth);
+    const int x1 = static_cast<int>(r.max().x * kWidth / engine::kReferenceWidth);
+    const int y0 = static_cast<int>(kHeight - r.max().y * kHeight / engine::kReferenceHeight);
+    const int y1 = static_cast<int>(kHeight - r.min.y * kHeight / engine::kReferenceHeight);
+    for (int y = std::max(y0, 0); y < std::min(y1, kHeight); ++y) {
+      for (int x = std::max(x0, 0); x < std::min(x1, kWidth); ++x)
+        lum.push_back(testing::Luminance(shot.Around(x, y, 0)));
+    }
+    ASSERT_GT(lum.size(), 100u);
+    std::sort(lum.begin(), lum.end());
+    const float dark = lum[lum.size() * 3 / 100], light = lum[lum.size() * 97 / 100];
+    EXPECT_GE((light + 0.05f) / (dark + 0.05f), 3.0f) << "light " << light << ", dark " << dark;
+  }
 }
 
 }  // namespace
