@@ -1,5 +1,7 @@
 #include "app/sim/scenario.h"
 
+#include "app/sim/scenario_clock.h"
+
 #include <cmath>
 #include <fstream>
 #include <set>
@@ -125,6 +127,18 @@ Step ParseStep(const nlohmann::json& json, std::size_t index) {
       }
     }
     step.expectations = json["expect"];
+  } else if (json.contains("clock")) {
+    step.kind = Step::Kind::Clock;
+    RejectUnknownKeys(json, {"clock"}, &step, "a clock step");
+    const auto& clock = json["clock"];
+    if (clock.is_number()) {
+      step.seconds = clock.get<double>();
+    } else if (clock.is_string() && (step.clockTime = ParseLocalDateTime(clock.get<std::string>()))) {
+    } else {
+      FailStep(step,
+               "'clock' must be a local date and time \"YYYY-MM-DDTHH:MM:SS\" or a number of seconds to move "
+               "it by");
+    }
   } else {
     FailStep(step, "unknown step " + json.dump());
   }
@@ -135,7 +149,7 @@ Step ParseStep(const nlohmann::json& json, std::size_t index) {
 
 Scenario ParseScenario(const nlohmann::json& json) {
   if (!json.is_object()) Fail("the scenario must be a JSON object");
-  RejectUnknownKeys(json, {"start", "prefs", "remote", "ads", "geo", "dt", "seed", "steps"}, nullptr,
+  RejectUnknownKeys(json, {"start", "prefs", "remote", "ads", "geo", "dt", "seed", "clock", "steps"}, nullptr,
                     "the scenario");
   Scenario s;
   if (!json.contains("start")) Fail("'start' is required (a scene name, \"boot\" or an inline scene)");
@@ -181,6 +195,10 @@ Scenario ParseScenario(const nlohmann::json& json) {
   if (json.contains("seed")) {
     if (!json["seed"].is_number_integer()) Fail("'seed' must be a whole number");
     s.seed = json["seed"].get<std::uint64_t>();
+  }
+  if (json.contains("clock")) {
+    if (!json["clock"].is_string() || !(s.clock = ParseLocalDateTime(json["clock"].get<std::string>())))
+      Fail("'clock' must be a local date and time such as \"2026-12-25T23:59:30\"");
   }
   if (json.contains("steps")) {
     if (!json["steps"].is_array()) Fail("'steps' must be a list");

@@ -9,6 +9,7 @@
 #include "app/sim/field_reader.h"
 #include "app/sim/press_target.h"
 #include "app/sim/scenario.h"
+#include "app/sim/scenario_clock.h"
 #include "app/sim/trace_writer.h"
 #include "engine/core/automation.h"
 #include "engine/core/content_error.h"
@@ -131,6 +132,8 @@ class Runner {
       return kExitBad;
     }
     world_ = CreateGameWorld(runtime);
+    clock_ = std::make_unique<ScenarioClock>(*world_);
+    if (scenario_.clock) clock_->Set(*scenario_.clock);
     engine::random::Seed(scenario_.seed);
     WriteInitialPrefs(scenario_.prefs);
     for (auto it = scenario_.prefs.begin(); it != scenario_.prefs.end(); ++it)
@@ -225,6 +228,13 @@ class Runner {
         break;
       case Step::Kind::Expect:
         Expect(step);
+        break;
+      case Step::Kind::Clock:
+        if (step.clockTime) {
+          clock_->Set(*step.clockTime);
+        } else {
+          clock_->Move(step.seconds);
+        }
         break;
     }
   }
@@ -350,6 +360,7 @@ class Runner {
   const Scenario& scenario_;
   TraceWriter trace_;
   std::unique_ptr<engine::World> world_;
+  std::unique_ptr<ScenarioClock> clock_;  // after the world: it reads the world's time
   std::unique_ptr<engine::automation::Autopilot> autopilot_;
   engine::Vec2 pointer_{540, 960};
   std::size_t untilMark_ = 0;

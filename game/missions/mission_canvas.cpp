@@ -17,9 +17,7 @@ void MissionCanvas::Awake() {
   } else {
     SaveManager::SetMissionNotification(0);
   }
-}
-
-void MissionCanvas::Start() {
+  // Filled at once, so that the screen never shows its template's look for a frame.
   CheckToRefreshMissions();
   LoadMissions();
   SetTimer();

@@ -35,7 +35,6 @@ class MissionCanvas : public engine::Component {
 
  protected:
   void Awake() override;
-  void Start() override;
   void Update() override;
 
  private:
