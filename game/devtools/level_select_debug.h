@@ -1,0 +1,27 @@
+#pragma once
+// One entry of the level-select panel: a button whose text is a level number. Pressing it loads
+// that level's scene at once.
+#include "engine/core/component.h"
+#include "engine/core/ref.h"
+#include "engine/core/reflect.h"
+#include "engine/ui/text.h"
+
+namespace Torvex {
+
+class LevelSelectDebug : public engine::Component {
+ public:
+  // --- run-time state ---
+  engine::Ref<engine::Text> textRef;  // the entry's text, taken when it wakes
+  // The build index of level 1; the panel sets it when it creates the entry.
+  int firstLevelBuildIndex = 1;
+
+  // Loads the scene of the level number the entry shows.
+  void LoadLevel();
+
+  static void Reflect(engine::TypeBuilder<LevelSelectDebug>& t);
+
+ protected:
+  void Awake() override;
+};
+
+}  // namespace Torvex
