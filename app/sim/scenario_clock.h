@@ -3,7 +3,7 @@
 // ("clock": "2026-12-25T23:59:30") and move it while it runs ({"clock": "2026-12-26T08:00:00"} sets
 // it, {"clock": -3600} moves it by that many seconds, backwards when negative), as a player changing
 // the phone's clock or flying across time zones would. Between steps it runs with the frames' real
-// time, so the same scenario always sees the same times. Without either, the game reads the wall clock.
+// time, so the same scenario always sees the same times.
 #include <chrono>
 #include <optional>
 #include <string>
@@ -27,7 +27,7 @@ class ScenarioClock {
 
   // The clock now reads `local` (a time checked by ParseLocalDateTime).
   void Set(std::chrono::system_clock::time_point local);
-  // The clock moves by `seconds` (the wall clock's time first, if it was not set yet).
+  // The clock moves by `seconds` (from the wall clock's time, if it was not set yet).
   void Move(double seconds);
 
  private:

@@ -29,6 +29,9 @@ using nlohmann::json;
 constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitBad = 2;
+// The device clock of a scenario without "clock": a fixed time, so that the time stamps the game
+// stores are the same in every run.
+constexpr const char* kDefaultClock = "2026-01-01T12:00:00";
 
 // A step that could not be carried out: an expectation that did not hold, a wait that timed out.
 struct StepFailed {
@@ -133,7 +136,7 @@ class Runner {
     }
     world_ = CreateGameWorld(runtime);
     clock_ = std::make_unique<ScenarioClock>(*world_);
-    if (scenario_.clock) clock_->Set(*scenario_.clock);
+    clock_->Set(scenario_.clock ? *scenario_.clock : *ParseLocalDateTime(kDefaultClock));
     engine::random::Seed(scenario_.seed);
     WriteInitialPrefs(scenario_.prefs);
     for (auto it = scenario_.prefs.begin(); it != scenario_.prefs.end(); ++it)
