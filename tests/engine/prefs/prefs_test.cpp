@@ -106,7 +106,8 @@ TEST_F(PrefsFacade, ATransactionTracesItsWritesWhenTheyAreStored) {
     EXPECT_TRUE(sink.Of("pref").empty()) << "nothing is stored before the commit";
     EXPECT_TRUE(together.Commit());
   }
-  const std::vector<json> stored = {{{"key", "Coins"}, {"value", 200.0}}, {{"key", "Mission1"}, {"value", 3}}};
+  const std::vector<json> stored = {{{"key", "Coins"}, {"value", 200.0}},
+                                    {{"key", "Mission1"}, {"value", 3}}};
   EXPECT_EQ(sink.Of("pref"), stored);
 
   {
