@@ -9,10 +9,20 @@
 
 namespace Torvex {
 
-void LevelSelectDebug::Awake() { textRef = GetComponentInChildren<engine::Text>(true); }
+void LevelSelectDebug::Awake() { Label(); }
+
+engine::Text* LevelSelectDebug::Label() {
+  if (!textRef) textRef = GetComponentInChildren<engine::Text>(true);
+  return textRef.Get();
+}
+
+void LevelSelectDebug::SetLevel(int number, int buildIndexOfLevel1) {
+  firstLevelBuildIndex = buildIndexOfLevel1;
+  if (engine::Text* label = Label()) label->text = std::to_string(number);
+}
 
 void LevelSelectDebug::LoadLevel() {
-  const std::string text = textRef ? textRef->text : std::string();
+  const std::string text = Label() != nullptr ? textRef->text : std::string();
   int level = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), level);
   auto* scenes = world().GetModule<engine::SceneManager>();

@@ -11,10 +11,12 @@ namespace Torvex {
 class LevelSelectDebug : public engine::Component {
  public:
   // --- run-time state ---
-  engine::Ref<engine::Text> textRef;  // the entry's text, taken when it wakes
+  engine::Ref<engine::Text> textRef;  // the entry's text
   // The build index of level 1; the panel sets it when it creates the entry.
   int firstLevelBuildIndex = 1;
 
+  // Set by the panel as it creates the entry (under the hidden panel, before the entry wakes).
+  void SetLevel(int number, int buildIndexOfLevel1);
   // Loads the scene of the level number the entry shows.
   void LoadLevel();
 
@@ -22,6 +24,9 @@ class LevelSelectDebug : public engine::Component {
 
  protected:
   void Awake() override;
+
+ private:
+  engine::Text* Label();
 };
 
 }  // namespace Torvex

@@ -39,10 +39,7 @@ void LevelSelectDebuggerController::Start() {
                          "': " + e.what());
       return;
     }
-    if (auto* level = entry->GetComponent<LevelSelectDebug>()) {
-      level->firstLevelBuildIndex = firstLevelBuildIndex;
-      if (level->textRef) level->textRef->text = std::to_string(i);
-    }
+    if (auto* level = entry->GetComponent<LevelSelectDebug>()) level->SetLevel(i, firstLevelBuildIndex);
     if (auto* rect = entry->GetComponent<engine::RectTransform>()) {
       const int row = (i - 1) / perRow;
       const int column = (i - 1) % perRow;
