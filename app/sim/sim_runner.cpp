@@ -81,21 +81,21 @@ void WriteInitialPrefs(const json& prefs) {
   for (auto it = prefs.begin(); it != prefs.end(); ++it) {
     const std::string& key = it.key();
     const json& v = it.value();
-    auto declared = engine::automation::DeclaredPrefType(key);
-    engine::PrefType type = declared                ? *declared
-                            : v.is_string()         ? engine::PrefType::Text
-                            : v.is_number_integer() ? engine::PrefType::Int
-                                                    : engine::PrefType::Float;
+    auto declared = engine::automation::DeclaredPrefsType(key);
+    engine::PrefsType type = declared                ? *declared
+                             : v.is_string()         ? engine::PrefsType::Text
+                             : v.is_number_integer() ? engine::PrefsType::Int
+                                                     : engine::PrefsType::Float;
     switch (type) {
-      case engine::PrefType::Int:
+      case engine::PrefsType::Int:
         if (!v.is_number()) throw ScenarioError("scenario: prefs: '" + key + "' holds a whole number");
         engine::Prefs::SetInt(key, static_cast<std::int32_t>(std::llround(v.get<double>())));
         break;
-      case engine::PrefType::Float:
+      case engine::PrefsType::Float:
         if (!v.is_number()) throw ScenarioError("scenario: prefs: '" + key + "' holds a number");
         engine::Prefs::SetFloat(key, v.get<float>());
         break;
-      case engine::PrefType::Text:
+      case engine::PrefsType::Text:
         if (!v.is_string()) throw ScenarioError("scenario: prefs: '" + key + "' holds a text");
         engine::Prefs::SetString(key, v.get<std::string>());
         break;
