@@ -21,7 +21,7 @@ void RegisterAllTypes();
 
 // How the player's profile opened: whether progress is saved, and what to tell the player.
 struct ProfileStatus {
-  bool saving = true;         // false: this session's progress is kept in memory only
+  bool saving = true;          // false: this session's progress is kept in memory only
   bool heldElsewhere = false;  // another Torvex process holds the profile
   // Short lines for the player ("Your saved progress was damaged and has been set aside",
   // "Progress cannot be saved: ..."), in the order they happened; empty when all is well.

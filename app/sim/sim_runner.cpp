@@ -91,8 +91,10 @@ void WriteInitialPrefs(const json& prefs) {
     switch (type) {
       case engine::PrefType::Int:
         if (!v.is_number() || !(v.get<double>() >= INT32_MIN && v.get<double>() <= INT32_MAX))
-          throw ScenarioError("scenario: prefs: '" + shown + "' holds a whole number from -2147483648 to "
-                              "2147483647, got " + engine::PrintableText(v.dump(), 80));
+          throw ScenarioError("scenario: prefs: '" + shown +
+                              "' holds a whole number from -2147483648 to "
+                              "2147483647, got " +
+                              engine::PrintableText(v.dump(), 80));
         engine::Prefs::SetInt(key, static_cast<std::int32_t>(std::llround(v.get<double>())));
         break;
       case engine::PrefType::Float:

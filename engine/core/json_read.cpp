@@ -24,7 +24,9 @@ class CheckedBuilder {
   bool boolean(bool v) { return Value() && dom_.boolean(v); }
   bool number_integer(Json::number_integer_t v) { return Value() && dom_.number_integer(v); }
   bool number_unsigned(Json::number_unsigned_t v) { return Value() && dom_.number_unsigned(v); }
-  bool number_float(Json::number_float_t v, const Json::string_t& s) { return Value() && dom_.number_float(v, s); }
+  bool number_float(Json::number_float_t v, const Json::string_t& s) {
+    return Value() && dom_.number_float(v, s);
+  }
   bool string(Json::string_t& v) { return Value() && dom_.string(v); }
   bool binary(Json::binary_t& v) { return Value() && dom_.binary(v); }
   bool start_object(std::size_t n) { return Open(false) && dom_.start_object(n); }
@@ -138,7 +140,8 @@ Json ParseJsonText(std::string_view text, const std::string& fileLabel) {
   }
   if (ok) return root;
   std::string message = builder.problem().empty() ? std::string("malformed JSON") : builder.problem();
-  if (builder.position()) message = "malformed JSON at " + LineAndColumn(text, *builder.position()) + ": " + message;
+  if (builder.position())
+    message = "malformed JSON at " + LineAndColumn(text, *builder.position()) + ": " + message;
   throw ContentError(fileLabel, "", builder.syntax() ? std::string() : builder.Path(), message);
 }
 

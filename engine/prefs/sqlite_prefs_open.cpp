@@ -245,7 +245,7 @@ SqlitePrefsOpenResult OpenSqlitePrefsFile(const fs::path& file, std::chrono::mil
   return result;
 }
 
-GamePrefsOpening OpenGamePrefs(const fs::path& dataDir) {
+GamePrefsOpening OpenGamePrefs(const fs::path& dataDir, std::chrono::milliseconds busyTimeout) {
   GamePrefsOpening opening;
   std::error_code ec;
   fs::create_directories(dataDir, ec);
@@ -257,7 +257,7 @@ GamePrefsOpening OpenGamePrefs(const fs::path& dataDir) {
     opening.store = std::make_unique<MemoryPrefsStore>();
     return opening;
   }
-  SqlitePrefsOpenResult opened = OpenSqlitePrefsFile(PrefsFilePath(dataDir));
+  SqlitePrefsOpenResult opened = OpenSqlitePrefsFile(PrefsFilePath(dataDir), busyTimeout);
   opening.movedAside = opened.movedAside;
   if (!opened.store) {
     log::Error(opened.error + "; preferences will not be saved this session");

@@ -67,7 +67,8 @@ struct GamePrefsOpening {
 
 // The game's store: prefs.sqlite in `dataDir` (created if missing). When no file can be used at
 // all, logs an error and hands back an in-memory store, so the game still runs on defaults.
-GamePrefsOpening OpenGamePrefs(const std::filesystem::path& dataDir);
+GamePrefsOpening OpenGamePrefs(const std::filesystem::path& dataDir,
+                               std::chrono::milliseconds busyTimeout = kPrefsBusyTimeout);
 std::unique_ptr<PrefsStore> OpenSqlitePrefsStore(const std::filesystem::path& dataDir);
 
 class SqlitePrefsStore final : public PrefsStore {
