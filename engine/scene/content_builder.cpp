@@ -159,9 +159,12 @@ void ContentBuilder::Report(ContentError error) {
 }
 
 void ContentBuilder::DestroyBuilt() {
+  std::vector<GameObject*> newestFirst;
+  newestFirst.reserve(built_.size());
   for (auto it = built_.rbegin(); it != built_.rend(); ++it) {
-    if (GameObject* object = it->Get()) world_.DestroyImmediate(*object);
+    if (GameObject* object = it->Get()) newestFirst.push_back(object);
   }
+  world_.DestroyImmediate(newestFirst);
   built_.clear();
 }
 
