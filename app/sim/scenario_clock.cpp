@@ -1,38 +1,27 @@
 #include "app/sim/scenario_clock.h"
 
-#include <time.h>
-
 #include <cstdio>
 
 #include "engine/core/world.h"
+#include "game/progress/local_ticks.h"
 #include "game/progress/save_manager.h"
 
 namespace app::sim {
 
 std::optional<std::chrono::system_clock::time_point> ParseLocalDateTime(std::string_view text) {
-  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+  Torvex::LocalDateTime local;
   char end = 0;
   const std::string copy(text);
-  if (copy.size() != 19 || std::sscanf(copy.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &year, &month, &day, &hour,
-                                       &minute, &second, &end) != 6) {
+  if (copy.size() != 19 || std::sscanf(copy.c_str(), "%4d-%2d-%2dT%2d:%2d:%2d%c", &local.year, &local.month,
+                                       &local.day, &local.hour, &local.minute, &local.second, &end) != 6) {
     return std::nullopt;
   }
-  if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 59 ||
-      year < 1970)
+  if (local.year < 1970 || local.month < 1 || local.month > 12 || local.day < 1 || local.day > 31 ||
+      local.hour < 0 || local.hour > 23 || local.minute < 0 || local.minute > 59 || local.second < 0 ||
+      local.second > 59) {
     return std::nullopt;
-  tm local{};
-  local.tm_year = year - 1900;
-  local.tm_mon = month - 1;
-  local.tm_mday = day;
-  local.tm_hour = hour;
-  local.tm_min = minute;
-  local.tm_sec = second;
-  local.tm_isdst = -1;  // the zone's own rule for that date
-  const time_t since_epoch = mktime(&local);
-  // mktime normalises impossible dates (31 February); those are not dates.
-  if (since_epoch == static_cast<time_t>(-1) || local.tm_mday != day || local.tm_mon != month - 1)
-    return std::nullopt;
-  return std::chrono::system_clock::from_time_t(since_epoch);
+  }
+  return Torvex::InstantOfLocal(local);
 }
 
 ScenarioClock::~ScenarioClock() {

@@ -1,8 +1,6 @@
 #pragma once
 // Fixtures for the missions' tests: the headless level world with the missions registered, a mission
 // list built in code, a manager over it, and a device clock the test sets as local date and time.
-#include <time.h>
-
 #include <chrono>
 #include <memory>
 #include <utility>
@@ -47,15 +45,7 @@ inline std::vector<Mission> Wins(int count) {
 // The instant the device's wall clock shows this local date and time.
 inline std::chrono::system_clock::time_point LocalInstant(int year, int month, int day, int hour, int minute,
                                                           int second = 0) {
-  tm local{};
-  local.tm_year = year - 1900;
-  local.tm_mon = month - 1;
-  local.tm_mday = day;
-  local.tm_hour = hour;
-  local.tm_min = minute;
-  local.tm_sec = second;
-  local.tm_isdst = -1;
-  return std::chrono::system_clock::from_time_t(mktime(&local));
+  return *Torvex::InstantOfLocal({year, month, day, hour, minute, second, 0});
 }
 
 class MissionsTest : public level_test::LevelTest {
