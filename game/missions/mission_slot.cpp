@@ -1,6 +1,7 @@
 #include "game/missions/mission_slot.h"
 
 #include <string>
+#include <vector>
 
 #include "engine/core/content_error.h"
 #include "engine/core/game_object.h"
@@ -40,7 +41,9 @@ void MissionSlot::SetDisplay(std::shared_ptr<const MissionObj> mission) {
   SetShown(completeContent, true);
   SetText(completeTitle, missionRef->title);
   SetText(completeCostDisplay, GeneralFormat(missionRef->reward));
-  const bool claimed = SaveManager::MissionClaimStatus()[static_cast<std::size_t>(slotNum)] != 0;
+  const std::vector<int> claimStatus = SaveManager::MissionClaimStatus();
+  const bool claimed = slotNum >= 0 && slotNum < static_cast<int>(claimStatus.size()) &&
+                       claimStatus[static_cast<std::size_t>(slotNum)] != 0;
   SetShown(claimButton, !claimed);
   SetShown(checkVisual, claimed);
 }
