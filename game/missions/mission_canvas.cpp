@@ -23,7 +23,13 @@ void MissionCanvas::Awake() {
   SetTimer();
 }
 
-void MissionCanvas::Update() { SetTimer(); }
+void MissionCanvas::Update() {
+  // A few looks at the clock a second keep the countdown on time without reading it every frame.
+  secondsSinceTimer_ += time().unscaledDeltaTime;
+  if (secondsSinceTimer_ < kTimerSeconds) return;
+  secondsSinceTimer_ = 0;
+  SetTimer();
+}
 
 void MissionCanvas::LoadMissions() {
   const MissionManager* manager = MissionManager::instance.Get();

@@ -17,6 +17,7 @@ namespace Torvex {
 class MissionCanvas : public engine::Component {
  public:
   static inline engine::Ref<MissionCanvas> instance;
+  static constexpr float kTimerSeconds = 0.25f;  // real seconds between updates of the countdown
 
   // --- level design data (the screen's template) ---
   engine::Ref<engine::Text> timerDisplay;
@@ -38,6 +39,7 @@ class MissionCanvas : public engine::Component {
   void Update() override;
 
  private:
+  float secondsSinceTimer_ = 0;
   std::int64_t shownSeconds_ = -1;  // the countdown on screen, so the text is written once a second
 };
 

@@ -83,7 +83,7 @@ TEST_F(MissionScreen, FromTheTabItClearsTheBadgeAndCountsDownToMidnight) {
   ASSERT_TRUE(screen->timerDisplay);
   EXPECT_EQ(screen->timerDisplay->text, "14:00:00") << "filled as it opens: the clock reads 10:00";
   MoveClock(std::chrono::seconds(4 * 3600 + 1));
-  Frames(1);
+  RealSeconds(Torvex::MissionCanvas::kTimerSeconds + 0.02);
   EXPECT_EQ(screen->timerDisplay->text, "09:59:59");
 }
 
