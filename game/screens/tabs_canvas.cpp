@@ -35,7 +35,7 @@ bool Unlocked(const std::shared_ptr<GunCategoryObj>& category, int highestLevel)
 void TabsCanvas::Awake() { instance = this; }
 
 void TabsCanvas::Start() {
-  gun_meta = MaxVariablesManager::instance ? MaxVariablesManager::instance->gun_meta : 1.0f;
+  gun_meta = MaxVariablesManager::GunMeta();
   const bool gunsOn = gun_meta == 1.0f;
 
   SetShown(gunButtonBlock, !gunsOn);
