@@ -2,6 +2,7 @@
 
 #include "engine/core/data_dir.h"
 #include "engine/core/input.h"
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/media/media_resources.h"
 #include "engine/media/media_types.h"
@@ -13,12 +14,29 @@
 #include "engine/replay/replay_recorder.h"
 #include "engine/scene/content_root.h"
 #include "engine/scene/scene_manager.h"
+#include "engine/services/service_config_error.h"
 #include "engine/services/services_module.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/ui_types.h"
 #include "game/game_types.h"
 
 namespace app {
+namespace {
+
+// The game's defaults (content/settings/services.json), the player's data directory, the environment.
+// A bad settings file is reported and the built-in placeholders serve instead.
+engine::services::ServiceSettings LoadSettings() {
+  std::vector<std::filesystem::path> files{engine::ContentDir() / "settings" / "services.json"};
+  if (!engine::DataDir().empty()) files.push_back(engine::DataDir() / "services.json");
+  try {
+    return engine::services::LoadServiceSettings(files);
+  } catch (const engine::services::ServiceConfigError& e) {
+    engine::log::Error(std::string("service settings: ") + e.what());
+    return engine::services::ServiceSettings::BuiltIn();
+  }
+}
+
+}  // namespace
 
 void RegisterAllTypes() {
   static bool done = false;
@@ -43,7 +61,13 @@ std::unique_ptr<engine::World> CreateGameWorld(const RuntimeOptions& options) {
     engine::Prefs::Install(nullptr);
   }
   engine::services::PlatformOptions platformOptions = options.platform;
-  if (options.desktopServices) platformOptions.settings.addressMode = engine::services::AddressMode::kDesktop;
+  platformOptions.settings = LoadSettings();
+  if (options.desktopServices) {
+    platformOptions.settings.addressMode = engine::services::AddressMode::kDesktop;
+  } else if (!platformOptions.geo) {
+    // Headless runs never reach the network: the region lookup finds no answer.
+    platformOptions.geo = engine::services::GeoAnswer{.networkError = true};
+  }
   auto platform = std::make_unique<engine::services::Platform>(platformOptions);
   engine::services::Platform::Install(std::move(platform));
 

@@ -21,7 +21,9 @@ engine::Sequence LocationHandler::DetectCountry() {
   auto answer = std::make_shared<std::optional<engine::services::WebResponse>>();
   platform.GetWeb().Get(platform.GeoLookupUrl(), kTimeoutSeconds,
                         [answer](const engine::services::WebResponse& response) { *answer = response; });
-  co_await engine::WaitUntil{[answer] { return answer->has_value(); }};
+  // The condition holds a plain pointer: the frame keeps `answer` alive while it waits.
+  const auto* slot = answer.get();
+  co_await engine::WaitUntil{[slot] { return slot->has_value(); }};
   const engine::services::WebResponse& response = **answer;
   done_ = true;
   if (response.error != engine::services::WebError::kNone) {
