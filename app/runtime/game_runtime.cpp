@@ -1,5 +1,7 @@
 #include "app/runtime/game_runtime.h"
 
+#include <chrono>
+
 #include "engine/core/data_dir.h"
 #include "engine/core/input.h"
 #include "engine/core/log.h"
@@ -19,6 +21,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/ui_types.h"
 #include "game/game_types.h"
+#include "game/progress/save_manager.h"
 
 namespace app {
 namespace {
@@ -35,6 +38,21 @@ engine::services::ServiceSettings LoadSettings() {
     return engine::services::ServiceSettings::BuiltIn();
   }
 }
+
+// Headless runs step faster than the wall clock: the game's clock (time stamps such as the last
+// interstitial's) starts at the real moment the world is made and then follows the world's real
+// time, so a scenario's 30 s are 30 s for every cool-down. Ends with the world.
+class HeadlessWallClock final : public engine::WorldModule {
+ public:
+  explicit HeadlessWallClock(const engine::World& world) {
+    const auto start = std::chrono::system_clock::now();
+    Torvex::SaveManager::SetClock([&world, start] {
+      return start + std::chrono::duration_cast<std::chrono::system_clock::duration>(
+                         std::chrono::duration<double>(world.time().unscaledTime));
+    });
+  }
+  ~HeadlessWallClock() override { Torvex::SaveManager::SetClock({}); }
+};
 
 }  // namespace
 
@@ -78,6 +96,7 @@ std::unique_ptr<engine::World> CreateGameWorld(const RuntimeOptions& options) {
   world->AddModule(std::make_unique<engine::PhysicsWorld>(*world));
   world->AddModule(std::make_unique<engine::ReplayRecorder>(*world));
   world->AddModule(std::make_unique<engine::SceneManager>(*world));
+  if (!options.desktopServices) world->AddModule(std::make_unique<HeadlessWallClock>(*world));
   return world;
 }
 
