@@ -19,7 +19,7 @@ engine::Sequence LocationHandler::DetectCountry() {
   auto& platform = engine::services::Platform::Get();
   // The answer may come after this handler is gone: it only reaches the shared result.
   auto answer = std::make_shared<std::optional<engine::services::WebResponse>>();
-  platform.GetWeb().Get(platform.GeoLookupUrl(), kTimeoutSeconds,
+  platform.GetWeb().Get(platform.GeoLookupUrl(), timeoutSeconds,
                         [answer](const engine::services::WebResponse& response) { *answer = response; });
   // The condition holds a plain pointer: the frame keeps `answer` alive while it waits.
   const auto* slot = answer.get();
@@ -61,6 +61,8 @@ void LocationHandler::ApplyAnswer(std::string_view body) {
   if (country.country == "China" || country.country == "china") SaveManager::SetBloodOn(0);
 }
 
-void LocationHandler::Reflect(engine::TypeBuilder<LocationHandler>& t) { t.State("done", &LocationHandler::done_); }
+void LocationHandler::Reflect(engine::TypeBuilder<LocationHandler>& t) {
+  t.Field("timeoutSeconds", &LocationHandler::timeoutSeconds).State("done", &LocationHandler::done_);
+}
 
 }  // namespace Torvex

@@ -15,7 +15,8 @@ namespace Torvex {
 
 class LocationHandler : public engine::Component {
  public:
-  static constexpr double kTimeoutSeconds = 10;
+  // --- level design data ---
+  float timeoutSeconds = 10;  // real seconds the lookup may take
 
   // The geolocation answer; only `country` is used.
   struct Country {
