@@ -29,6 +29,9 @@ class LocationHandler : public engine::Component {
   // The answer read into a Country; false when it is not a JSON object.
   static bool ReadCountry(std::string_view body, Country& out);
 
+  // Whether the lookup has ended (answered or failed).
+  bool Done() const { return done_; }
+
   static void Reflect(engine::TypeBuilder<LocationHandler>& t);
 
  protected:

@@ -21,6 +21,13 @@ class ServicesTest : public level_test::LevelTest {
     Torvex::LevelMusic::instance = nullptr;
     LevelTest::TearDown();
   }
+  // A fresh world, store and platform for the next case of a table.
+  void Restart() {
+    TearDown();
+    ads = nullptr;
+    variables = nullptr;
+    SetUp();
+  }
 
   // A platform whose ad service behaves as `options` says, with quick loads.
   void Platform(engine::services::PlatformOptions options = {}) {
