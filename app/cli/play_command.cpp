@@ -81,6 +81,9 @@ int RunPlayCommand(const std::vector<std::string>& args, std::ostream& out, std:
   RuntimeOptions runtime;
   runtime.dataDir = engine::ResolveDataDir(parsed->dataDir);
   runtime.desktopServices = true;
+  // A person closes the simulated ads on screen; a script cannot, so its ads close by themselves.
+  runtime.platform.adTimings.playerCloses = !script;
+  if (!script) runtime.platform.ads.rewarded.watchSeconds = 5;
   try {
     std::unique_ptr<engine::World> world = CreateGameWorld(runtime);
     auto& scenes = *world->GetModule<engine::SceneManager>();

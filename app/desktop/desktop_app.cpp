@@ -11,6 +11,7 @@
 #include "app/desktop/frame_pacer.h"
 #include "app/desktop/frame_renderer.h"
 #include "app/desktop/gl_context.h"
+#include "app/desktop/ad_overlay.h"
 #include "app/desktop/pointer_mapper.h"
 #include "app/desktop/render_module.h"
 #include "app/desktop/screenshot.h"
@@ -79,6 +80,7 @@ int DesktopApp::Run(const DesktopOptions& options, engine::World& world, const F
   PointerMapper pointer(*input);
   EventPump events(*window, pointer, *input);
   AttachedRenderer attached(world, *renderer);
+  if (world.GetModule<AdOverlay>() == nullptr) world.AddModule(std::make_unique<AdOverlay>());
   FramePacer pacer;
 
   // ----- the loop -----------------------------------------------------------------------------------
