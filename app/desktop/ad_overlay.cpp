@@ -74,9 +74,12 @@ void AdOverlay::Build(engine::World& world) {
 }
 
 void AdOverlay::LateFrame(engine::World& world) {
-  if (!root_ || !banner_ || !panel_ || !close_) Build(world);
+  // Nothing is added to the world until the ad service has something to show.
+  if (!engine::services::Platform::IsInstalled()) return;
   const auto& ads = engine::services::Platform::Get().GetAds();
   const auto ad = ads.OnScreenAd();
+  if (!root_ && !ad && !ads.AnyBannerShown()) return;
+  if (!root_ || !banner_ || !panel_ || !close_) Build(world);
   banner_->SetActive(ads.AnyBannerShown() && !ad);
   panel_->SetActive(ad.has_value());
   if (!ad) return;
