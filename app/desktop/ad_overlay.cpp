@@ -26,8 +26,8 @@ engine::RectTransform& Place(engine::GameObject& object, engine::Vec2 anchorMin,
   return rect;
 }
 
-engine::Text& AddLabel(engine::World& world, engine::GameObject& parent, const char* name, engine::Vec2 position,
-                       engine::Vec2 size, int fontSize, engine::Color color) {
+engine::Text& AddLabel(engine::World& world, engine::GameObject& parent, const char* name,
+                       engine::Vec2 position, engine::Vec2 size, int fontSize, engine::Color color) {
   auto& object = world.CreateObject(name, &parent);
   Place(object, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size);
   auto& text = object.AddComponent<engine::Text>();
@@ -53,7 +53,8 @@ void AdOverlay::Build(engine::World& world) {
   auto& strip = banner.AddComponent<engine::Image>();
   strip.color = {0.02f, 0.02f, 0.02f, 0.92f};
   strip.raycastTarget = false;
-  AddLabel(world, banner, "Label", {0, 0}, {1000, 60}, 30, {0.8f, 0.8f, 0.8f, 1}).text = "AD  \xc2\xb7  banner";
+  AddLabel(world, banner, "Label", {0, 0}, {1000, 60}, 30, {0.8f, 0.8f, 0.8f, 1}).text =
+      "AD  \xc2\xb7  banner";
   banner_ = &banner;
 
   // The full-screen panel of an interstitial or a rewarded video: it swallows every touch.
@@ -90,7 +91,8 @@ void AdOverlay::LateFrame(engine::World& world) {
     closeLabel_->text = ad->rewardReceived ? "CLOSE" : "CLOSE (NO REWARD)";
   } else {
     title_->text = "ADVERTISEMENT";
-    message_->text = ad->closable ? "Thanks for watching" : "You can close this in " + Seconds(ad->secondsLeft) + " s";
+    message_->text =
+        ad->closable ? "Thanks for watching" : "You can close this in " + Seconds(ad->secondsLeft) + " s";
     closeLabel_->text = "CLOSE";
   }
   close_->SetActive(ad->closable);

@@ -6,12 +6,12 @@
 
 #include <SDL.h>
 
+#include "app/desktop/ad_overlay.h"
 #include "app/desktop/audio_output.h"
 #include "app/desktop/event_pump.h"
 #include "app/desktop/frame_pacer.h"
 #include "app/desktop/frame_renderer.h"
 #include "app/desktop/gl_context.h"
-#include "app/desktop/ad_overlay.h"
 #include "app/desktop/pointer_mapper.h"
 #include "app/desktop/render_module.h"
 #include "app/desktop/screenshot.h"

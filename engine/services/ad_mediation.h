@@ -155,7 +155,7 @@ class AdMediation {
   Slots rewarded_;
   OnScreen onScreen_ = OnScreen::kNone;
   std::string onScreenUnit_;
-  double displayedAt_ = 0;      // timeline moment the ad on screen is (or will be) displayed
+  double displayedAt_ = 0;       // timeline moment the ad on screen is (or will be) displayed
   std::uint64_t showCount_ = 0;  // tells a pending reward whether its ad is still the one on screen
   bool rewardReceived_ = false;
   std::optional<bool> userConsent_;

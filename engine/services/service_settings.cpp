@@ -181,7 +181,8 @@ ServiceSettings LoadServiceSettings(const EnvironmentLookup& environment) {
 
 bool IsAcceptableGeoLookupUrl(std::string_view url) {
   if (url.rfind("https://", 0) == 0) return url.size() > 8;
-  for (std::string_view local : {"http://127.0.0.1:", "http://127.0.0.1/", "http://localhost:", "http://localhost/"}) {
+  for (std::string_view local :
+       {"http://127.0.0.1:", "http://127.0.0.1/", "http://localhost:", "http://localhost/"}) {
     if (url.rfind(local, 0) == 0) return true;
   }
   return false;

@@ -14,7 +14,8 @@ void AndroidReviewPromptCanvas::RateApp() {
 void AndroidReviewPromptCanvas::CloseCanvas() { gameObject().SetActive(false); }
 
 void AndroidReviewPromptCanvas::Reflect(engine::TypeBuilder<AndroidReviewPromptCanvas>& t) {
-  t.Operation("RateApp", &AndroidReviewPromptCanvas::RateApp).Operation("CloseCanvas", &AndroidReviewPromptCanvas::CloseCanvas);
+  t.Operation("RateApp", &AndroidReviewPromptCanvas::RateApp)
+      .Operation("CloseCanvas", &AndroidReviewPromptCanvas::CloseCanvas);
 }
 
 }  // namespace Torvex

@@ -11,7 +11,8 @@ void ButtonSound::Awake() {
     engine::AudioSource* own = gameObject().GetComponent<engine::AudioSource>();
     audioSource = own != nullptr ? own : &gameObject().AddComponent<engine::AudioSource>();
   }
-  if (auto* button = gameObject().GetComponent<engine::Button>()) click_ = button->onClick.Attach([this] { PlaySound(); });
+  if (auto* button = gameObject().GetComponent<engine::Button>())
+    click_ = button->onClick.Attach([this] { PlaySound(); });
 }
 
 void ButtonSound::PlaySound() {

@@ -12,10 +12,7 @@
 #include "game/services/ads_manager.h"
 
 namespace Torvex {
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 // When the screen is created: the very first loss shows the golden gun hint instead of the panel.
 void LoseCanvas::Awake() {
@@ -39,7 +36,8 @@ engine::Sequence LoseCanvas::ShowNoThxBtn() {
 
 void LoseCanvas::Update() {
   const auto* input = world().GetModule<engine::Input>();
-  if (input != nullptr && input->GetKeyDown("R") && !skipGranted_) offer_.GrantNow([this] { OnRewardAdRewarded(); });
+  if (input != nullptr && input->GetKeyDown("R") && !skipGranted_)
+    offer_.GrantNow([this] { OnRewardAdRewarded(); });
 }
 
 void LoseCanvas::NoThanksGG() {

@@ -11,7 +11,9 @@
 namespace Torvex {
 
 void UserSettingsCanvas::SliderSettings::Reflect(engine::TypeBuilder<SliderSettings>& t) {
-  t.Field("slider", &SliderSettings::slider).Field("bg", &SliderSettings::bg).Field("handle", &SliderSettings::handle);
+  t.Field("slider", &SliderSettings::slider)
+      .Field("bg", &SliderSettings::bg)
+      .Field("handle", &SliderSettings::handle);
 }
 
 void UserSettingsCanvas::Awake() { instance = this; }

@@ -27,8 +27,10 @@ void AdsManager::Awake() {
   instance = this;
   world().KeepAcrossLoads(gameObject());
   SetAdUnitID();
-  connections_ += Ads().onInitialized.Attach(
-      [this](const engine::services::AdServiceConfiguration& configuration) { OnServiceInitialized(configuration); });
+  connections_ +=
+      Ads().onInitialized.Attach([this](const engine::services::AdServiceConfiguration& configuration) {
+        OnServiceInitialized(configuration);
+      });
 }
 
 void AdsManager::Start() {
@@ -73,10 +75,12 @@ void AdsManager::InitializeBannerAds(bool showBanner) {
 
 void AdsManager::InitializeInterstitialAds() {
   auto& service = Ads();
-  connections_ += service.onInterstitialLoaded.Attach([](const std::string&) { engine::log::Info("inter ready"); });
+  connections_ +=
+      service.onInterstitialLoaded.Attach([](const std::string&) { engine::log::Info("inter ready"); });
   connections_ += service.onInterstitialLoadFailed.Attach(
       [this](const std::string&, int) { StartSequence(LoadAfter(false)); });
-  connections_ += service.onInterstitialDisplayFailed.Attach([this](const std::string&, int) { LoadInterstitial(); });
+  connections_ +=
+      service.onInterstitialDisplayFailed.Attach([this](const std::string&, int) { LoadInterstitial(); });
   connections_ += service.onInterstitialDisplayed.Attach([](const std::string&) { SetMusicVolume(0); });
   connections_ += service.onInterstitialHidden.Attach([this](const std::string&) {
     LoadInterstitial();
@@ -87,7 +91,8 @@ void AdsManager::InitializeInterstitialAds() {
 
 void AdsManager::InitializeRewardedAds() {
   auto& service = Ads();
-  connections_ += service.onRewardedLoaded.Attach([](const std::string&) { engine::log::Info("Rewarded ad loaded"); });
+  connections_ +=
+      service.onRewardedLoaded.Attach([](const std::string&) { engine::log::Info("Rewarded ad loaded"); });
   connections_ += service.onRewardedLoadFailed.Attach([this](const std::string&, int code) {
     engine::log::Info("Rewarded ad failed to load with error code: " + std::to_string(code));
     StartSequence(LoadAfter(true));
@@ -127,7 +132,8 @@ engine::Sequence AdsManager::LoadAfter(bool rewarded) {
 }
 
 void AdsManager::SetMusicVolume(float volume) {
-  if (LevelMusic::instance && LevelMusic::instance->audioSource) LevelMusic::instance->audioSource->volume = volume;
+  if (LevelMusic::instance && LevelMusic::instance->audioSource)
+    LevelMusic::instance->audioSource->volume = volume;
 }
 
 // --- rewarded videos and the interstitial rule ---
@@ -147,7 +153,8 @@ bool AdsManager::CanShowInterstitial() const {
   const float played = static_cast<float>(won ? highest - 1 : highest);
   if (MaxVariablesManager::AdStart() >= played) return false;
   if (auto last = SaveManager::ParseTimeStamp(SaveManager::LastAdTime())) {
-    const double elapsed = static_cast<double>(SaveManager::NowTicks() - *last) / static_cast<double>(kTicksPerSecond);
+    const double elapsed =
+        static_cast<double>(SaveManager::NowTicks() - *last) / static_cast<double>(kTicksPerSecond);
     if (elapsed < MaxVariablesManager::AdFrequency()) return false;
   }
   return true;

@@ -25,15 +25,15 @@ namespace Torvex {
 // Placements of the rewarded offers ("placement_type").
 namespace Placement {
 inline constexpr const char* CurrencyMultiplier = "currency_multiplier";  // win screen
-inline constexpr const char* Skip = "Skip";                              // lose screen
-inline constexpr const char* Wanted = "wanted";                          // VIP offer
-inline constexpr const char* GunUpgrade = "gun_upgrade";                 // gun upgrade offer
-inline constexpr const char* GoldenGun = "golden_gun";                   // golden gun offer
-inline constexpr const char* BulletShop = "bullet_shop";                 // item shop, bullet skin
-inline constexpr const char* GearShop = "gear_shop";                     // item shop, gear
-inline constexpr const char* LevelItem = "level_item";                   // random skin unlock, gear drop
-inline constexpr const char* GoldenKey = "golden_key";                   // golden chest
-inline constexpr const char* Briefcase = "briefcase";                    // briefcase
+inline constexpr const char* Skip = "Skip";                               // lose screen
+inline constexpr const char* Wanted = "wanted";                           // VIP offer
+inline constexpr const char* GunUpgrade = "gun_upgrade";                  // gun upgrade offer
+inline constexpr const char* GoldenGun = "golden_gun";                    // golden gun offer
+inline constexpr const char* BulletShop = "bullet_shop";                  // item shop, bullet skin
+inline constexpr const char* GearShop = "gear_shop";                      // item shop, gear
+inline constexpr const char* LevelItem = "level_item";                    // random skin unlock, gear drop
+inline constexpr const char* GoldenKey = "golden_key";                    // golden chest
+inline constexpr const char* Briefcase = "briefcase";                     // briefcase
 }  // namespace Placement
 
 // The three rewarded-video events of one offer.

@@ -36,8 +36,10 @@ void GDPRManager::Awake() {
   instance = this;
   isInEu = false;
   world().KeepAcrossLoads(gameObject());
-  initialized_ = Ads().onInitialized.Attach(
-      [this](const engine::services::AdServiceConfiguration& configuration) { OnServiceInitialized(configuration); });
+  initialized_ =
+      Ads().onInitialized.Attach([this](const engine::services::AdServiceConfiguration& configuration) {
+        OnServiceInitialized(configuration);
+      });
 }
 
 void GDPRManager::OnDestroy() {
@@ -90,8 +92,10 @@ void GDPRManager::ShowSecondCanvas() {
 }
 
 void GDPRManager::ShowThirdCanvas() {
-  if (analyticsSlider) analyticsSlider->SetValueWithoutNotify(static_cast<float>(SaveManager::AnalyticsSupportConsent()));
-  if (advertisingSlider) advertisingSlider->SetValueWithoutNotify(static_cast<float>(SaveManager::AdvertisingConsent()));
+  if (analyticsSlider)
+    analyticsSlider->SetValueWithoutNotify(static_cast<float>(SaveManager::AnalyticsSupportConsent()));
+  if (advertisingSlider)
+    advertisingSlider->SetValueWithoutNotify(static_cast<float>(SaveManager::AdvertisingConsent()));
   ShowCanvas(2);
   ShowBanner(false);
 }

@@ -36,12 +36,21 @@ engine::Sequence LocationHandler::DetectCountry() {
 bool LocationHandler::ReadCountry(std::string_view body, Country& out) {
   const nlohmann::json json = nlohmann::json::parse(body, nullptr, /*allow_exceptions=*/false);
   if (!json.is_object()) return false;
-  const std::pair<const char*, std::string*> fields[] = {
-      {"businessName", &out.businessName}, {"businessWebsite", &out.businessWebsite}, {"city", &out.city},
-      {"continent", &out.continent},       {"country", &out.country},                 {"countryCode", &out.countryCode},
-      {"ipName", &out.ipName},             {"ipType", &out.ipType},                   {"isp", &out.isp},
-      {"lat", &out.lat},                   {"lon", &out.lon},                         {"org", &out.org},
-      {"query", &out.query},               {"region", &out.region},                   {"status", &out.status}};
+  const std::pair<const char*, std::string*> fields[] = {{"businessName", &out.businessName},
+                                                         {"businessWebsite", &out.businessWebsite},
+                                                         {"city", &out.city},
+                                                         {"continent", &out.continent},
+                                                         {"country", &out.country},
+                                                         {"countryCode", &out.countryCode},
+                                                         {"ipName", &out.ipName},
+                                                         {"ipType", &out.ipType},
+                                                         {"isp", &out.isp},
+                                                         {"lat", &out.lat},
+                                                         {"lon", &out.lon},
+                                                         {"org", &out.org},
+                                                         {"query", &out.query},
+                                                         {"region", &out.region},
+                                                         {"status", &out.status}};
   for (const auto& [key, field] : fields) {
     const auto it = json.find(key);
     if (it == json.end()) continue;

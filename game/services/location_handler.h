@@ -20,8 +20,8 @@ class LocationHandler : public engine::Component {
 
   // The geolocation answer; only `country` is used.
   struct Country {
-    std::string businessName, businessWebsite, city, continent, country, countryCode, ipName, ipType, isp, lat,
-        lon, org, query, region, status;
+    std::string businessName, businessWebsite, city, continent, country, countryCode, ipName, ipType, isp,
+        lat, lon, org, query, region, status;
   };
 
   // Applies an answer's text: blood off for the exact country names "China" and "china".

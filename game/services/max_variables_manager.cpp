@@ -31,9 +31,8 @@ void MaxVariablesManager::Awake() {
   ad_reset = kDefaultAdReset;
   gun_meta = kDefaultGunMeta;
   // The configuration does not matter here: only that the service has started.
-  initialized_ = Ads().onInitialized.Attach([this](const engine::services::AdServiceConfiguration&) {
-    ReadVariables();
-  });
+  initialized_ = Ads().onInitialized.Attach(
+      [this](const engine::services::AdServiceConfiguration&) { ReadVariables(); });
 }
 
 void MaxVariablesManager::OnDestroy() {

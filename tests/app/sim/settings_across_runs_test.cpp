@@ -1,7 +1,7 @@
 // The settings the player switches are there again in the next run of the game.
-#include <fstream>
-#include <cstdlib>
 #include <sys/wait.h>
+#include <cstdlib>
+#include <fstream>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -11,7 +11,8 @@
 namespace {
 
 // Each run is its own process, as two launches of the game are.
-int RunWithProfile(const std::filesystem::path& scenario, const std::filesystem::path& dataDir, std::string& trace) {
+int RunWithProfile(const std::filesystem::path& scenario, const std::filesystem::path& dataDir,
+                   std::string& trace) {
   const std::filesystem::path output = dataDir.parent_path() / (scenario.stem().string() + ".out");
   const std::string command = std::string(TORVEX_BINARY_DIR) + "/app/cli/torvex sim '" + scenario.string() +
                               "' --data-dir '" + dataDir.string() + "' > '" + output.string() + "' 2>&1";

@@ -14,7 +14,8 @@ bool IsFireControl(const nlohmann::json& button) {
   return false;
 }
 
-void CollectSilentButtons(const nlohmann::json& node, const std::string& path, std::vector<std::string>& out) {
+void CollectSilentButtons(const nlohmann::json& node, const std::string& path,
+                          std::vector<std::string>& out) {
   if (node.is_object()) {
     const std::string here = path + "/" + node.value("name", node.value("template", std::string("?")));
     if (node.contains("components") && node["components"].is_array()) {

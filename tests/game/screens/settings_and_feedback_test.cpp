@@ -34,7 +34,8 @@ class SettingsTest : public level_test::LevelTest {
     canvas->content->SetActive(false);
     canvas->cog = &world->CreateObject("Cog", &root);
     canvas->privatePolicyButton = &world->CreateObject("Privacy", canvas->content.Get());
-    for (auto* s : {&canvas->hapticsSlider, &canvas->bloodSlider, &canvas->musicSlider, &canvas->soundsSlider}) {
+    for (auto* s :
+         {&canvas->hapticsSlider, &canvas->bloodSlider, &canvas->musicSlider, &canvas->soundsSlider}) {
       auto& row = world->CreateObject("Switch", canvas->content.Get());
       s->slider = &row.AddComponent<engine::Slider>();
       s->slider->SetWholeNumbers(true);
@@ -94,7 +95,8 @@ TEST_F(SettingsTest, EachToggleFlipsItsSwitchItsColourAndItsStoredSetting) {
     int (*setting)();
   };
   const Case cases[] = {
-      {"vibration", &UserSettingsCanvas::ToggleHaptics, &UserSettingsCanvas::hapticsSlider, &SaveManager::HapticsOn},
+      {"vibration", &UserSettingsCanvas::ToggleHaptics, &UserSettingsCanvas::hapticsSlider,
+       &SaveManager::HapticsOn},
       {"blood", &UserSettingsCanvas::ToggleBlood, &UserSettingsCanvas::bloodSlider, &SaveManager::BloodOn},
       {"music", &UserSettingsCanvas::ToggleMusic, &UserSettingsCanvas::musicSlider, &SaveManager::MusicOn},
       {"sound", &UserSettingsCanvas::ToggleSound, &UserSettingsCanvas::soundsSlider, &SaveManager::SoundOn},
@@ -167,7 +169,8 @@ TEST_F(SettingsTest, ButtonsClickOnlyWithSoundOn) {
 }
 
 TEST_F(SettingsTest, RatingOpensTheStorePageAndClosesThePrompt) {
-  auto& prompt = world->CreateObject("AndroidReviewPromptCanvas").AddComponent<Torvex::AndroidReviewPromptCanvas>();
+  auto& prompt =
+      world->CreateObject("AndroidReviewPromptCanvas").AddComponent<Torvex::AndroidReviewPromptCanvas>();
   prompt.RateApp();
   const auto urls = trace.Of("url");
   ASSERT_EQ(urls.size(), 1u);

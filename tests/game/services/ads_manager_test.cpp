@@ -41,7 +41,8 @@ TEST_F(AdsManagerTest, StartingPutsUpTheBannerUnlessConsentIsPendingAndLoadsOneO
     ConsentDialogState state;
     const char* bannerOp;
   };
-  for (const Case c : {Case{ConsentDialogState::kDoesNotApply, "banner_show"}, Case{ConsentDialogState::kUnknown, "banner_show"},
+  for (const Case c : {Case{ConsentDialogState::kDoesNotApply, "banner_show"},
+                       Case{ConsentDialogState::kUnknown, "banner_show"},
                        Case{ConsentDialogState::kApplies, "banner_hide"}}) {
     engine::services::PlatformOptions options;
     options.ads.consentDialog = c.state;
@@ -49,8 +50,8 @@ TEST_F(AdsManagerTest, StartingPutsUpTheBannerUnlessConsentIsPendingAndLoadsOneO
     trace.records.clear();
     AddAds();
     StartAds();
-    EXPECT_EQ(AdOps(), (std::vector<std::string>{"service_key", "init", "banner_create", "banner_color", c.bannerOp,
-                                                  "inter_load", "rv_load"}))
+    EXPECT_EQ(AdOps(), (std::vector<std::string>{"service_key", "init", "banner_create", "banner_color",
+                                                 c.bannerOp, "inter_load", "rv_load"}))
         << static_cast<int>(c.state);
     EXPECT_TRUE(Logged("inter ready"));
     EXPECT_TRUE(Logged("Rewarded ad loaded"));
@@ -124,9 +125,10 @@ TEST_F(AdsManagerTest, TheInterstitialRuleFollowsTheLevelPlayedAndTheCoolDown) {
     variables->ad_start = c.adStart;
     variables->ad_frequency = c.adFrequency;
     SaveManager::SetLastAdTime(
-        c.lastAdSecondsAgo ? std::to_string(SaveManager::NowTicks() -
-                                            static_cast<std::int64_t>(*c.lastAdSecondsAgo * Torvex::kTicksPerSecond))
-                           : std::string());
+        c.lastAdSecondsAgo
+            ? std::to_string(SaveManager::NowTicks() -
+                             static_cast<std::int64_t>(*c.lastAdSecondsAgo * Torvex::kTicksPerSecond))
+            : std::string());
     EXPECT_EQ(ads->CanShowInterstitial(), c.allowed) << c.name;
   }
   // A stored time that is not a number does not hold interstitials back.

@@ -175,10 +175,11 @@ TEST_F(RegionTest, OnlyTheExactNamesOfChinaSwitchBloodOff) {
     const char* body;
     int bloodOn;
   };
-  for (const Case c : {Case{R"({"country": "China", "status": "success"})", 0}, Case{R"({"country": "china"})", 0},
-                       Case{R"({"country": "CHINA"})", 1}, Case{R"({"country": "Chinatown"})", 1},
-                       Case{R"({"country": "Germany", "lat": 52.5})", 1}, Case{R"({"status": "fail"})", 1},
-                       Case{R"({"country": 7})", 1}, Case{"not json at all", 1}, Case{R"(["China"])", 1}}) {
+  for (const Case c :
+       {Case{R"({"country": "China", "status": "success"})", 0}, Case{R"({"country": "china"})", 0},
+        Case{R"({"country": "CHINA"})", 1}, Case{R"({"country": "Chinatown"})", 1},
+        Case{R"({"country": "Germany", "lat": 52.5})", 1}, Case{R"({"status": "fail"})", 1},
+        Case{R"({"country": 7})", 1}, Case{"not json at all", 1}, Case{R"(["China"])", 1}}) {
     SaveManager::SetBloodOn(1);
     auto server = engine::services::LoopbackServer::Answering(200, c.body);
     Check(*server);
@@ -191,7 +192,8 @@ TEST_F(RegionTest, OnlyTheExactNamesOfChinaSwitchBloodOff) {
 TEST_F(RegionTest, ANetworkErrorOrATimeoutChangesNothingAndIsLogged) {
   for (bool silent : {false, true}) {
     SaveManager::SetBloodOn(1);
-    auto server = silent ? engine::services::LoopbackServer::Silent() : engine::services::LoopbackServer::Refusing();
+    auto server =
+        silent ? engine::services::LoopbackServer::Silent() : engine::services::LoopbackServer::Refusing();
     Check(*server, 0.3f);
     EXPECT_EQ(SaveManager::BloodOn(), 1) << silent;
     EXPECT_TRUE(NetworkErrorLogged()) << silent;

@@ -69,7 +69,8 @@ TEST_F(MaxVariablesManagerTest, TheDeveloperPanelShowsEachValueAfterItsLabel) {
   Platform({});
   auto& v = AddVariables();
   engine::Text* texts[6];
-  for (int i = 0; i < 6; ++i) texts[i] = &world->CreateObject("T" + std::to_string(i)).AddComponent<engine::Text>();
+  for (int i = 0; i < 6; ++i)
+    texts[i] = &world->CreateObject("T" + std::to_string(i)).AddComponent<engine::Text>();
   v.adFrequencyDisplay = texts[0];
   v.adStartDisplay = texts[1];
   v.sensitivityDisplay = texts[2];

@@ -48,9 +48,12 @@ class ServicesTest : public level_test::LevelTest {
   // Ad manager started, with one rewarded video and one interstitial loaded.
   void StartAds() {
     if (ads == nullptr) AddAds();
-    ASSERT_TRUE(StepUntil([&] {
-      return Service().IsRewardedReady(ads->RewardedAdUnitId) && Service().IsInterstitialReady(ads->interstitialAdUnitId);
-    }, 3));
+    ASSERT_TRUE(StepUntil(
+        [&] {
+          return Service().IsRewardedReady(ads->RewardedAdUnitId) &&
+                 Service().IsInterstitialReady(ads->interstitialAdUnitId);
+        },
+        3));
   }
   engine::AudioSource& AddMusic() {
     auto& object = world->CreateObject("LevelMusic");
