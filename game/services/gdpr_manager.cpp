@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "game/progress/save_manager.h"
+#include "game/screens/shown.h"
 #include "game/services/ad_service.h"
 #include "game/services/adjust_manager.h"
 #include "game/services/ads_manager.h"
@@ -11,10 +12,6 @@ namespace Torvex {
 namespace {
 
 constexpr std::size_t kClosingPanel = 4;  // panel 5 shows without the background
-
-void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
-  if (object) object->SetActive(shown);
-}
 
 void StartAttribution() {
   if (AdjustManager::instance) AdjustManager::instance->InitAdjust();
