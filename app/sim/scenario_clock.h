@@ -3,7 +3,8 @@
 // ("clock": "2026-12-25T23:59:30") and move it while it runs ({"clock": "2026-12-26T08:00:00"} sets
 // it, {"clock": -3600} moves it by that many seconds, backwards when negative), as a player changing
 // the phone's clock or flying across time zones would. Between steps it runs with the frames' real
-// time, so the same scenario always sees the same times.
+// time, so the same scenario always sees the same times. For the run it stands in for the runtime's
+// headless clock, which starts at the wall clock's moment.
 #include <chrono>
 #include <optional>
 #include <string>

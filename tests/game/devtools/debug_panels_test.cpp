@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/media/media_resources.h"
+#include "engine/media/media_types.h"
 #include "engine/scene/instantiate.h"
 #include "engine/scene/resource_cache.h"
 #include "engine/scene/scene_manager.h"
@@ -16,6 +18,7 @@
 #include "game/devtools/level_select_debugger_controller.h"
 #include "game/devtools/mediator_debug_controller.h"
 #include "game/progress/save_manager.h"
+#include "game/screens/screens_types.h"
 #include "tests/game/shooter/shooter_test_support.h"
 #include "tests/support/scratch_dir.h"
 
@@ -181,6 +184,9 @@ class SensitivitySlider : public shooter_test::ShooterTest {
     ShooterTest::SetUp();
     engine::RegisterUiTypes();
     Torvex::RegisterDevtoolsTypes();
+    Torvex::RegisterScreensTypes();  // the click sound on every button
+    engine::RegisterMediaTypes();
+    engine::RegisterMediaResourceLoaders();
     world->AddModule(
         std::make_unique<engine::SceneManager>(*world, std::filesystem::path(TORVEX_SOURCE_DIR) / "content"));
   }
