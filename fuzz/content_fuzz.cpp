@@ -43,7 +43,8 @@ void BuildObjects(const nlohmann::json& json, Kind kind) {
 
 void ReadAsset(std::string_view text) {
   const std::filesystem::path file = torvex_fuzz::ContentCopy() / "data" / "fuzz.json";
-  std::ofstream(file, std::ios::binary | std::ios::trunc).write(text.data(), static_cast<std::streamsize>(text.size()));
+  std::ofstream(file, std::ios::binary | std::ios::trunc)
+      .write(text.data(), static_cast<std::streamsize>(text.size()));
   engine::ResourceCache cache(torvex_fuzz::ContentCopy());
   engine::ReadDataAsset(cache, "data/fuzz", nullptr);
 }

@@ -14,7 +14,7 @@ std::string Plural(int count, const char* word) {
 }  // namespace
 
 int RunValidateCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                       const LevelPlayer& playLevels) {
+                       const LevelPlayer& playLevels, const ContentRules& gameRules) {
   std::vector<std::string> operands;
   bool optionsEnded = false;
   bool play = true;
@@ -41,7 +41,10 @@ int RunValidateCommand(const std::vector<std::string>& args, std::ostream& out, 
   const std::filesystem::path dir =
       operands.empty() ? engine::ContentDir() : std::filesystem::path(operands[0]);
 
-  const engine::ValidationReport report = engine::ValidateContent(dir);
+  engine::ValidationReport report = engine::ValidateContent(dir);
+  if (gameRules) {
+    for (std::string& line : gameRules(dir)) report.errors.push_back(std::move(line));
+  }
   for (const std::string& line : report.errors) err << line << "\n";
   const std::string checked = Plural(report.scenes, "scene") + ", " + Plural(report.templates, "template") +
                               ", " + Plural(report.assets, "data asset");

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/content_error.h"
+#include "engine/core/field_codec.h"
 #include "engine/core/printable_text.h"
+#include "engine/core/reflect.h"
 
 namespace engine {
 namespace {
@@ -97,6 +99,16 @@ TEST(PrintableText, ContentErrorsShowQuotedContentPrintably) {
   EXPECT_NE(what.find("Obj\\x00ect"), std::string::npos) << what;
   EXPECT_LT(what.size(), 1000u);
   EXPECT_EQ(e.message().size(), 100000u + 10u);  // the parts keep the text as it was
+}
+
+TEST(ColourField, ComponentsGoFromZeroToOne) {
+  NullBindContext context;
+  Color colour;
+  FieldCodec<Color>::Bind(colour, nlohmann::json::parse("[1, 0.5, 0, 0.25]"), context);
+  EXPECT_EQ(colour, (Color{1, 0.5f, 0, 0.25f}));
+  for (const char* bad : {"[1.5, 0, 0]", "[0, -0.1, 0]", "[0, 0, 0, 2]", "[0, 0, 255]"}) {
+    EXPECT_THROW(FieldCodec<Color>::Bind(colour, nlohmann::json::parse(bad), context), ContentError) << bad;
+  }
 }
 
 }  // namespace
