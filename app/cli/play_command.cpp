@@ -8,6 +8,7 @@
 #include "app/runtime/game_runtime.h"
 #include "app/runtime/profile_notice.h"
 #include "app/sim/scenario.h"
+#include "app/sim/scenario_setup.h"
 #include "app/sim/script_driver.h"
 #include "engine/core/content_error.h"
 #include "engine/core/data_dir.h"
@@ -80,18 +81,23 @@ int RunPlayCommand(const std::vector<std::string>& args, std::ostream& out, std:
   }
 
   RuntimeOptions runtime;
-  runtime.dataDir = engine::ResolveDataDir(parsed->dataDir);
+  // A scripted run, like `torvex sim`, keeps its progress in memory unless given a --data-dir: the
+  // scenario's prefs never overwrite the player's own.
+  if (!script || parsed->dataDir) runtime.dataDir = engine::ResolveDataDir(parsed->dataDir);
   runtime.desktopServices = true;
   ProfileStatus profile;
   runtime.profileStatus = &profile;
   try {
+    // A script sets up the services, the seed and the stored progress as `torvex sim` does.
+    if (script) runtime.platform = sim::ScenarioPlatform(*script);
     std::unique_ptr<engine::World> world = CreateGameWorld(runtime);
     if (profile.heldElsewhere) {
-      err << "torvex play: the profile in " << runtime.dataDir->string()
+      err << "torvex play: the profile in " << runtime.dataDir.value_or("").string()
           << " is in use by another Torvex; close it, or give another --data-dir\n";
       return 1;
     }
     ReportProfileNotices(profile, "torvex play", err);
+    if (script) sim::ApplyScenarioSettings(*script);
     auto& scenes = *world->GetModule<engine::SceneManager>();
     std::string first = parsed->desktop.level;
     if (script && script->start.is_string() && !script->startsAtBoot())
@@ -119,6 +125,9 @@ int RunPlayCommand(const std::vector<std::string>& args, std::ostream& out, std:
         err);
   } catch (const engine::ContentError& e) {
     err << "content: " << e.what() << "\n";
+    return 2;
+  } catch (const sim::ScenarioError& e) {
+    err << e.what() << "\n";
     return 2;
   }
 }

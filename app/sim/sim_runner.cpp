@@ -9,6 +9,7 @@
 #include "app/sim/field_reader.h"
 #include "app/sim/press_target.h"
 #include "app/sim/scenario.h"
+#include "app/sim/scenario_setup.h"
 #include "app/sim/trace_writer.h"
 #include "engine/core/automation.h"
 #include "engine/core/content_error.h"
@@ -77,40 +78,6 @@ std::optional<Options> ParseArgs(const std::vector<std::string>& args, std::ostr
   return o;
 }
 
-// Writes a scenario's initial preferences with each key's declared type (else the JSON value's).
-void WriteInitialPrefs(const json& prefs) {
-  for (auto it = prefs.begin(); it != prefs.end(); ++it) {
-    const std::string& key = it.key();
-    const json& v = it.value();
-    const std::string shown = engine::PrintableText(key, 80);
-    auto declared = engine::automation::DeclaredPrefType(key);
-    engine::PrefType type = declared                ? *declared
-                            : v.is_string()         ? engine::PrefType::Text
-                            : v.is_number_integer() ? engine::PrefType::Int
-                                                    : engine::PrefType::Float;
-    switch (type) {
-      case engine::PrefType::Int:
-        if (!v.is_number() || !(v.get<double>() >= INT32_MIN && v.get<double>() <= INT32_MAX))
-          throw ScenarioError("scenario: prefs: '" + shown +
-                              "' holds a whole number from -2147483648 to "
-                              "2147483647, got " +
-                              engine::PrintableText(v.dump(), 80));
-        engine::Prefs::SetInt(key, static_cast<std::int32_t>(std::llround(v.get<double>())));
-        break;
-      case engine::PrefType::Float:
-        if (!v.is_number() || !std::isfinite(v.get<float>()))
-          throw ScenarioError("scenario: prefs: '" + shown + "' holds a number, got " +
-                              engine::PrintableText(v.dump(), 80));
-        engine::Prefs::SetFloat(key, v.get<float>());
-        break;
-      case engine::PrefType::Text:
-        if (!v.is_string()) throw ScenarioError("scenario: prefs: '" + shown + "' holds a text");
-        engine::Prefs::SetString(key, v.get<std::string>());
-        break;
-    }
-  }
-}
-
 // What the store holds under `key`, whichever type it has; null when absent.
 json ReadPref(const std::string& key) {
   auto& store = engine::Prefs::Store();
@@ -130,28 +97,16 @@ class Runner {
     if (options.dataDir) runtime.dataDir = *options.dataDir;
     ProfileStatus profile;
     runtime.profileStatus = &profile;
-    json serviceKeys = json::object();
-    if (scenario_.ads.is_object()) serviceKeys["ads"] = scenario_.ads;
-    serviceKeys["remote"] = scenario_.remote;
-    if (!scenario_.geo.is_null()) serviceKeys["geo"] = scenario_.geo;
     try {
-      runtime.platform = engine::services::PlatformOptionsFromScenario(serviceKeys);
-    } catch (const engine::services::ServiceConfigError& e) {
-      err << "scenario: " << e.what() << "\n";
-      return kExitBad;
-    }
-    world_ = CreateGameWorld(runtime);
-    engine::random::Seed(scenario_.seed);
-    try {
-      WriteInitialPrefs(scenario_.prefs);
+      runtime.platform = ScenarioPlatform(scenario_);
+      world_ = CreateGameWorld(runtime);
+      ApplyScenarioSettings(scenario_);
     } catch (const ScenarioError& e) {
       err << e.what() << "\n";
       return kExitBad;
     }
     for (auto it = scenario_.prefs.begin(); it != scenario_.prefs.end(); ++it)
       trace_.NotePref(it.key(), ReadPref(it.key()));
-    // "ads": false is a run without an ad manager: the game's ad manager removes itself.
-    engine::automation::SetAdManagerAllowed(!(scenario_.ads.is_boolean() && !scenario_.ads.get<bool>()));
 
     trace_.SetWorld(world_.get());
     engine::trace::SetSink(&trace_);
