@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "app/cli/command_line.h"
 #include "app/runtime/game_runtime.h"
 #include "app/sim/field_reader.h"
 #include "app/sim/press_target.h"
@@ -40,42 +41,20 @@ struct Options {
   std::string scenarioPath;
   std::optional<std::string> tracePath;
   std::optional<std::string> dataDir;
+  std::optional<std::string> contentDir;
 };
 
-std::optional<Options> ParseArgs(const std::vector<std::string>& args, std::ostream& err) {
-  Options o;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    auto value = [&](const char* name) -> std::optional<std::string> {
-      if (i + 1 >= args.size()) {
-        err << "torvex sim: " << name << " needs a value\n";
-        return std::nullopt;
-      }
-      return args[++i];
-    };
-    if (a == "--trace") {
-      auto v = value("--trace");
-      if (!v) return std::nullopt;
-      o.tracePath = *v;
-    } else if (a == "--data-dir") {
-      auto v = value("--data-dir");
-      if (!v) return std::nullopt;
-      o.dataDir = *v;
-    } else if (!a.empty() && a[0] == '-') {
-      err << "torvex sim: unknown option " << a << "\n";
-      return std::nullopt;
-    } else if (o.scenarioPath.empty()) {
-      o.scenarioPath = a;
-    } else {
-      err << "torvex sim: one scenario at a time\n";
-      return std::nullopt;
-    }
-  }
-  if (o.scenarioPath.empty()) {
-    err << "usage: torvex sim SCENARIO.json [--trace FILE] [--data-dir DIR]\n";
-    return std::nullopt;
-  }
-  return o;
+constexpr const char* kUsage = "usage: torvex sim SCENARIO.json [--trace FILE] [--data-dir DIR] [--content DIR]\n";
+
+// Returns the exit status when the command line says to stop (help, or a mistake).
+std::optional<int> ParseArgs(const std::vector<std::string>& args, Options& o, std::ostream& out,
+                             std::ostream& err) {
+  CLI::App command("Runs a scenario headless and prints its trace, one JSON object per line.", "torvex sim");
+  command.add_option("scenario", o.scenarioPath, "the scenario file")->required();
+  command.add_option("--trace", o.tracePath, "write the trace to this file instead of standard output");
+  command.add_option("--data-dir", o.dataDir, "keep the profile here (default: in memory)");
+  cli::AddContentOption(command, o.contentDir);
+  return cli::ParseCommandLine(command, kUsage, args, out, err);
 }
 
 // What the store holds under `key`, whichever type it has; null when absent.
@@ -95,6 +74,7 @@ class Runner {
     err_ = &err;
     RuntimeOptions runtime;
     if (options.dataDir) runtime.dataDir = *options.dataDir;
+    if (options.contentDir) runtime.contentDir = *options.contentDir;
     ProfileStatus profile;
     runtime.profileStatus = &profile;
     try {
@@ -336,8 +316,9 @@ class Runner {
 }  // namespace
 
 int RunSimCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  auto options = ParseArgs(args, err);
-  if (!options) return kExitBad;
+  Options parsed;
+  if (std::optional<int> stop = ParseArgs(args, parsed, out, err)) return *stop;
+  const Options* options = &parsed;
   Scenario scenario;
   try {
     scenario = LoadScenario(options->scenarioPath);
