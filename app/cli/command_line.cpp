@@ -2,8 +2,9 @@
 
 namespace app::cli {
 
-std::optional<int> ParseCommandLine(CLI::App& command, const std::string& usage, const std::vector<std::string>& args,
-                                    std::ostream& out, std::ostream& err) {
+std::optional<int> ParseCommandLine(CLI::App& command, const std::string& usage,
+                                    const std::vector<std::string>& args, std::ostream& out,
+                                    std::ostream& err) {
   // CLI11 takes the words last first.
   std::vector<std::string> words(args.rbegin(), args.rend());
   try {
@@ -19,7 +20,8 @@ std::optional<int> ParseCommandLine(CLI::App& command, const std::string& usage,
 }
 
 CLI::Option* AddContentOption(CLI::App& command, std::optional<std::string>& dir) {
-  return command.add_option("--content", dir, "read the game's content from this folder (else TORVEX_CONTENT_DIR, else content/)");
+  return command.add_option(
+      "--content", dir, "read the game's content from this folder (else TORVEX_CONTENT_DIR, else content/)");
 }
 
 }  // namespace app::cli

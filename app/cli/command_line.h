@@ -15,8 +15,9 @@ inline constexpr int kUsageError = 2;
 // Parses `args` (the words after the command's name). Returns nullopt to go on; otherwise the exit
 // status to stop with: 0 after `--help` printed `usage` and the options to `out`, 2 after a bad
 // command line printed "torvex NAME: PROBLEM" and `usage` to `err`.
-std::optional<int> ParseCommandLine(CLI::App& command, const std::string& usage, const std::vector<std::string>& args,
-                                    std::ostream& out, std::ostream& err);
+std::optional<int> ParseCommandLine(CLI::App& command, const std::string& usage,
+                                    const std::vector<std::string>& args, std::ostream& out,
+                                    std::ostream& err);
 
 // `--content DIR` (any command that reads content): the content folder instead of the repository's
 // content/ (also settable for every command with the environment variable TORVEX_CONTENT_DIR).

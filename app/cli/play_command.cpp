@@ -32,14 +32,17 @@ constexpr const char* kUsage =
     " [--script SCENARIO.json]] [--check-display]\n";
 
 // Returns the exit status when the command line says to stop (help, or a mistake).
-std::optional<int> Parse(const std::vector<std::string>& args, PlayArgs& p, std::ostream& out, std::ostream& err) {
+std::optional<int> Parse(const std::vector<std::string>& args, PlayArgs& p, std::ostream& out,
+                         std::ostream& err) {
   CLI::App command("The game in a window; the mouse is the finger.", "torvex play");
   std::optional<std::string> dataDir, screenshot, script;
   command.add_flag("--check-display", p.checkDisplay, "exit 0 when a window can be opened, else 1");
-  command.add_option("--data-dir", dataDir, "the profile (default: the game's own; with --script: in memory)");
+  command.add_option("--data-dir", dataDir,
+                     "the profile (default: the game's own; with --script: in memory)");
   cli::AddContentOption(command, p.contentDir);
   command.add_option("--level", p.desktop.level, "start straight in this scene");
-  command.add_option("--frames", p.desktop.frames, "run this many frames, then stop")->check(CLI::Range(1, std::numeric_limits<int>::max()));
+  command.add_option("--frames", p.desktop.frames, "run this many frames, then stop")
+      ->check(CLI::Range(1, std::numeric_limits<int>::max()));
   command.add_option("--screenshot", screenshot, "save the last frame as PNG (needs --frames)");
   command.add_option("--script", script, "feed this scenario's steps to the window");
   if (std::optional<int> stop = cli::ParseCommandLine(command, kUsage, args, out, err)) return *stop;

@@ -177,7 +177,8 @@ int RunPrefsCommand(const std::vector<std::string>& args, std::ostream& out, std
   CLI::App commandLine("Looks into or changes the saved preferences.", "torvex prefs");
   commandLine.add_option("--data-dir", dataDirOption, "the profile (default: the game's own)");
   commandLine.add_option("words", words, "dump | get KEY | set KEY TYPE VALUE | reset");
-  if (std::optional<int> stop = app::cli::ParseCommandLine(commandLine, kUsageText, args, out, err)) return *stop;
+  if (std::optional<int> stop = app::cli::ParseCommandLine(commandLine, kUsageText, args, out, err))
+    return *stop;
   if (dataDirOption && dataDirOption->empty()) return Usage(err, "--data-dir needs a directory");
   if (words.empty()) return Usage(err, "missing command");
 

@@ -34,7 +34,8 @@ constexpr const char* kUsage = "usage: torvex autoplay [--levels N] [--data-dir 
 std::optional<int> ParseArgs(const std::vector<std::string>& args, Options& o, std::ostream& out,
                              std::ostream& err) {
   CLI::App command("Headless: the autopilot plays levels from the saved progress.", "torvex autoplay");
-  command.add_option("--levels", o.levels, "how many levels to play (default 3)")->check(CLI::Range(1, std::numeric_limits<int>::max()));
+  command.add_option("--levels", o.levels, "how many levels to play (default 3)")
+      ->check(CLI::Range(1, std::numeric_limits<int>::max()));
   command.add_option("--data-dir", o.dataDir, "the profile to play from (default: the game's own)");
   cli::AddContentOption(command, o.contentDir);
   return cli::ParseCommandLine(command, kUsage, args, out, err);

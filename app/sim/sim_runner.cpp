@@ -44,7 +44,8 @@ struct Options {
   std::optional<std::string> contentDir;
 };
 
-constexpr const char* kUsage = "usage: torvex sim SCENARIO.json [--trace FILE] [--data-dir DIR] [--content DIR]\n";
+constexpr const char* kUsage =
+    "usage: torvex sim SCENARIO.json [--trace FILE] [--data-dir DIR] [--content DIR]\n";
 
 // Returns the exit status when the command line says to stop (help, or a mistake).
 std::optional<int> ParseArgs(const std::vector<std::string>& args, Options& o, std::ostream& out,
