@@ -20,13 +20,13 @@ void WriteInitialPrefs(const json& prefs) {
     const std::string& key = it.key();
     const json& v = it.value();
     const std::string shown = engine::PrintableText(key, 80);
-    auto declared = engine::automation::DeclaredPrefType(key);
-    engine::PrefType type = declared                ? *declared
-                            : v.is_string()         ? engine::PrefType::Text
-                            : v.is_number_integer() ? engine::PrefType::Int
-                                                    : engine::PrefType::Float;
+    auto declared = engine::automation::DeclaredPrefsType(key);
+    engine::PrefsType type = declared                ? *declared
+                            : v.is_string()         ? engine::PrefsType::Text
+                            : v.is_number_integer() ? engine::PrefsType::Int
+                                                    : engine::PrefsType::Float;
     switch (type) {
-      case engine::PrefType::Int:
+      case engine::PrefsType::Int:
         if (!v.is_number() || !(v.get<double>() >= INT32_MIN && v.get<double>() <= INT32_MAX))
           throw ScenarioError("scenario: prefs: '" + shown +
                               "' holds a whole number from -2147483648 to "
@@ -34,13 +34,13 @@ void WriteInitialPrefs(const json& prefs) {
                               engine::PrintableText(v.dump(), 80));
         engine::Prefs::SetInt(key, static_cast<std::int32_t>(std::llround(v.get<double>())));
         break;
-      case engine::PrefType::Float:
+      case engine::PrefsType::Float:
         if (!v.is_number() || !std::isfinite(v.get<float>()))
           throw ScenarioError("scenario: prefs: '" + shown + "' holds a number, got " +
                               engine::PrintableText(v.dump(), 80));
         engine::Prefs::SetFloat(key, v.get<float>());
         break;
-      case engine::PrefType::Text:
+      case engine::PrefsType::Text:
         if (!v.is_string()) throw ScenarioError("scenario: prefs: '" + shown + "' holds a text");
         engine::Prefs::SetString(key, v.get<std::string>());
         break;

@@ -241,12 +241,14 @@ void World::RemoveNow(GameObject& object) {
   for (auto& ref : refs) {
     GameObject* o = ref.Get();
     if (!o) continue;
-    for (auto& c : o->components_) {
-      if (c->destroyed_) continue;
-      sequences_.StopAll(c.get());
-      if (c->liveEnabled_) {
-        c->liveEnabled_ = false;
-        c->OnDisable();
+    // By index: OnDisable may add a component, growing the list.
+    for (std::size_t i = 0; i < o->components_.size(); ++i) {
+      Component& c = *o->components_[i];
+      if (c.destroyed_) continue;
+      sequences_.StopAll(&c);
+      if (c.liveEnabled_) {
+        c.liveEnabled_ = false;
+        c.OnDisable();
       }
     }
   }
