@@ -101,6 +101,35 @@ TEST(PrintableText, ContentErrorsShowQuotedContentPrintably) {
   EXPECT_EQ(e.message().size(), 100000u + 10u);  // the parts keep the text as it was
 }
 
+TEST(WholeNumberField, ValuesOutsideTheFieldsRangeAreErrorsNotWrapped) {
+  NullBindContext context;
+  struct Case {
+    const char* json;
+    bool accepted;
+    int value;
+  };
+  const Case cases[] = {
+      {"7", true, 7},        {"-7", true, -7},           {"7.0", true, 7},
+      {"2147483647", true, 2147483647},                   {"4294967297", false, 0},
+      {"-2147483649", false, 0},                          {"2.22222e+128", false, 0},
+      {"1.5", false, 0},     {"18446744073709551615", false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.json);
+    int value = 0;
+    if (c.accepted) {
+      FieldCodec<int>::Bind(value, nlohmann::json::parse(c.json), context);
+      EXPECT_EQ(value, c.value);
+    } else {
+      EXPECT_THROW(FieldCodec<int>::Bind(value, nlohmann::json::parse(c.json), context), ContentError);
+    }
+  }
+  bool flag = false;
+  EXPECT_THROW(FieldCodec<bool>::Bind(flag, nlohmann::json::parse("4294967297"), context), ContentError);
+  FieldCodec<bool>::Bind(flag, nlohmann::json::parse("1"), context);
+  EXPECT_TRUE(flag);
+}
+
 TEST(ColourField, ComponentsGoFromZeroToOne) {
   NullBindContext context;
   Color colour;
