@@ -24,7 +24,7 @@ TEST(JsonRead, FaultsNameTheFileAndTheKey) {
     const char* message;  // part of the message
   };
   const Case cases[] = {
-      {"number beyond a double", R"({"objects": [{"size": [1, 1e309]}]})", "", "number overflow"},
+      {"number beyond a double", R"({"objects": [{"size": [1, 1e309]}]})", "objects[0].size[1]", "number overflow"},
       {"key given twice", R"({"name": "A", "objects": [{"name": "B", "active": true, "name": "C"}]})",
        "objects[0].name", "given twice"},
       {"invalid UTF-8 in a text",
