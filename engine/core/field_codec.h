@@ -91,9 +91,9 @@ requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) struct FieldCodec<T>
       }
     } else if (j.is_number_integer()) {
       const auto i = j.get<std::int64_t>();
-      if (std::is_signed_v<T> ? i >= static_cast<std::int64_t>(Limits::min()) &&
-                                    i <= static_cast<std::int64_t>(Limits::max())
-                              : i >= 0 && static_cast<std::uint64_t>(i) <= static_cast<std::uint64_t>(Limits::max())) {
+      if (std::is_signed_v<T>
+              ? i >= static_cast<std::int64_t>(Limits::min()) && i <= static_cast<std::int64_t>(Limits::max())
+              : i >= 0 && static_cast<std::uint64_t>(i) <= static_cast<std::uint64_t>(Limits::max())) {
         v = static_cast<T>(i);
         return;
       }
@@ -107,9 +107,13 @@ requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) struct FieldCodec<T>
         return;
       }
     }
-    const bool whole = j.is_number_integer() || (j.is_number_float() && j.get<double>() == std::trunc(j.get<double>()));
+    const bool whole =
+        j.is_number_integer() || (j.is_number_float() && j.get<double>() == std::trunc(j.get<double>()));
     if (!whole) detail::ThrowType("a whole number", j);
-    detail::ThrowType(("a whole number from " + std::to_string(Limits::min()) + " to " + std::to_string(Limits::max())).c_str(), j);
+    detail::ThrowType(
+        ("a whole number from " + std::to_string(Limits::min()) + " to " + std::to_string(Limits::max()))
+            .c_str(),
+        j);
   }
   static nlohmann::json Inspect(T v) { return v; }
 };
