@@ -78,8 +78,9 @@ struct BodyRecord {
   btTransform centerOfMass = btTransform::getIdentity();  // the body frame in the object's frame
   bool kinematic = false;                                 // follows its transform (kinematic or driven)
   btScalar reach = 0;                                     // how far its solids reach from the centre of mass
-  bool inWorld = false;
-  int depth = 0;  // of its object in the hierarchy: parents write their transforms first
+  bool inWorld = false;  // in the dynamics world: not while kinematic without solids
+  bool built = false;    // its shape and mass have been set up once (AddBody builds it last)
+  int depth = 0;         // of its object in the hierarchy: parents write their transforms first
 
   // The object's pose when last read or written, to notice moves made by others.
   Vec3 syncedPosition{};
