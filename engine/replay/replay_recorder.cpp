@@ -8,10 +8,10 @@
 
 namespace engine {
 namespace {
-// What the first recording reserves, kept for later ones: a few seconds of a busy shot, so recording
-// does not allocate frame by frame.
-constexpr std::size_t kReservedFrames = 8192;
-constexpr std::size_t kReservedBytes = 2 * 1024 * 1024;
+// What a recording reserves, by the number of objects it records: four seconds of frames at 60 per
+// second, each object costing a few bytes a frame while it moves. Longer or busier shots grow.
+constexpr std::size_t kReservedFrames = 4 * 60;
+constexpr std::size_t kReservedBytesPerObjectFrame = 3;
 constexpr std::size_t kNever = static_cast<std::size_t>(-1);
 
 std::uint32_t Depth(const GameObject* object) {
@@ -40,9 +40,11 @@ ReplayRecorder& ReplayRecorder::Get() {
 void ReplayRecorder::BeginRecording() {
   if (replaying_) StopPlayback();
   writer_.Clear();
-  writer_.Reserve(kReservedFrames, kReservedBytes);
   tracks_.clear();
   std::erase_if(subjects_, [](const Ref<GameObject>& s) { return !s; });
+  writer_.Reserve(kReservedFrames, kReservedFrames * (subjects_.size() / 8 + 1 + subjects_.size() *
+                                                                                 kReservedBytesPerObjectFrame));
+  tracks_.reserve(subjects_.size());
   for (const Ref<GameObject>& subject : subjects_) AddTrack(*subject);
   recording_ = true;
   recordingStart_ = world_.time().unscaledTime;
