@@ -11,6 +11,7 @@ Transform* Transform::parent() const {
 
 void Transform::MarkStale() {
   stale_ = true;
+  ++version_;
   // Children that are stale already have stale subtrees.
   for (GameObject* child : owner_.children()) {
     Transform& t = child->transform();

@@ -7,6 +7,8 @@
 // A transform can be held by the one system that poses it (the kill-cam holds the objects it plays
 // back): while held, every move is ignored except those made through a HeldPoseWrite, so nothing
 // else can draw the object away from the pose it was given.
+#include <cstdint>
+
 #include "engine/core/math.h"
 
 namespace engine {
@@ -78,6 +80,10 @@ class Transform {
   void RotateAround(Vec3 point, Vec3 axis, float degrees);
   void LookAt(Vec3 worldTarget, Vec3 worldUp = Vec3::Up());
 
+  // Changes whenever the world pose may have changed (its own move or one above it): a reader that
+  // kept the version from its last read knows whether to look again.
+  std::uint32_t version() const { return version_; }
+
   bool held() const { return held_; }
   void SetHeld(bool held) { held_ = held; }
   // Lets its holder (or a re-parenting that keeps the world pose) change a held transform.
@@ -110,6 +116,7 @@ class Transform {
   bool held_ = false;
   // Derived world values; a stale object's descendants are all stale too.
   mutable bool stale_ = true;
+  std::uint32_t version_ = 0;
   mutable Vec3 worldPosition_{};
   mutable Quat worldRotation_{};
   mutable Vec3 worldScale_{1, 1, 1};

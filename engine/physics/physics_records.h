@@ -51,9 +51,11 @@ struct ColliderRecord {
   btTransform local = btTransform::getIdentity();
   int childIndex = -1;  // in the body's compound shape
 
-  // Static colliders: the object's pose when last taken over.
+  // Static colliders: the object's pose when last taken over (and its transform's version then; body
+  // colliders on a child object keep the child's).
   Vec3 syncedPosition{};
   Quat syncedRotation{};
+  std::uint32_t syncedVersion = ~0u;
 
   // The objects from the collider's up to its body's (or the root): a re-parenting shows as a break.
   std::vector<GameObject*> chain;
@@ -85,6 +87,7 @@ struct BodyRecord {
   // The object's pose when last read or written, to notice moves made by others.
   Vec3 syncedPosition{};
   Quat syncedRotation{};
+  std::uint32_t syncedVersion = ~0u;  // the transform's version when last read
   // Interpolation: the body frame before and after the last fixed step.
   btTransform previous = btTransform::getIdentity();
   btTransform current = btTransform::getIdentity();
