@@ -207,6 +207,7 @@ class LevelRun {
     level_ = enemies == 0 ? BusiestLevel() : AddHordeLevel(Scenes(*world_), enemies);
   }
   const std::string& level() const { return level_; }
+  int enemies() const { return manager_ ? manager_->totalEnemies : 0; }
 
   Frame Step() {
     if (phase_ == Phase::Load) Load();
@@ -363,6 +364,7 @@ void BM_LevelFrame(benchmark::State& state, FrameKind kind, int enemies) {
   state.counters["p50_us"] = Percentile(micros, 0.5);
   state.counters["p99_us"] = Percentile(micros, 0.99);
   state.counters["max_us"] = micros.empty() ? 0 : *std::max_element(micros.begin(), micros.end());
+  state.counters["enemies"] = run.enemies();
   state.counters["allocs_per_frame"] = micros.empty() ? 0 : double(allocations) / double(micros.size());
 }
 
