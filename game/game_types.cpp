@@ -4,11 +4,13 @@
 #include "game/devtools/devtools_types.h"
 #include "game/flow/flow_types.h"
 #include "game/flow/startup_types.h"
+#include "game/missions/missions_types.h"
 #include "game/progress/progress_types.h"
 #include "game/progress/save_manager.h"
 #include "game/screens/home_screens_types.h"
 #include "game/screens/result_screens_types.h"
 #include "game/screens/screens_types.h"
+#include "game/services/services_types.h"
 #include "game/shooter/shooter_types.h"
 #include "game/world/kill_cam_types.h"
 #include "game/world/world_types.h"
@@ -28,7 +30,9 @@ void RegisterGameTypes() {
   RegisterScreensTypes();
   RegisterHomeScreensTypes();
   RegisterResultScreensTypes();
+  RegisterMissionsTypes();
   RegisterDevtoolsTypes();
+  RegisterServicesTypes();
   // Tools type a scenario's initial preferences by the keys the progress store declares.
   engine::automation::SetPrefsTypeResolver(SaveManager::DeclaredType);
 }

@@ -9,10 +9,12 @@
 #include "app/sim/field_reader.h"
 #include "app/sim/press_target.h"
 #include "app/sim/scenario.h"
+#include "app/sim/scenario_clock.h"
 #include "app/sim/trace_writer.h"
 #include "engine/core/automation.h"
 #include "engine/core/content_error.h"
 #include "engine/core/input.h"
+#include "engine/core/printable_text.h"
 #include "engine/core/random.h"
 #include "engine/core/reflect.h"
 #include "engine/core/world.h"
@@ -28,6 +30,9 @@ using nlohmann::json;
 constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitBad = 2;
+// The device clock of a scenario without "clock": a fixed time, so that the time stamps the game
+// stores are the same in every run.
+constexpr const char* kDefaultClock = "2026-01-01T12:00:00";
 
 // A step that could not be carried out: an expectation that did not hold, a wait that timed out.
 struct StepFailed {
@@ -81,22 +86,29 @@ void WriteInitialPrefs(const json& prefs) {
   for (auto it = prefs.begin(); it != prefs.end(); ++it) {
     const std::string& key = it.key();
     const json& v = it.value();
+    const std::string shown = engine::PrintableText(key, 80);
     auto declared = engine::automation::DeclaredPrefsType(key);
     engine::PrefsType type = declared                ? *declared
-                             : v.is_string()         ? engine::PrefsType::Text
-                             : v.is_number_integer() ? engine::PrefsType::Int
-                                                     : engine::PrefsType::Float;
+                            : v.is_string()         ? engine::PrefsType::Text
+                            : v.is_number_integer() ? engine::PrefsType::Int
+                                                    : engine::PrefsType::Float;
     switch (type) {
       case engine::PrefsType::Int:
-        if (!v.is_number()) throw ScenarioError("scenario: prefs: '" + key + "' holds a whole number");
+        if (!v.is_number() || !(v.get<double>() >= INT32_MIN && v.get<double>() <= INT32_MAX))
+          throw ScenarioError("scenario: prefs: '" + shown +
+                              "' holds a whole number from -2147483648 to "
+                              "2147483647, got " +
+                              engine::PrintableText(v.dump(), 80));
         engine::Prefs::SetInt(key, static_cast<std::int32_t>(std::llround(v.get<double>())));
         break;
       case engine::PrefsType::Float:
-        if (!v.is_number()) throw ScenarioError("scenario: prefs: '" + key + "' holds a number");
+        if (!v.is_number() || !std::isfinite(v.get<float>()))
+          throw ScenarioError("scenario: prefs: '" + shown + "' holds a number, got " +
+                              engine::PrintableText(v.dump(), 80));
         engine::Prefs::SetFloat(key, v.get<float>());
         break;
       case engine::PrefsType::Text:
-        if (!v.is_string()) throw ScenarioError("scenario: prefs: '" + key + "' holds a text");
+        if (!v.is_string()) throw ScenarioError("scenario: prefs: '" + shown + "' holds a text");
         engine::Prefs::SetString(key, v.get<std::string>());
         break;
     }
@@ -120,6 +132,8 @@ class Runner {
     err_ = &err;
     RuntimeOptions runtime;
     if (options.dataDir) runtime.dataDir = *options.dataDir;
+    ProfileStatus profile;
+    runtime.profileStatus = &profile;
     json serviceKeys = json::object();
     if (scenario_.ads.is_object()) serviceKeys["ads"] = scenario_.ads;
     serviceKeys["remote"] = scenario_.remote;
@@ -131,8 +145,15 @@ class Runner {
       return kExitBad;
     }
     world_ = CreateGameWorld(runtime);
+    clock_ = std::make_unique<ScenarioClock>(*world_);
+    clock_->Set(scenario_.clock ? *scenario_.clock : *ParseLocalDateTime(kDefaultClock));
     engine::random::Seed(scenario_.seed);
-    WriteInitialPrefs(scenario_.prefs);
+    try {
+      WriteInitialPrefs(scenario_.prefs);
+    } catch (const ScenarioError& e) {
+      err << e.what() << "\n";
+      return kExitBad;
+    }
     for (auto it = scenario_.prefs.begin(); it != scenario_.prefs.end(); ++it)
       trace_.NotePref(it.key(), ReadPref(it.key()));
     // "ads": false is a run without an ad manager: the game's ad manager removes itself.
@@ -140,6 +161,7 @@ class Runner {
 
     trace_.SetWorld(world_.get());
     engine::trace::SetSink(&trace_);
+    ReportProfileNotices(profile, "torvex sim", err);
     int status = kExitOk;
     try {
       Start();
@@ -154,6 +176,11 @@ class Runner {
     } catch (const ScenarioError& e) {
       engine::trace::SetSink(nullptr);
       err << e.what() << "\n";
+      return kExitBad;
+    } catch (const nlohmann::json::exception& e) {
+      // Content that reached the game unchecked; still a bad input, never a crash.
+      engine::trace::SetSink(nullptr);
+      err << "content: " << engine::PrintableText(e.what()) << "\n";
       return kExitBad;
     }
     WriteEnd();
@@ -177,7 +204,8 @@ class Runner {
     } else {
       const std::string name = scenario_.start.get<std::string>();
       if (!scenes().CanLoad(name))
-        throw ScenarioError("scenario: start: no scene '" + name + "' in the build list");
+        throw ScenarioError("scenario: start: no scene '" + engine::PrintableText(name, 80) +
+                            "' in the build list");
       scenes().LoadSceneNow(name);
     }
   }
@@ -225,6 +253,13 @@ class Runner {
         break;
       case Step::Kind::Expect:
         Expect(step);
+        break;
+      case Step::Kind::Clock:
+        if (step.clockTime) {
+          clock_->Set(*step.clockTime);
+        } else {
+          clock_->Move(step.seconds);
+        }
         break;
     }
   }
@@ -350,6 +385,7 @@ class Runner {
   const Scenario& scenario_;
   TraceWriter trace_;
   std::unique_ptr<engine::World> world_;
+  std::unique_ptr<ScenarioClock> clock_;  // after the world: it reads the world's time
   std::unique_ptr<engine::automation::Autopilot> autopilot_;
   engine::Vec2 pointer_{540, 960};
   std::size_t untilMark_ = 0;

@@ -5,6 +5,9 @@
 // transaction before it returns; neither a killed process nor a power cut loses a completed write,
 // and the file always opens again.
 //
+// Writes stored together (BeginWrites … CommitWrites) share one transaction: all of them or none
+// survive a kill.
+//
 // Reads: the store holds the file's lock for its whole life (exclusive locking), so one process owns
 // the preferences and nobody else can change them. That lets reads share one read transaction, begun
 // by the first read after a write and ended by the next write: a lookup is then a bound, stepped
@@ -46,6 +49,8 @@ struct SqlitePrefsOpenResult {
   std::unique_ptr<SqlitePrefsStore> store;          // null when no store could be opened
   std::optional<std::filesystem::path> movedAside;  // where a damaged file was put, if one was
   std::string error;                                // why `store` is null
+  std::string problem;                              // the same in the player's words
+  bool heldElsewhere = false;                       // the file is locked by another process
 };
 
 // Opens (creating if needed) the store in `file`; its directory must exist. Only a file that is
@@ -54,8 +59,19 @@ struct SqlitePrefsOpenResult {
 SqlitePrefsOpenResult OpenSqlitePrefsFile(const std::filesystem::path& file,
                                           std::chrono::milliseconds busyTimeout = kPrefsBusyTimeout);
 
+// What opening the game's store found, so a front-end can tell the player.
+struct GamePrefsOpening {
+  std::unique_ptr<PrefsStore> store;                // never null: in memory when no file can be used
+  bool saving = true;                               // false: progress lives in memory only
+  bool heldElsewhere = false;                       // another Torvex process holds the file
+  std::optional<std::filesystem::path> movedAside;  // a damaged file set aside
+  std::string problem;                              // why saving is off, in the player's words
+};
+
 // The game's store: prefs.sqlite in `dataDir` (created if missing). When no file can be used at
-// all, logs an error and returns an in-memory store, so the game still runs on defaults.
+// all, logs an error and hands back an in-memory store, so the game still runs on defaults.
+GamePrefsOpening OpenGamePrefs(const std::filesystem::path& dataDir,
+                               std::chrono::milliseconds busyTimeout = kPrefsBusyTimeout);
 std::unique_ptr<PrefsStore> OpenSqlitePrefsStore(const std::filesystem::path& dataDir);
 
 class SqlitePrefsStore final : public PrefsStore {
@@ -77,6 +93,11 @@ class SqlitePrefsStore final : public PrefsStore {
   bool DeleteAll() override;
 
   std::vector<PrefsEntry> All() override;
+
+  // One write transaction (BEGIN IMMEDIATE … COMMIT): synced once, at the commit.
+  bool BeginWrites() override;
+  bool CommitWrites() override;
+  void RollbackWrites() override;
 
   const std::filesystem::path& File() const { return file_; }
   SqliteDurability Durability();
@@ -117,6 +138,8 @@ class SqlitePrefsStore final : public PrefsStore {
   Statement begin_;
   Statement commit_;
   bool readErrorReported_ = false;
+  bool writesOpen_ = false;    // inside BeginWrites … CommitWrites
+  bool writeRefused_ = false;  // a write between them failed: the commit rolls back
 };
 
 }  // namespace engine

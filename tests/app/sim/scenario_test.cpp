@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "app/sim/scenario_clock.h"
+#include "tests/support/scratch_dir.h"
+
 namespace app::sim {
 namespace {
 
@@ -28,6 +33,21 @@ TEST(Scenario, ParsesEveryStepKind) {
   EXPECT_TRUE(s.ads.is_boolean());
 }
 
+TEST(Scenario, TheClockStartsAtALocalTimeAndStepsSetOrMoveIt) {
+  const Scenario s = ParseScenario(nlohmann::json::parse(R"({
+    "start": "Level1", "clock": "2026-12-25T23:59:30",
+    "steps": [{"clock": "2026-12-26T00:00:05"}, {"clock": -90.5}]})"));
+  ASSERT_TRUE(s.clock.has_value());
+  EXPECT_EQ(*s.clock, ParseLocalDateTime("2026-12-25T23:59:30"));
+  ASSERT_EQ(s.steps.size(), 2u);
+  EXPECT_EQ(s.steps[0].kind, Step::Kind::Clock);
+  EXPECT_EQ(s.steps[0].clockTime, ParseLocalDateTime("2026-12-26T00:00:05"));
+  EXPECT_EQ(*s.steps[0].clockTime - *s.clock, std::chrono::seconds(35));
+  EXPECT_EQ(s.steps[1].kind, Step::Kind::Clock);
+  EXPECT_FALSE(s.steps[1].clockTime.has_value());
+  EXPECT_EQ(s.steps[1].seconds, -90.5);
+}
+
 struct BadScenario {
   const char* json;
   const char* mentions;
@@ -48,6 +68,23 @@ TEST(Scenario, BadScenariosNameTheKeyOrStep) {
       {R"({"start": "Level1", "steps": [{"expect": {"Coins": 1}}]})", "must start with"},
       {R"({"start": "Level1", "steps": [{"wait": 1, "extra": true}]})", "unknown key 'extra'"},
       {R"({"start": {"objects": []}})", "needs a \"name\""},
+      {R"({"start": "Level1", "clock": "tomorrow"})", "'clock' must be a local date and time"},
+      {R"({"start": "Level1", "clock": "2026-02-31T00:00:00"})", "'clock'"},
+      {R"({"start": "Level1", "clock": "2026-12-25 23:59:30"})", "'clock'"},
+      {R"({"start": "Level1", "steps": [{"clock": true}]})", "step 1: 'clock' must be"},
+      {R"({"start": "Level1", "steps": [{"clock": 60, "zone": "EAST-3"}]})", "unknown key 'zone'"},
+      {R"({"start": "Level1", "steps": [{"clock": -1e308}]})", "step 1: 'clock' must be a move"},
+      // Values that used to wrap around or run for ever.
+      {R"({"start": "Level1", "steps": [{"wait": 1e308}]})", "step 1: 'wait' must be"},
+      {R"({"start": "Level1", "steps": [{"wait": -0.5}]})", "'wait' must be"},
+      {R"({"start": "Level1", "steps": [{"frames": 4294967297}]})", "'frames' must be a whole number from 0"},
+      {R"({"start": "Level1", "steps": [{"pointer": "move", "dx": 1, "frames": 4294967297}]})", "'frames'"},
+      {R"({"start": "Level1", "steps": [{"pointer": "down", "x": 1e300, "y": 0}]})", "'x' must be"},
+      {R"({"start": "Level1", "steps": [{"until": "onWin", "timeout": 1e308}]})", "'timeout' must be"},
+      {R"({"start": "Level1", "steps": [{"autopilot": true, "timeout": 0}]})", "'timeout' must be"},
+      {R"({"start": "Level1", "steps": [{"autopilot": true, "timeout": -1}]})", "'timeout' must be"},
+      {R"({"start": "Level1", "dt": 1e-300})", "'dt'"},
+      {R"({"start": "Level1", "seed": -1})", "'seed'"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.json);
@@ -56,6 +93,33 @@ TEST(Scenario, BadScenariosNameTheKeyOrStep) {
       ADD_FAILURE() << "accepted";
     } catch (const ScenarioError& e) {
       EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST(Scenario, FilesThatAreNotJsonAreNamedWithTheirFault) {
+  const torvex_test::ScratchDir dir("torvex-scenario");
+  struct Case {
+    const char* text;
+    const char* mentions;
+  };
+  const Case cases[] = {
+      {R"({"start": "Level1", "steps": [{"wait": 1e309}]})", "number overflow"},
+      {R"({"start": "Level1", "start": "Level2"})", "given twice"},
+      {"{\"start\": \"Level\xff"
+       "1\"}",
+       "UTF-8"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::string file = (dir.path() / "s.json").string();
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << c.text;
+    try {
+      LoadScenario(file);
+      ADD_FAILURE() << "accepted";
+    } catch (const ScenarioError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find("s.json"), std::string::npos) << e.what();
     }
   }
 }
