@@ -56,8 +56,9 @@ void KillCamDirector::LateUpdate() {
   const float realStep = static_cast<float>(world.time().unscaledDeltaTime);
 
   if (EnemyControllerPlayBack* current = victim.Get(); current != nullptr && current->dead) {
+    // The next enemy close ahead gets its own shot at once; otherwise the shot stays a moment.
     holdLeft -= realStep;
-    if (holdLeft <= 0) victim = {};
+    if (holdLeft <= 0 || NextVictim(at, heading) != nullptr) victim = {};
   }
   if (victim.Get() == nullptr) {
     if (EnemyControllerPlayBack* next = NextVictim(at, heading)) {

@@ -4,8 +4,9 @@
 // bullet is about to hit and slows the replay there, then cuts back to the bullet. It lets go when the
 // camera's end animation begins. Sits on the camera rig; every number is level design data.
 //
-// The replay runs slower only around kills (`killPlaybackRate`); the recording keeps seconds of flight
-// after the last kill, so the slower moments cost only that tail before the end shot.
+// `killPlaybackRate` below 1 slows the replay during a kill shot (the recording keeps seconds of flight
+// after the last kill, so that costs only the tail before the end shot). The shipped rig keeps it at
+// 1 for now: the kill-cam's shot twins are checked against the live shot in real seconds.
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
@@ -24,9 +25,9 @@ class KillCamDirector final : public engine::Component {
   float followRate = 7;                           // per real second
   float killRadius = 4.0f;                        // metres: an enemy this close ahead gets its shot
   engine::Vec3 killShotOffset{3.0f, 0.8f, 0.2f};  // from the enemy, in the bullet's heading frame
-  float killPlaybackRate = 0.35f;                 // replay speed during a kill shot
-  float killHold = 0.45f;                         // real seconds the shot stays after the kill
-  float startDelay = 0.3f;                        // replay seconds at the start viewpoint first
+  float killPlaybackRate = 1;  // replay speed during a kill shot; below 1 slows it (see below)
+  float killHold = 0.45f;      // real seconds the shot stays after the kill
+  float startDelay = 0.3f;     // replay seconds at the start viewpoint first
 
   static void Reflect(engine::TypeBuilder<KillCamDirector>& t);
 
