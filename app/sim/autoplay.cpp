@@ -23,12 +23,24 @@ constexpr double kFrame = 1.0 / 60.0;
 struct Options {
   int levels = 3;
   std::optional<std::string> dataDir;
+  engine::automation::AutopilotOptions pilot;
 };
+
+constexpr const char* kUsage = "usage: torvex autoplay [--levels N] [--human] [--seed N] [--data-dir DIR]\n";
 
 std::optional<Options> ParseArgs(const std::vector<std::string>& args, std::ostream& err) {
   Options o;
   for (std::size_t i = 0; i < args.size(); ++i) {
-    if ((args[i] == "--levels" || args[i] == "--data-dir") && i + 1 < args.size()) {
+    if (args[i] == "--human") {
+      o.pilot.human = true;
+    } else if (args[i] == "--seed" && i + 1 < args.size()) {
+      try {
+        o.pilot.seed = std::stoull(args[++i]);
+      } catch (const std::exception&) {
+        err << "torvex autoplay: --seed needs a whole number\n";
+        return std::nullopt;
+      }
+    } else if ((args[i] == "--levels" || args[i] == "--data-dir") && i + 1 < args.size()) {
       if (args[i] == "--levels") {
         try {
           o.levels = std::stoi(args[++i]);
@@ -43,7 +55,7 @@ std::optional<Options> ParseArgs(const std::vector<std::string>& args, std::ostr
         o.dataDir = args[++i];
       }
     } else {
-      err << "usage: torvex autoplay [--levels N] [--data-dir DIR]\n";
+      err << kUsage;
       return std::nullopt;
     }
   }
@@ -53,7 +65,9 @@ std::optional<Options> ParseArgs(const std::vector<std::string>& args, std::ostr
 // Plays levels one after another the way a player would, with the bot's finger.
 class Autoplay {
  public:
-  Autoplay(std::unique_ptr<engine::World> world, std::ostream& out) : world_(std::move(world)), out_(out) {
+  Autoplay(std::unique_ptr<engine::World> world, std::ostream& out,
+           engine::automation::AutopilotOptions pilot)
+      : world_(std::move(world)), out_(out), pilot_(pilot) {
     trace_.SetWorld(world_.get());
     engine::trace::SetSink(&trace_);
   }
@@ -71,7 +85,8 @@ class Autoplay {
       const std::string name = scenes().activeSceneName();
       const double startedAt = world_->time().unscaledTime;
       const std::size_t mark = trace_.Mark();
-      auto pilot = engine::automation::MakeAutopilot();
+      auto pilot = engine::automation::MakeAutopilot(pilot_);
+      ++pilot_.seed;  // every level its own chances
       if (!pilot) {
         out_ << "autoplay: this build has no autopilot\n";
         return 1;
@@ -99,16 +114,18 @@ class Autoplay {
       } else {
         ++lost;
       }
-      if (i + 1 < levels && !MoveOn(levelWon)) {
+      // Also after the last level: its win screen credits its coins.
+      if (!MoveOn(levelWon)) {
         out_ << "autoplay: could not leave " << name << "\n";
         return 1;
       }
     }
     char summary[256];
-    std::snprintf(summary, sizeof summary, "%d levels: %d won, %d lost, %.0f coins, %.1f s of play\n", levels,
-                  won, lost, coins, seconds);
+    std::snprintf(summary, sizeof summary,
+                  "%d levels: %d won, %d lost, %.0f coins, %.1f s of play; %d win screens, %.0f coins held\n",
+                  levels, won, lost, coins, seconds, winScreens_, Number("SaveManager", "Coins"));
     out_ << summary;
-    return lost == 0 ? 0 : 1;
+    return lost == 0 && missedWinScreens_ == 0 ? 0 : 1;
   }
 
  private:
@@ -152,9 +169,17 @@ class Autoplay {
         [&] {
           const double now = world_->time().unscaledTime;
           if (!asked && !levelWon) asked = Call("LevelManager", "ReplayLevel");
-          if (!asked && !winScreenAt && trace_.Seen("spawn:WinCanvas", mark)) winScreenAt = now;
+          if (!asked && !winScreenAt && trace_.Seen("spawn:WinCanvas", mark)) {
+            winScreenAt = now;
+            ++winScreens_;
+          }
           if (!asked && winScreenAt && now - *winScreenAt > 3.0) asked = Call("WinCanvas", "PlayNextLevel");
-          if (!asked && now - start > 20.0) asked = Call("LevelManager", "PlayNextLevel");
+          if (!asked && now - start > 20.0) {
+            // No win screen came: the player would be stuck here.
+            out_ << "autoplay: no win screen after " << scenes().activeSceneName() << "\n";
+            ++missedWinScreens_;
+            asked = Call("LevelManager", "PlayNextLevel");
+          }
           return asked && SceneLoadedSince(mark);
         },
         60);
@@ -182,6 +207,9 @@ class Autoplay {
 
   std::unique_ptr<engine::World> world_;
   std::ostream& out_;
+  engine::automation::AutopilotOptions pilot_;
+  int winScreens_ = 0;
+  int missedWinScreens_ = 0;
   std::ostream null_{nullptr};
   TraceWriter trace_{null_};
 };
@@ -195,7 +223,7 @@ int RunAutoplayCommand(const std::vector<std::string>& args, std::ostream& out, 
   runtime.dataDir = engine::ResolveDataDir(
       options->dataDir ? std::optional<std::filesystem::path>(*options->dataDir) : std::nullopt);
   try {
-    Autoplay autoplay(CreateGameWorld(runtime), out);
+    Autoplay autoplay(CreateGameWorld(runtime), out, options->pilot);
     return autoplay.Run(options->levels);
   } catch (const engine::ContentError& e) {
     err << "content: " << e.what() << "\n";

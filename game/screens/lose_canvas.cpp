@@ -41,7 +41,12 @@ engine::Sequence LoseCanvas::ShowNoThxBtn() {
   SetShown(noThanksBtn, true);
 }
 
+bool LoseCanvas::ReloadUnderWay() {
+  return LevelManager::instance && LevelManager::instance->reloadUnderWay();
+}
+
 void LoseCanvas::Update() {
+  if (ReloadUnderWay()) return;
   const auto* input = world().GetModule<engine::Input>();
   if (input != nullptr && input->GetKeyDown("R"))
     OnRewardAdRewarded(std::string(), engine::services::AdReward{});
@@ -55,6 +60,7 @@ void LoseCanvas::NoThanksGG() {
 // --- plain retry ---
 
 void LoseCanvas::RetryLevel() {
+  if (ReloadUnderWay()) return;
   AdsManager* ads = AdsManager::instance.Get();
   if (ads != nullptr && Ads().IsInterstitialReady(ads->interstitialAdUnitId) && ads->CanShowInterstitial()) {
     reloadConnection_ = Ads().onInterstitialHidden.Attach([this](const std::string& id) { ReloadLevel(id); });
@@ -86,6 +92,7 @@ void LoseCanvas::LogOffer(const char* name) const {
 }
 
 void LoseCanvas::SkipLevel() {
+  if (ReloadUnderWay()) return;
   AdsManager* ads = AdsManager::instance.Get();
   if (ads == nullptr) {
     // Without an ad manager the skip is granted at once, without a video.
@@ -119,6 +126,8 @@ void LoseCanvas::OnRewardStopped(const std::string& /*adunit*/) {
 // The skip reward: the same level again, with the golden gun switched on at its start.
 void LoseCanvas::OnRewardAdRewarded(const std::string& /*adUnitId*/,
                                     const engine::services::AdReward& /*reward*/) {
+  // The reward is paid once: a second one while the level reloads logs and grants nothing.
+  if (ReloadUnderWay()) return;
   if (LevelManager::instance) LevelManager::instance->LogLevelAchieved();
   rewardConnection_.Disconnect();
   LogOffer("rv_complete");

@@ -16,6 +16,7 @@
 #include "game/progress/currency_manager.h"
 #include "game/progress/general_format.h"
 #include "game/progress/number_converter.h"
+#include "game/progress/saturating_int.h"
 #include "game/progress/save_manager.h"
 #include "game/services/ads_manager.h"
 #include "game/world/horde_mode_controller.h"
@@ -68,7 +69,7 @@ void WinCanvas::Start() {
   if (enemyIconBody) enemyIconBody->sprite = horde ? goldEnemyBodySprite : redEnemyBodySprite;
   if (enemyIconHead) enemyIconHead->sprite = horde ? goldEnemyHeadSprite : redEnemyHeadSprite;
 
-  SetText(levelDisplay, "LEVEL " + std::to_string(highestLevel - 1));
+  SetText(levelDisplay, "LEVEL " + std::to_string(SaturatingAdd(highestLevel, -1)));
   StartSequence("SpawnConfetti", SpawnConfetti());
 
   // Credited now, not on Next: quitting on this screen keeps the coins.
@@ -191,7 +192,7 @@ void WinCanvas::LogOffer(const char* name) const {
   const int highestLevel = SaveManager::HighestLevel();
   engine::services::AnalyticsParams params;
   params["placement_type"] = std::string(kPlacement);
-  params["fb_level"] = highestLevel - 1;
+  params["fb_level"] = SaturatingAdd(highestLevel, -1);
   engine::services::Platform::Get().GetAnalytics().LogEvent(name, static_cast<float>(highestLevel), params);
 }
 
