@@ -8,6 +8,7 @@
 #include "engine/services/platform.h"
 #include "game/flow/level_manager.h"
 #include "game/progress/save_manager.h"
+#include "game/screens/tutorial_canvas.h"
 #include "game/services/ads_manager.h"
 
 namespace Torvex {
@@ -23,6 +24,7 @@ void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
 
 // When the screen is created: the very first loss shows the golden gun hint instead of the panel.
 void LoseCanvas::Awake() {
+  TutorialCanvas::HideUnderCoveringScreen();
   if (SaveManager::FirstDeath() == 0) {
     SaveManager::SetFirstDeath(1);
     SetShown(goldenGunHint, true);

@@ -18,6 +18,7 @@
 #include "game/progress/number_converter.h"
 #include "game/progress/saturating_int.h"
 #include "game/progress/save_manager.h"
+#include "game/screens/tutorial_canvas.h"
 #include "game/services/ads_manager.h"
 #include "game/world/horde_mode_controller.h"
 
@@ -57,7 +58,10 @@ engine::GameObject* Create(engine::World& world, const std::shared_ptr<const eng
 
 }  // namespace
 
-void WinCanvas::Awake() { instance = this; }
+void WinCanvas::Awake() {
+  instance = this;
+  TutorialCanvas::HideUnderCoveringScreen();
+}
 
 // The screen opens: everything it does at once, in this order.
 void WinCanvas::Start() {

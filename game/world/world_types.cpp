@@ -7,6 +7,7 @@
 #include "game/world/enemy_controller.h"
 #include "game/world/enemy_material_swapper.h"
 #include "game/world/kill_civilian.h"
+#include "game/world/kill_popup.h"
 #include "game/world/level_bounds.h"
 #include "game/world/movement.h"
 #include "game/world/movement_settings.h"
@@ -29,6 +30,7 @@ void RegisterWorldTypes() {
   registry.RegisterComponent<KillCivilian>("KillCivilian");
   registry.RegisterComponent<DestroyBulletTag>("DestroyBulletTag");
   registry.RegisterComponent<LevelBounds>("LevelBounds");
+  registry.RegisterComponent<KillPopup>("KillPopup");
 }
 
 }  // namespace Torvex
