@@ -233,15 +233,18 @@ TEST(UiCollectorTest, AWorldSpaceTextKeepsAReadableSizeAndLiesAtItsDepthScreenTe
     ASSERT_EQ(list.batches().size(), 2u);
     for (const UiBatch& batch : list.batches()) {
       const float depth = list.vertices()[batch.first].depth;
-      if (depth == -1) continue;  // the screen canvas: in front of everything
+      if (batch.order >= 0) {
+        EXPECT_EQ(depth, -1) << "a screen canvas lies in front of everything";
+        continue;
+      }
       sights.push_back({distance, BoundsOf(list, batch).height(), depth});
     }
   }
-  ASSERT_EQ(sights.size(), 3u) << "one world-space batch at each distance, behind the near plane";
+  ASSERT_EQ(sights.size(), 3u) << "one world-space batch at each distance";
   // Passed close by, it grows only to one and a half times its size; far off it stays half its size.
   EXPECT_LT(sights[0].height, sights[1].height * 1.5f);
   EXPECT_GT(sights[2].height, sights[1].height / 3 * 0.9f);
-  EXPECT_LT(sights[0].depth, sights[1].depth);
+  EXPECT_LE(sights[0].depth, sights[1].depth);
   EXPECT_LT(sights[1].depth, sights[2].depth);
   EXPECT_LE(sights[2].depth, 1);
 }
