@@ -115,7 +115,7 @@ class Autoplay {
         ++lost;
       }
       // Also after the last level: its win screen credits its coins.
-      if (!MoveOn(levelWon)) {
+      if (!MoveOn(levelWon, took)) {
         out_ << "autoplay: could not leave " << name << "\n";
         return 1;
       }
@@ -160,7 +160,8 @@ class Autoplay {
 
   // After a win: through the win screen to the next level, pressing Next once it has shown for a
   // moment; after a loss: the same level again.
-  bool MoveOn(bool levelWon) {
+  // `shotSeconds`: how long the level was played; the kill-cam replays that much before the screens.
+  bool MoveOn(bool levelWon, double shotSeconds) {
     const std::size_t mark = trace_.Mark();
     const double start = world_->time().unscaledTime;
     std::optional<double> winScreenAt;
@@ -174,7 +175,7 @@ class Autoplay {
             ++winScreens_;
           }
           if (!asked && winScreenAt && now - *winScreenAt > 3.0) asked = Call("WinCanvas", "PlayNextLevel");
-          if (!asked && now - start > 20.0) {
+          if (!asked && now - start > 20.0 + shotSeconds) {
             // No win screen came: the player would be stuck here.
             out_ << "autoplay: no win screen after " << scenes().activeSceneName() << "\n";
             ++missedWinScreens_;
@@ -182,7 +183,7 @@ class Autoplay {
           }
           return asked && SceneLoadedSince(mark);
         },
-        60);
+        60 + shotSeconds);
   }
 
   bool SceneLoadedSince(std::size_t mark) {
