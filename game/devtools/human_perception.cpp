@@ -50,8 +50,8 @@ const HumanPerception::Sighting* HumanPerception::Recall(float now, float delay)
 void HumanPerception::Learn(const Sighting& sight) {
   for (int i = 0; i < sight.count; ++i) {
     const SeenTarget& seen = sight.targets[static_cast<std::size_t>(i)];
-    auto* end = known_.begin() + knownCount_;
-    auto* entry = std::find_if(known_.begin(), end, [&](const SeenTarget& k) { return k.id == seen.id; });
+    const auto end = known_.begin() + knownCount_;
+    const auto entry = std::find_if(known_.begin(), end, [&](const SeenTarget& k) { return k.id == seen.id; });
     if (entry != end) {
       *entry = seen;
     } else if (knownCount_ < kMaxTargets) {
