@@ -97,6 +97,17 @@ bool OnScreen(const engine::Camera* camera, engine::Vec3 point) {
          screen.y <= camera->pixelHeight();
 }
 
+// Whether any corner or the middle of `box` is on screen.
+bool BoxOnScreen(const engine::Camera* camera, const autopilot::Box& box) {
+  if (OnScreen(camera, Center(box))) return true;
+  for (int corner = 0; corner < 8; ++corner) {
+    const engine::Vec3 point{corner & 1 ? box.max.x : box.min.x, corner & 2 ? box.max.y : box.min.y,
+                             corner & 4 ? box.max.z : box.min.z};
+    if (OnScreen(camera, point)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 BulletAutopilot::BulletAutopilot(const engine::automation::AutopilotOptions& options)
@@ -267,6 +278,11 @@ void BulletAutopilot::Look(engine::World& world) {
   CollectTargets(world, true);
   perception_.Observe(world.time().unscaledTime, bullet->transform().position(),
                       bullet->transform().forward(), targets_);
+  const engine::Camera* camera = engine::Camera::main();
+  ForEachHazard(world, bullet->gameObject(),
+                [&](const engine::Collider& collider, const autopilot::Box& box) {
+                  if (!Seen(collider) && BoxOnScreen(camera, box)) seenHazards_.push_back(&collider);
+                });
 }
 
 void BulletAutopilot::CollectHazards(engine::World& world, const engine::GameObject& bullet,
@@ -274,18 +290,30 @@ void BulletAutopilot::CollectHazards(engine::World& world, const engine::GameObj
   const float side = bulletRadius + (human_ ? kHumanSideMargin : kSideMargin),
               top = bulletRadius + kTopMargin;
   hazards_.clear();
+  ForEachHazard(world, bullet, [&](const engine::Collider& collider, const autopilot::Box& box) {
+    // A person steers around what it has seen on screen, not around what it never saw.
+    if (!human_ || Seen(collider)) hazards_.push_back(Grown(box, side, top));
+  });
+}
+
+template <typename Visit>
+void BulletAutopilot::ForEachHazard(engine::World& world, const engine::GameObject& bullet, Visit visit) {
   autopilot::Box box;
   for (const engine::Collider* collider : world.FindAll<engine::Collider>()) {
     const engine::GameObject& object = collider->gameObject();
     if (object.IsDescendantOf(bullet) || &object == &bullet) continue;
-    if (IsObstacle(object) && BoundsOf(*collider, box)) hazards_.push_back(Grown(box, side, top));
+    if (IsObstacle(object) && BoundsOf(*collider, box)) visit(*collider, box);
   }
   for (const CivilianController* civilian : world.FindAll<CivilianController>()) {
     if (civilian->IsDead()) continue;
     for (engine::Collider* collider : civilian->gameObject().GetComponentsInChildren<engine::Collider>()) {
-      if (BoundsOf(*collider, box)) hazards_.push_back(Grown(box, side, top));
+      if (BoundsOf(*collider, box)) visit(*collider, box);
     }
   }
+}
+
+bool BulletAutopilot::Seen(const engine::Collider& collider) const {
+  return std::find(seenHazards_.begin(), seenHazards_.end(), &collider) != seenHazards_.end();
 }
 
 void BulletAutopilot::Steer(engine::World& world, engine::Input& input, BulletController& bullet) {

@@ -28,6 +28,7 @@ namespace engine {
 class World;
 class Input;
 class GameObject;
+class Collider;
 }  // namespace engine
 
 namespace Torvex {
@@ -79,6 +80,11 @@ class BulletAutopilot final : public engine::automation::Autopilot {
   engine::Vec2 Jittered(engine::Vec2 move, float maxPixels);
   // The obstacles and living civilians, grown by the bullet's radius and a safety margin.
   void CollectHazards(engine::World& world, const engine::GameObject& bullet, float bulletRadius);
+  // Calls visit(collider, box) for every obstacle and living civilian's collider.
+  template <typename Visit>
+  static void ForEachHazard(engine::World& world, const engine::GameObject& bullet, Visit visit);
+  // Whether the human has had that hazard on screen.
+  bool Seen(const engine::Collider& collider) const;
 
   Phase phase_ = Phase::WaitForLevel;
   float waitedSeconds_ = 0;
@@ -89,6 +95,8 @@ class BulletAutopilot final : public engine::automation::Autopilot {
   engine::Vec2 lastMove_{};
   std::vector<autopilot::Box> hazards_;
   std::vector<autopilot::SeenTarget> targets_;
+  // The obstacles and bystanders the human has had on screen; compared by address only.
+  std::vector<const engine::Collider*> seenHazards_;
 
   bool human_ = false;
   autopilot::HumanPerception perception_;
