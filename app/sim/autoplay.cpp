@@ -122,8 +122,10 @@ class Autoplay {
     }
     char summary[256];
     std::snprintf(summary, sizeof summary,
-                  "%d levels: %d won, %d lost, %.0f coins, %.1f s of play; %d win screens, %.0f coins held\n",
-                  levels, won, lost, coins, seconds, winScreens_, Number("SaveManager", "Coins"));
+                  "%d levels: %d won, %d lost, %.0f coins, %.1f s of play; %d win screens, %.0f coins held "
+                  "(%.0f from missions)\n",
+                  levels, won, lost, coins, seconds, winScreens_, Number("SaveManager", "Coins"),
+                  missionCoins_);
     out_ << summary;
     return lost == 0 && missedWinScreens_ == 0 ? 0 : 1;
   }
@@ -165,11 +167,22 @@ class Autoplay {
     const std::size_t mark = trace_.Mark();
     const double start = world_->time().unscaledTime;
     std::optional<double> winScreenAt;
+    std::optional<double> missionScreenAt;
     bool asked = false;
     return StepUntil(
         [&] {
           const double now = world_->time().unscaledTime;
           if (!asked && !levelWon) asked = Call("LevelManager", "ReplayLevel");
+          // A complete mission's screen comes first: claim what it offers, then go on to the win screen.
+          if (!missionScreenAt && trace_.Seen("spawn:MissionCanvas", mark)) missionScreenAt = now;
+          if (missionScreenAt && now - *missionScreenAt > 1.0) {
+            const double before = Number("SaveManager", "Coins");
+            if (CallAll("MissionSlot", "ClaimReward") > 0) {
+              missionCoins_ += Number("SaveManager", "Coins") - before;
+              Call("MissionCanvas", "CloseCanvas");
+              missionScreenAt = now + 1e9;
+            }
+          }
           if (!asked && !winScreenAt && trace_.Seen("spawn:WinCanvas", mark)) {
             winScreenAt = now;
             ++winScreens_;
@@ -194,16 +207,22 @@ class Autoplay {
   }
 
   // Calls the operation on the first live component of that type.
-  bool Call(const char* type, const char* operation) {
+  bool Call(const char* type, const char* operation) { return CallOn(type, operation, 1) > 0; }
+  // Calls it on every live component of that type; answers how many.
+  int CallAll(const char* type, const char* operation) { return CallOn(type, operation, -1); }
+
+  int CallOn(const char* type, const char* operation, int most) {
     const engine::TypeInfo* info = engine::TypeRegistry::Get().Find(type);
-    if (!info || !info->FindOperation(operation)) return false;
+    if (!info || !info->FindOperation(operation)) return 0;
+    int called = 0;
     for (engine::Component* c : world_->FindAll<engine::Component>()) {
+      if (called == most) break;
       if (c->type() && c->type()->IsA(*info)) {
         engine::InvokeOperation(*c, operation, nullptr);
-        return true;
+        ++called;
       }
     }
-    return false;
+    return called;
   }
 
   std::unique_ptr<engine::World> world_;
@@ -211,6 +230,7 @@ class Autoplay {
   engine::automation::AutopilotOptions pilot_;
   int winScreens_ = 0;
   int missedWinScreens_ = 0;
+  double missionCoins_ = 0;  // what the claimed mission rewards paid
   std::ostream null_{nullptr};
   TraceWriter trace_{null_};
 };

@@ -1,5 +1,6 @@
 // `torvex autoplay` from a fresh store: levels played in a row through every win screen, past the
-// follow-up screens the levels do not set (the bullet skin offer after the 7th win).
+// follow-up screens the levels do not set (the bullet skin offer after the 7th win) and the mission
+// screen.
 #include "app/sim/autoplay.h"
 
 #include <gtest/gtest.h>
@@ -23,9 +24,11 @@ TEST(Autoplay, EightLevelsFromAFreshStoreReachEveryWinScreenAndHoldEveryCoinEarn
   EXPECT_NE(text.find("8 levels: 8 won, 0 lost"), std::string::npos) << text;
   const auto summary = text.substr(text.rfind("8 levels:"));
   EXPECT_NE(summary.find("8 win screens"), std::string::npos) << summary;
+  // Every coin held was earned by a level or paid by a claimed mission.
   const auto earned = summary.substr(summary.find("lost, ") + 6);
   const auto held = summary.substr(summary.find("win screens, ") + 13);
-  EXPECT_EQ(std::stoi(earned), std::stoi(held)) << summary;
+  const auto missions = summary.substr(summary.find("held (") + 6);
+  EXPECT_EQ(std::stoi(earned) + std::stoi(missions), std::stoi(held)) << summary;
 }
 
 TEST(Autoplay, BadArgumentsAreRefusedWithTheUsage) {
