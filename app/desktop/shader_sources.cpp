@@ -227,13 +227,14 @@ const char* const kUiVertex = R"(#version 330 core
 layout(location = 0) in vec2 aPosition;  // reference pixels, origin bottom left
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aDepth;     // -1 near ... 1 far, as the scene's depth
 uniform vec2 uReferenceSize;
 out vec2 vUv;
 out vec4 vColor;
 void main() {
   vUv = aUv;
   vColor = aColor;
-  gl_Position = vec4(aPosition / uReferenceSize * 2.0 - 1.0, 0.0, 1.0);
+  gl_Position = vec4(aPosition / uReferenceSize * 2.0 - 1.0, aDepth, 1.0);
 }
 )";
 

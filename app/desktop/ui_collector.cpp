@@ -29,6 +29,19 @@ constexpr float kTextShadowAlpha = 0.9f;
 constexpr Color kTrack{0.12f, 0.12f, 0.16f, 0.85f};
 constexpr Color kTrackFill{0.25f, 0.78f, 0.42f, 1};
 constexpr Color kHandle{0.96f, 0.96f, 0.96f, 1};
+// Reference pixels per canvas unit of a world-space canvas, whatever its distance.
+constexpr float kWorldCanvasMinScale = 0.5f;
+constexpr float kWorldCanvasMaxScale = 1.5f;
+constexpr float kWorldCanvasDepthBias = 0.6f;  // world units
+
+// The depth the scene's projection gives a point `distance` in front of the camera (−1 near … 1 far).
+float DepthOf(const engine::Camera& camera, float distance) {
+  const float n = camera.nearClipPlane, f = camera.farClipPlane;
+  if (f <= n) return -1;
+  const float z = camera.orthographic ? 2 * (distance - n) / (f - n) - 1
+                                      : (f + n) / (f - n) - 2 * f * n / ((f - n) * distance);
+  return std::clamp(z, -1.0f, 1.0f);
+}
 
 Rect Intersect(const Rect& a, const Rect& b) {
   const Vec2 lo{std::max(a.min.x, b.min.x), std::max(a.min.y, b.min.y)};
@@ -88,9 +101,14 @@ bool UiCollector::StartCanvas(const engine::GameObject& object, const engine::Ui
       engine::kReferenceHeight * 0.5f / std::tan(camera_->fieldOfView * engine::kDegToRad * 0.5f);
   const float unit = std::abs(object.transform().lossyScale().y);
   branch.map.origin = {screen.x * toReference.x, screen.y * toReference.y};
-  branch.map.scale = camera_->orthographic
-                         ? unit * engine::kReferenceHeight * 0.5f / camera_->orthographicSize
-                         : unit * focal / screen.z;
+  const float scale = camera_->orthographic
+                          ? unit * engine::kReferenceHeight * 0.5f / camera_->orthographicSize
+                          : unit * focal / screen.z;
+  // Readable however near or far the camera is: a popup the camera rides past does not fill the screen.
+  branch.map.scale = std::clamp(scale, kWorldCanvasMinScale, kWorldCanvasMaxScale);
+  branch.worldSpace = true;
+  // Tested a little nearer than it stands, so the popup shows over the enemy it rises from.
+  branch.depth = DepthOf(*camera_, std::max(screen.z - kWorldCanvasDepthBias, camera_->nearClipPlane));
   // World-space canvases sit under every screen canvas, as they are part of the scene.
   branch.order = std::numeric_limits<int>::min() / 2 + canvas->sortingOrder;
   return true;
@@ -99,7 +117,9 @@ bool UiCollector::StartCanvas(const engine::GameObject& object, const engine::Ui
 void UiCollector::Visit(const engine::GameObject& object, const engine::UiFrame& parentFrame, Branch branch) {
   if (!object.activeInHierarchy()) return;
   const engine::UiFrame frame = engine::ChildFrame(parentFrame, object);
+  const bool startsWorldCanvas = !branch.worldSpace;
   if (!StartCanvas(object, parentFrame, branch)) return;
+  const std::size_t firstVertex = out_->vertices().size();
 
   if (frame.inCanvas) {
     const Rect screen = frame.ScreenRect();
@@ -143,6 +163,7 @@ void UiCollector::Visit(const engine::GameObject& object, const engine::UiFrame&
     }
   }
   for (const engine::GameObject* child : object.children()) Visit(*child, frame, branch);
+  if (startsWorldCanvas && branch.worldSpace) out_->SetDepth(firstVertex, branch.depth);
 }
 
 void UiCollector::AddRect(const Rect& rect, Color color, const Branch& branch) {

@@ -46,6 +46,8 @@ class UiCollector {
   };
   struct Branch {
     int order = 0;
+    bool worldSpace = false;  // under a world-space canvas
+    float depth = -1;         // its depth, as UiVertex::depth
     float alpha = 1;
     UiClip clip;
     Mapping map;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/game_object.h"
+#include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/ui/text.h"
@@ -62,7 +63,8 @@ void EnemyControllerPlayBack::Start() {
 // After the live enemy's own animation update, so the replayed walk wins.
 void EnemyControllerPlayBack::LateUpdate() {
   if (isSurfing || dead) return;
-  const float speed = ReplayWalkAnimationSpeed(transform().position(), lastPos, run);
+  const float speed =
+      ReplayWalkAnimationSpeed(transform().position(), lastPos, stillSeconds, time().unscaledDeltaTime, run);
   if (anim) anim->SetFloat("MoveSpeed", speed);
 }
 
@@ -120,6 +122,7 @@ void EnemyControllerPlayBack::Reflect(engine::TypeBuilder<EnemyControllerPlayBac
       .State("audioSource", &EnemyControllerPlayBack::audioSource)
       .State("replayGrunt", &EnemyControllerPlayBack::replayGrunt)
       .State("lastPos", &EnemyControllerPlayBack::lastPos)
+      .State("stillSeconds", &EnemyControllerPlayBack::stillSeconds)
       .State("dead", &EnemyControllerPlayBack::dead)
       .State("isSurfing", &EnemyControllerPlayBack::isSurfing)
       .Operation("HeadShot", &EnemyControllerPlayBack::HeadShot)

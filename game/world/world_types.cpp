@@ -8,6 +8,8 @@
 #include "game/world/enemy_material_swapper.h"
 #include "game/world/hit_burst.h"
 #include "game/world/kill_civilian.h"
+#include "game/world/kill_popup.h"
+#include "game/world/level_bounds.h"
 #include "game/world/movement.h"
 #include "game/world/movement_settings.h"
 #include "game/world/pathing.h"
@@ -29,6 +31,8 @@ void RegisterWorldTypes() {
   registry.RegisterComponent<CivilianController>("CivilianController");
   registry.RegisterComponent<KillCivilian>("KillCivilian");
   registry.RegisterComponent<DestroyBulletTag>("DestroyBulletTag");
+  registry.RegisterComponent<LevelBounds>("LevelBounds");
+  registry.RegisterComponent<KillPopup>("KillPopup");
 }
 
 }  // namespace Torvex
