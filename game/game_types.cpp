@@ -6,10 +6,12 @@
 #include "game/flow/startup_types.h"
 #include "game/progress/progress_types.h"
 #include "game/progress/save_manager.h"
+#include "game/rewards/rewards_types.h"
 #include "game/screens/home_screens_types.h"
 #include "game/screens/result_screens_types.h"
 #include "game/screens/screens_types.h"
 #include "game/shooter/shooter_types.h"
+#include "game/shops/shops_types.h"
 #include "game/world/kill_cam_types.h"
 #include "game/world/world_types.h"
 
@@ -46,6 +48,8 @@ void RegisterGameTypes() {
   RegisterScreensTypes();
   RegisterHomeScreensTypes();
   RegisterResultScreensTypes();
+  RegisterShopsTypes();
+  RegisterRewardsTypes();
   RegisterDevtoolsTypes();
   engine::automation::SetPrefTypeResolver(DeclaredPrefType);
 }

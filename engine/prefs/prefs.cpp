@@ -21,7 +21,20 @@ void TraceWrite(bool stored, std::string_view key, MakeValue makeValue) {
   trace::Emit("pref", {{"key", std::string(key)}, {"value", makeValue()}});
 }
 
+int& TransactionDepth() {
+  static int depth = 0;
+  return depth;
+}
+
 }  // namespace
+
+PrefsTransaction::PrefsTransaction() {
+  if (TransactionDepth()++ == 0) Prefs::Store().BeginTransaction();
+}
+
+PrefsTransaction::~PrefsTransaction() {
+  if (--TransactionDepth() == 0) Prefs::Store().CommitTransaction();
+}
 
 std::int32_t Prefs::GetInt(std::string_view key, std::int32_t defaultValue) {
   return Store().GetInt(key).value_or(defaultValue);
@@ -60,6 +73,9 @@ void Prefs::DeleteAll() {
 
 std::unique_ptr<PrefsStore> Prefs::Install(std::unique_ptr<PrefsStore> store) {
   if (!store) store = std::make_unique<MemoryPrefsStore>();
+  // A store replaced inside a transaction still gets its commit, and the new one starts outside.
+  if (TransactionDepth() > 0) Installed()->CommitTransaction();
+  TransactionDepth() = 0;
   return std::exchange(Installed(), std::move(store));
 }
 

@@ -37,4 +37,16 @@ class Prefs {
   static PrefsStore& Store();
 };
 
+// The writes made during its life are stored together when it ends (a purchase: the coins and the
+// item), or none of them if the process is killed before. Transactions inside another one join it.
+//
+//   { engine::PrefsTransaction purchase;  SetCoins(...);  SetHats(...); }
+class PrefsTransaction {
+ public:
+  PrefsTransaction();
+  ~PrefsTransaction();
+  PrefsTransaction(const PrefsTransaction&) = delete;
+  PrefsTransaction& operator=(const PrefsTransaction&) = delete;
+};
+
 }  // namespace engine

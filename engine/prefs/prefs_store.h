@@ -35,6 +35,12 @@ class PrefsStore {
 
   // Every entry, sorted by key (byte order).
   virtual std::vector<PrefsEntry> All() = 0;
+
+  // Writes between the two calls are stored together: a process that dies before the commit has
+  // stored none of them. Reads in between see them. A store that keeps nothing across processes
+  // needs nothing here. Calls do not nest (PrefsTransaction counts the nesting).
+  virtual void BeginTransaction() {}
+  virtual void CommitTransaction() {}
 };
 
 }  // namespace engine

@@ -91,6 +91,7 @@ void SqlitePrefsStore::StatementFinalizer::operator()(sqlite3_stmt* statement) c
 SqlitePrefsStore::SqlitePrefsStore(std::filesystem::path file, sqlite3* db)
     : file_(std::move(file)), db_(db) {}
 SqlitePrefsStore::~SqlitePrefsStore() {
+  if (db_ && writing_) CommitTransaction();
   if (db_ && begin_) EndReading();
 }
 
@@ -103,7 +104,7 @@ void SqlitePrefsStore::BeginReading() {
 // The read transaction holds no changes, so ending it never syncs; if it cannot be committed it is
 // rolled back, and the write that follows still runs in a transaction of its own.
 void SqlitePrefsStore::EndReading() {
-  if (sqlite3_get_autocommit(db_.get()) != 0) return;
+  if (writing_ || sqlite3_get_autocommit(db_.get()) != 0) return;
   {
     StepScope scope(commit_.get());
     sqlite3_step(commit_.get());
@@ -243,6 +244,32 @@ std::vector<PrefsEntry> SqlitePrefsStore::All() {
   }
   if (rc != SQLITE_DONE) ReportReadError(rc);
   return entries;
+}
+
+void SqlitePrefsStore::BeginTransaction() {
+  if (writing_) return;
+  EndReading();
+  char* message = nullptr;
+  if (sqlite3_exec(db_.get(), "BEGIN IMMEDIATE", nullptr, nullptr, &message) != SQLITE_OK) {
+    // The writes still happen, each in its own transaction as usual.
+    log::Error("Starting a preferences transaction failed in " + file_.string() + ": " +
+               (message != nullptr ? message : "unknown error"));
+    sqlite3_free(message);
+    return;
+  }
+  writing_ = true;
+}
+
+void SqlitePrefsStore::CommitTransaction() {
+  if (!writing_) return;
+  writing_ = false;
+  char* message = nullptr;
+  if (sqlite3_exec(db_.get(), "COMMIT", nullptr, nullptr, &message) != SQLITE_OK) {
+    log::Error("Saving preferences failed in " + file_.string() + ": " +
+               (message != nullptr ? message : "unknown error"));
+    sqlite3_free(message);
+    if (sqlite3_get_autocommit(db_.get()) == 0) sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+  }
 }
 
 SqliteDurability SqlitePrefsStore::Durability() {

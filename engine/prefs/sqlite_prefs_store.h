@@ -78,6 +78,9 @@ class SqlitePrefsStore final : public PrefsStore {
 
   std::vector<PrefsEntry> All() override;
 
+  void BeginTransaction() override;
+  void CommitTransaction() override;
+
   const std::filesystem::path& File() const { return file_; }
   SqliteDurability Durability();
 
@@ -117,6 +120,7 @@ class SqlitePrefsStore final : public PrefsStore {
   Statement begin_;
   Statement commit_;
   bool readErrorReported_ = false;
+  bool writing_ = false;  // inside BeginTransaction … CommitTransaction
 };
 
 }  // namespace engine
