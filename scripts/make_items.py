@@ -237,6 +237,34 @@ def main():
             guns.append({"name": "Gun%d" % (p + 1 + 7 * gtype), "scale": size,
                          "components": [renderer("box", GUN_COLOURS[p])]})
     look_template("Guns", guns)
+    write_gun_pictures()
+
+
+def gun_shape(gtype):
+    """Side views, barrel to the right; u, v in 0..1 of a 2:1 picture, v down."""
+    if gtype == 0:
+        return lambda u, v: box(0.2, 0.3, 0.85, 0.48)(u, v) or box(0.25, 0.48, 0.42, 0.85)(u, v)
+    if gtype == 1:
+        return lambda u, v: (box(0.02, 0.42, 0.98, 0.52)(u, v) or box(0.05, 0.52, 0.3, 0.75)(u, v)
+                             or box(0.35, 0.3, 0.6, 0.42)(u, v))
+    return lambda u, v: (box(0.08, 0.38, 0.92, 0.55)(u, v) or box(0.12, 0.55, 0.28, 0.8)(u, v)
+                         or box(0.45, 0.55, 0.55, 0.85)(u, v))
+
+
+def write_gun_pictures():
+    """The armory's pictures of the 21 guns, coloured along each category."""
+    width, height = 128, 64
+    for (file, title, gtype, step, words, unlock, costs, names, size) in GUN_CATEGORIES:
+        inside = gun_shape(gtype)
+        for p in range(7):
+            c = [int(round(x * 255)) for x in GUN_COLOURS[p]]
+            c = [min(255, x + 60) for x in c]  # a little lighter than the model, to read on the dark screen
+
+            def pixel(x, y, c=c):
+                a = coverage(lambda px, py: inside(px / width, py / height), x, y)
+                return (c[0], c[1], c[2], int(round(a * 255)))
+
+            write_png(os.path.join(ROOT, "textures/guns/gun_%d.png" % (p + 1 + 7 * gtype)), width, height, pixel)
 
 
 if __name__ == "__main__":

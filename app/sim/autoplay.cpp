@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <memory>
+#include <map>
 #include <optional>
+#include <set>
 
 #include "app/runtime/game_runtime.h"
 #include "app/sim/field_reader.h"
@@ -141,17 +143,47 @@ class Autoplay {
     }
   }
 
-  // After a win: through the win screen to the next level, pressing Next once it has shown for a
-  // moment; after a loss: the same level again.
+  // The screens that may come between a win and the win screen, and the buttons a player who wants
+  // to go on presses on each (declining what costs a video). The last one leads to the next level.
+  struct FollowUp {
+    const char* type;
+    std::vector<const char*> presses;
+    bool loadsNextLevel = false;
+  };
+  static const std::vector<FollowUp>& FollowUps() {
+    static const std::vector<FollowUp> screens = {
+        {"GunUnlockCanvas", {"NextButton"}},
+        {"GunRVUpgradeCanvas", {"NoThanks"}},
+        {"GunCanvas", {"CloseCanvas"}},
+        {"BuyItemCanvas", {"CloseCanvas"}},
+        {"GearDropCanvas", {"NoThanks", "ShowWinCanvas"}},
+        {"RandomSkinUnlockCanvas", {"NoThanks", "LoadNextLevel"}, true},
+    };
+    return screens;
+  }
+
+  // After a win: through the follow-up screens and the win screen to the next level, pressing each
+  // once it has shown for a moment; after a loss: the same level again.
   bool MoveOn(bool levelWon) {
     const std::size_t mark = trace_.Mark();
     const double start = world_->time().unscaledTime;
     std::optional<double> winScreenAt;
+    std::map<std::string, double> shownAt;
+    std::set<std::string> pressed;
     bool asked = false;
     return StepUntil(
         [&] {
           const double now = world_->time().unscaledTime;
           if (!asked && !levelWon) asked = Call("LevelManager", "ReplayLevel");
+          for (const FollowUp& screen : FollowUps()) {
+            if (asked || pressed.count(screen.type) > 0 || !Shown(screen.type)) continue;
+            const double since = shownAt.emplace(screen.type, now).first->second;
+            if (now - since < 1.0) continue;
+            out_ << "  " << screen.type << "\n";
+            for (const char* press : screen.presses) Call(screen.type, press, true);
+            pressed.insert(screen.type);
+            if (screen.loadsNextLevel) asked = true;
+          }
           if (!asked && !winScreenAt && trace_.Seen("spawn:WinCanvas", mark)) winScreenAt = now;
           if (!asked && winScreenAt && now - *winScreenAt > 3.0) asked = Call("WinCanvas", "PlayNextLevel");
           if (!asked && now - start > 20.0) asked = Call("LevelManager", "PlayNextLevel");
@@ -167,11 +199,23 @@ class Autoplay {
     return false;
   }
 
-  // Calls the operation on the first live component of that type.
-  bool Call(const char* type, const char* operation) {
+  // Whether a component of that type is on screen (its object active).
+  bool Shown(const char* type) {
+    const engine::TypeInfo* info = engine::TypeRegistry::Get().Find(type);
+    if (!info) return false;
+    for (engine::Component* c : world_->FindAll<engine::Component>()) {
+      if (c->type() && c->type()->IsA(*info) && c->gameObject().activeInHierarchy() && !c->destroyPending())
+        return true;
+    }
+    return false;
+  }
+
+  // Calls the operation on the first live component of that type (only a shown one, if asked).
+  bool Call(const char* type, const char* operation, bool shownOnly = false) {
     const engine::TypeInfo* info = engine::TypeRegistry::Get().Find(type);
     if (!info || !info->FindOperation(operation)) return false;
     for (engine::Component* c : world_->FindAll<engine::Component>()) {
+      if (shownOnly && (!c->gameObject().activeInHierarchy() || c->destroyPending())) continue;
       if (c->type() && c->type()->IsA(*info)) {
         engine::InvokeOperation(*c, operation, nullptr);
         return true;
