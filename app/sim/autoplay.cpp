@@ -1,8 +1,8 @@
 #include "app/sim/autoplay.h"
 
 #include <cstdio>
-#include <memory>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 

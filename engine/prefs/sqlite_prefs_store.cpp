@@ -268,7 +268,8 @@ void SqlitePrefsStore::CommitTransaction() {
     log::Error("Saving preferences failed in " + file_.string() + ": " +
                (message != nullptr ? message : "unknown error"));
     sqlite3_free(message);
-    if (sqlite3_get_autocommit(db_.get()) == 0) sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+    if (sqlite3_get_autocommit(db_.get()) == 0)
+      sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
   }
 }
 

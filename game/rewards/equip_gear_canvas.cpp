@@ -13,7 +13,8 @@ void EquipGearCanvas::Awake() {
   invent = GetComponent<InventoryController>();
   if (InventoryController* inventory = invent.Get())
     init_ = inventory->onInit.Attach([this] { OnInventoryReady(); });
-  if (auto* canvas = GetComponent<engine::Canvas>()) canvas->renderMode = engine::RenderMode::ScreenSpaceCamera;
+  if (auto* canvas = GetComponent<engine::Canvas>())
+    canvas->renderMode = engine::RenderMode::ScreenSpaceCamera;
 }
 
 void EquipGearCanvas::Start() {
@@ -42,7 +43,8 @@ void EquipGearCanvas::OnInventoryReady() {
 void EquipGearCanvas::SelectedCategory(int index) {
   for (std::size_t i = 0; i < selectedCategoryImage.size(); ++i)
     shop_screens::SetShown(selectedCategoryImage[i], static_cast<int>(i) == index);
-  for (std::size_t i = 0; i < categoryRefs.size(); ++i) shop_screens::SetShown(categoryRefs[i], static_cast<int>(i) == index);
+  for (std::size_t i = 0; i < categoryRefs.size(); ++i)
+    shop_screens::SetShown(categoryRefs[i], static_cast<int>(i) == index);
 }
 
 void EquipGearCanvas::CloseCanvas() {

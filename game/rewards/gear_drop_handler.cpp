@@ -5,8 +5,8 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
-#include "game/progress/save_manager.h"
 #include "engine/core/world.h"
+#include "game/progress/save_manager.h"
 #include "game/rewards/gear_drop_canvas.h"
 #include "game/shops/screen_helpers.h"
 
@@ -43,7 +43,8 @@ void GearDropHandler::OpenGearDropCanvas() {
     shop_screens::Create(world(), shop_screens::LevelWinCanvas());
     return;
   }
-  if (GearDropCanvas* canvas = screen->GetComponentInChildren<GearDropCanvas>(true)) canvas->itemObj = itemObj;
+  if (GearDropCanvas* canvas = screen->GetComponentInChildren<GearDropCanvas>(true))
+    canvas->itemObj = itemObj;
   screen->SetActive(true);
 }
 

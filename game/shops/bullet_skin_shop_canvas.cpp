@@ -22,8 +22,8 @@ void BulletSkinShopCanvas::OnInit() {
   const int bulletId = SaveManager::CurrentBulletID();
   first->UpdateBorder(bulletId);
   if (ShopListItem* cell = first->FindCell(bulletId))
-    SetCurrentSelectedUI(cell->icon ? cell->icon->sprite : nullptr, cell->itemName ? cell->itemName->text : "",
-                         cell->perk ? cell->perk->text : "");
+    SetCurrentSelectedUI(cell->icon ? cell->icon->sprite : nullptr,
+                         cell->itemName ? cell->itemName->text : "", cell->perk ? cell->perk->text : "");
 }
 
 void BulletSkinShopCanvas::SetCurrentSelectedUI(std::shared_ptr<const engine::Sprite> icon,
@@ -39,8 +39,8 @@ void BulletSkinShopCanvas::SetCurrentSelectedOnScroll(CategoryListItemController
   if (page == 0) id = SaveManager::CurrentBulletID();
   if (page == 1) id = SaveManager::CurrentTrailID();
   if (ShopListItem* cell = c->FindCell(id))
-    SetCurrentSelectedUI(cell->icon ? cell->icon->sprite : nullptr, cell->itemName ? cell->itemName->text : "",
-                         cell->perk ? cell->perk->text : "");
+    SetCurrentSelectedUI(cell->icon ? cell->icon->sprite : nullptr,
+                         cell->itemName ? cell->itemName->text : "", cell->perk ? cell->perk->text : "");
   c->UpdateBorder(id);
 }
 

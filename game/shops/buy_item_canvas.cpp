@@ -122,8 +122,9 @@ void BuyItemSlot::OnClick() {
 
 void BuyItemSlot::OnVideoReward() {
   if (MissionManager* missions = MissionManager::instance.Get())
-    missions->TryLogMissionEvent(selectedSkin->listItemType == Kind::Bullet ? MissionObj::MissionType::UnlockBulletRV
-                                                                             : MissionObj::MissionType::UnlockGearRV);
+    missions->TryLogMissionEvent(selectedSkin->listItemType == Kind::Bullet
+                                     ? MissionObj::MissionType::UnlockBulletRV
+                                     : MissionObj::MissionType::UnlockGearRV);
   SetShown(adsDisplay, false);
   UnlockSkin();
 }

@@ -15,12 +15,12 @@
 #include "engine/ui/image.h"
 #include "game/flow/level_manager.h"
 #include "game/progress/general_format.h"
+#include "game/progress/operation_argument.h"
 #include "game/progress/save_manager.h"
 #include "game/screens/tabs_canvas.h"
 #include "game/shops/coin_purchase.h"
 #include "game/shops/screen_helpers.h"
 #include "game/shops/skin_manager.h"
-#include "game/progress/operation_argument.h"
 
 namespace Torvex {
 namespace {
@@ -41,7 +41,8 @@ int SlotOfGun(int gunId) {
 
 // The display model's look: its own material (never the shared one) and its pictures.
 void Colour(engine::GameObject& model, engine::Color colour) {
-  for (auto* renderer : model.GetComponentsInChildren<engine::MeshRenderer>(true)) renderer->material().color = colour;
+  for (auto* renderer : model.GetComponentsInChildren<engine::MeshRenderer>(true))
+    renderer->material().color = colour;
   for (auto* image : model.GetComponentsInChildren<engine::Image>(true)) image->color = colour;
 }
 
@@ -98,14 +99,17 @@ engine::Sequence GunCanvas::OpeningSequence() {
 }
 
 void GunCanvas::ToggleOtherCanvases(bool state) {
-  shop_screens::ToggleLevelScreens(state, {gameModeTutCanvas, hordeTimerCanvas, bossHealthCanvas, bulletCountCanvas});
+  shop_screens::ToggleLevelScreens(
+      state, {gameModeTutCanvas, hordeTimerCanvas, bossHealthCanvas, bulletCountCanvas});
 }
 
 bool GunCanvas::CategoryUnlocked(int unlockLevel) { return unlockLevel < SaveManager::HighestLevel(); }
 
 GunType GunCanvas::ShownType() const {
-  if (currentGunCategorySnap && currentGunCategorySnap == sniperRifleScrollRectSnap) return GunType::SniperRifle;
-  if (currentGunCategorySnap && currentGunCategorySnap == assaultRifleScrollRectSnap) return GunType::AssaultRifle;
+  if (currentGunCategorySnap && currentGunCategorySnap == sniperRifleScrollRectSnap)
+    return GunType::SniperRifle;
+  if (currentGunCategorySnap && currentGunCategorySnap == assaultRifleScrollRectSnap)
+    return GunType::AssaultRifle;
   if (!currentGunCategorySnap && currentGunCategory) return currentGunCategory->gunType;
   return GunType::Pistol;
 }
@@ -147,8 +151,9 @@ void GunCanvas::UpdateHeader() {
   SetText(categoryText, currentGunCategory->categoryName);
   gunCategoryLevel = GunLevel(currentGunCategory->gunType);
   for (std::size_t i = 0; i < stars.size(); ++i) SetShown(stars[i], static_cast<int>(i) < gunCategoryLevel);
-  SetText(perkText, "+" + GeneralFormat(currentGunCategory->perkUpgradeStep * static_cast<float>(gunCategoryLevel)) +
-                        " " + currentGunCategory->perkDescription);
+  SetText(perkText,
+          "+" + GeneralFormat(currentGunCategory->perkUpgradeStep * static_cast<float>(gunCategoryLevel)) +
+              " " + currentGunCategory->perkDescription);
 }
 
 void GunCanvas::UpdateGunModels() {
@@ -218,15 +223,16 @@ void GunCanvas::UpdateDisplayedGunStatus() {
   if (currentDisplayedGun) {
     const int id = currentDisplayedGun->id;
     const std::vector<int> guns = SaveManager::Guns();
-    const bool owned = id >= 1 && static_cast<std::size_t>(id) <= guns.size() &&
-                       guns[static_cast<std::size_t>(id - 1)] != 0;
+    const bool owned =
+        id >= 1 && static_cast<std::size_t>(id) <= guns.size() && guns[static_cast<std::size_t>(id - 1)] != 0;
     const bool equipped = owned && id == SaveManager::CurrentGunID();
     SetShown(equippedText, equipped);
     SetText(skinNameText, owned ? currentDisplayedGun->itemName : "");
     SetShown(lockImg, !owned);
     SetShown(equipButton, owned && !equipped);
   }
-  const std::optional<int> cost = currentGunCategory ? currentGunCategory->UpgradeCost(gunCategoryLevel) : std::nullopt;
+  const std::optional<int> cost =
+      currentGunCategory ? currentGunCategory->UpgradeCost(gunCategoryLevel) : std::nullopt;
   if (!cost) {
     SetShown(upgradeGreenButton, false);
     SetShown(upgradeGreyButton, false);

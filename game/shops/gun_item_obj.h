@@ -16,7 +16,9 @@ struct GunItemObj {
   GunType gunType = GunType::Pistol;
 
   static void Reflect(engine::TypeBuilder<GunItemObj>& t) {
-    t.Field("itemName", &GunItemObj::itemName).Field("id", &GunItemObj::id).Field("gunType", &GunItemObj::gunType);
+    t.Field("itemName", &GunItemObj::itemName)
+        .Field("id", &GunItemObj::id)
+        .Field("gunType", &GunItemObj::gunType);
   }
 };
 

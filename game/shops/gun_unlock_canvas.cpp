@@ -21,9 +21,10 @@ void GunUnlockCanvas::Start() {
   SaveManager::SetGunNotification(1);
   if (engine::Camera* camera = engine::Camera::main()) camera->postProcessing = false;
   if (LevelManager* level = LevelManager::instance.Get()) {
-    for (const auto* screen : {&level->enemyCountCanvasRef, &level->retryLevelCanvasRef, &level->levelDisplayCanvasRef,
-                               &level->tutorialCanvasRef, &level->tabsCanvasRef, &level->goldenGunCanvasRef,
-                               &level->currencyCanvasRef, &level->userSettingsCanvasRef, &level->titleCanvasRef}) {
+    for (const auto* screen :
+         {&level->enemyCountCanvasRef, &level->retryLevelCanvasRef, &level->levelDisplayCanvasRef,
+          &level->tutorialCanvasRef, &level->tabsCanvasRef, &level->goldenGunCanvasRef,
+          &level->currencyCanvasRef, &level->userSettingsCanvasRef, &level->titleCanvasRef}) {
       SetShown(*screen, false);
     }
   }
@@ -69,9 +70,7 @@ engine::Sequence GunRVUpgradeCanvas::ShowNoThanks() {
   SetShown(noThanksButton, true);
 }
 
-void GunRVUpgradeCanvas::OnDestroy() {
-  offer_.Cancel();
-}
+void GunRVUpgradeCanvas::OnDestroy() { offer_.Cancel(); }
 
 void GunRVUpgradeCanvas::UpgradeGun() {
   const int highestLevel = SaveManager::HighestLevel();

@@ -58,7 +58,8 @@ void ShopListItem::OnItemClick() {
                                  perk ? perk->text : "");
   }
   int stored = id;
-  if ((itemType == Kind::Hat || itemType == Kind::Glasses) && item_store::EquippedId(itemType) == id) stored = 0;
+  if ((itemType == Kind::Hat || itemType == Kind::Glasses) && item_store::EquippedId(itemType) == id)
+    stored = 0;
   item_store::SetEquippedId(itemType, stored);
   if (categoryRef) categoryRef->UpdateBorder(stored);
   UpdateAllSkinsIfAny();
@@ -95,7 +96,8 @@ void CategoryListItemController::Init(const ShopCategoryObj& cfg) {
       // Rows from the top, centred across the page.
       const int column = index % perRow;
       const int row = index / perRow;
-      const float width = static_cast<float>(perRow) * cellSize.x + static_cast<float>(perRow - 1) * spacing.x;
+      const float width =
+          static_cast<float>(perRow) * cellSize.x + static_cast<float>(perRow - 1) * spacing.x;
       rect->anchorMin = rect->anchorMax = {0.5f, 1};
       rect->pivot = {0, 1};
       rect->sizeDelta = cellSize;

@@ -56,10 +56,12 @@ void PerkManager::CalculatePerks() {
       additionalEnemyKillCoins = step(pistolCategory) * static_cast<float>(SaveManager::PistolLevel());
       break;
     case GunType::SniperRifle:
-      additionalHeadShotCoins = step(sniperRifleCategory) * static_cast<float>(SaveManager::SniperRifleLevel());
+      additionalHeadShotCoins =
+          step(sniperRifleCategory) * static_cast<float>(SaveManager::SniperRifleLevel());
       break;
     case GunType::AssaultRifle:
-      additionalEnemyKillCoins = step(assaultRifleCategory) * static_cast<float>(SaveManager::AssaultRifleLevel());
+      additionalEnemyKillCoins =
+          step(assaultRifleCategory) * static_cast<float>(SaveManager::AssaultRifleLevel());
       break;
   }
 }

@@ -58,7 +58,8 @@ void RandomSkinUnlockCanvas::ShowRandomBullet() {
   } else {
     const std::vector<std::size_t>& pool = late.empty() ? locked : late;
     // The win screen opens this only while a skin is locked; with none the first skin is shown.
-    if (!pool.empty()) index = pool[static_cast<std::size_t>(engine::random::Range(0, static_cast<int>(pool.size())))];
+    if (!pool.empty())
+      index = pool[static_cast<std::size_t>(engine::random::Range(0, static_cast<int>(pool.size())))];
   }
   if (index < tempBullets.size()) tempBullets[index] = 1;
   unlockedBulletID = static_cast<int>(index) + 1;

@@ -16,7 +16,7 @@ struct ShopCategoryObj {
 
   enum class ItemType { Bullet = 0, Hat = 1, Glasses = 2, Top = 3, Bottom = 4 };
 
-  std::string categoryName;  // the page title
+  std::string categoryName;                                           // the page title
   std::vector<std::shared_ptr<const ShopListItemObj>> listItemsObjs;  // in display order
   ItemType itemType = ItemType::Bullet;
 

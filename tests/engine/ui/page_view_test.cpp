@@ -26,7 +26,8 @@ class PageViewTest : public UiTest {
   }
   void Swipe(float fromX, float toX) {
     Down({fromX, 400});
-    for (int step = 1; step <= 10; ++step) MoveTo({fromX + (toX - fromX) * static_cast<float>(step) / 10, 400});
+    for (int step = 1; step <= 10; ++step)
+      MoveTo({fromX + (toX - fromX) * static_cast<float>(step) / 10, 400});
     Up({toX, 400});
   }
 

@@ -44,9 +44,9 @@ class ArmoryTest : public shops_test::ShopsTest {
     return armory;
   }
 
-  std::shared_ptr<Torvex::GunCategoryObj> categories[3] = {shops_test::GunCategory(GunType::Pistol, 0),
-                                                           shops_test::GunCategory(GunType::SniperRifle, 8),
-                                                           shops_test::GunCategory(GunType::AssaultRifle, 16)};
+  std::shared_ptr<Torvex::GunCategoryObj> categories[3] = {
+      shops_test::GunCategory(GunType::Pistol, 0), shops_test::GunCategory(GunType::SniperRifle, 8),
+      shops_test::GunCategory(GunType::AssaultRifle, 16)};
 };
 
 TEST_F(ArmoryTest, FreshProgressShowsThePistolEquippedAndTheFirstUpgradesCost) {

@@ -20,8 +20,9 @@ using Torvex::SaveManager;
 class OffersTest : public shops_test::ShopsTest {
  protected:
   // A slot laid out as the offer's template has it, with an icon per possible item.
-  BuyItemSlot& AddSlot(engine::GameObject& screen, int index, std::vector<std::shared_ptr<const Torvex::ShopListItemObj>> possible,
-                       float cost, bool video = false) {
+  BuyItemSlot& AddSlot(engine::GameObject& screen, int index,
+                       std::vector<std::shared_ptr<const Torvex::ShopListItemObj>> possible, float cost,
+                       bool video = false) {
     auto& object = Child(screen, "Slot" + std::to_string(index), false);
     auto& slot = object.AddComponent<BuyItemSlot>();
     slot.slotIndex = index;
@@ -93,8 +94,11 @@ TEST_F(OffersTest, BuyingTwoSlotsEquipsTheLastAndMarksTheOtherForEquipping) {
 
   const auto gear = Analytics("gear_claimed");
   ASSERT_EQ(gear.size(), 1u);
-  EXPECT_EQ(gear[0]["params"], (nlohmann::json{{"Name", "Crown"}, {"Type", "Hat"}, {"fb_level", 0},
-                                               {"purchase_type", "coins"}, {"total_gears_claimed", 1}}));
+  EXPECT_EQ(gear[0]["params"], (nlohmann::json{{"Name", "Crown"},
+                                               {"Type", "Hat"},
+                                               {"fb_level", 0},
+                                               {"purchase_type", "coins"},
+                                               {"total_gears_claimed", 1}}));
   const auto skins = Analytics("SkinClaimed");
   ASSERT_EQ(skins.size(), 1u);
   EXPECT_EQ(skins[0]["value"], 1.0);
@@ -157,7 +161,8 @@ class RandomSkinTest : public OffersTest {
   Torvex::RandomSkinUnlockCanvas& Open() {
     auto& screen = world->CreateObject("RandomSkinUnlockCanvas");
     auto& canvas = screen.AddComponent<Torvex::RandomSkinUnlockCanvas>();
-    for (int id = 1; id <= 19; ++id) canvas.bulletSkinObjs.push_back(Item(Kind::Bullet, id, "Skin" + std::to_string(id)));
+    for (int id = 1; id <= 19; ++id)
+      canvas.bulletSkinObjs.push_back(Item(Kind::Bullet, id, "Skin" + std::to_string(id)));
     canvas.nothanksButton = &Child(screen, "NoThanks", false);
     canvas.nextButton = &Child(screen, "Next", false);
     Frames(1);
@@ -217,8 +222,10 @@ TEST_F(RandomSkinTest, AClaimStoresTheCopiedListAndEquipsWhileDecliningKeepsEver
   EXPECT_EQ(SaveManager::SkinsClaimed(), 1);
   const auto claims = Analytics("SkinClaimed");
   ASSERT_EQ(claims.size(), 1u);
-  EXPECT_EQ(claims[0]["params"], (nlohmann::json{{"SkinName", "Skin8"}, {"fb_level", 4}, {"purchase_type", "rv"},
-                                                 {"total_skins_claimed", 1}}));
+  EXPECT_EQ(
+      claims[0]["params"],
+      (nlohmann::json{
+          {"SkinName", "Skin8"}, {"fb_level", 4}, {"purchase_type", "rv"}, {"total_skins_claimed", 1}}));
   EXPECT_EQ(Analytics("rv_click").at(0)["params"]["placement_type"], "level_item");
 }
 
@@ -282,8 +289,9 @@ TEST_F(GearDropTest, AClaimedHatIsWornAndCountedWithoutAPurchaseType) {
   ASSERT_TRUE(StepUntil([] { return SaveManager::GearsClaimed() == 1; }, 3));
   EXPECT_EQ(SaveManager::Hats()[1], 1);
   EXPECT_EQ(SaveManager::CurrentHatID(), 2);
-  EXPECT_EQ(Analytics("gear_claimed").at(0)["params"],
-            (nlohmann::json{{"Name", "Beanie"}, {"Type", "Hat"}, {"fb_level", 0}, {"total_gears_claimed", 1}}));
+  EXPECT_EQ(
+      Analytics("gear_claimed").at(0)["params"],
+      (nlohmann::json{{"Name", "Beanie"}, {"Type", "Hat"}, {"fb_level", 0}, {"total_gears_claimed", 1}}));
   canvas->ShowWinCanvas();
   Frames(1);
   EXPECT_EQ(trace.Count("spawn", "screens/WinCanvas"), 1);

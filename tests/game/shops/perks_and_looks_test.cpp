@@ -158,7 +158,8 @@ TEST_F(LooksTest, TheGunIsMatchedByPositionAndTheTrailOnlyAtItsStart) {
   EXPECT_EQ(Shown(guns), ninth);
   SaveManager::SetCurrentTrailID(2);
   hub->UpdateAllSkins();
-  EXPECT_EQ(Shown(trails), (std::vector<bool>{true, false})) << "a new trail shows from the next trail's start";
+  EXPECT_EQ(Shown(trails), (std::vector<bool>{true, false}))
+      << "a new trail shows from the next trail's start";
 }
 
 }  // namespace

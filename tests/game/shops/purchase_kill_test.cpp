@@ -95,7 +95,8 @@ TEST(PurchaseKill, TheCoinsAndTheItemAreStoredTogetherOrNotAtAll) {
     ASSERT_TRUE(reopened.store) << reopened.error;
     engine::Prefs::Install(std::move(reopened.store));
     const int claimed = SaveManager::GearsClaimed();
-    EXPECT_FLOAT_EQ(SaveManager::Coins() + static_cast<float>(claimed), kStartCoins) << "coins and items agree";
+    EXPECT_FLOAT_EQ(SaveManager::Coins() + static_cast<float>(claimed), kStartCoins)
+        << "coins and items agree";
     const std::vector<int> hats = SaveManager::Hats();
     // The round's last stored purchase (number n, from 0) wrote every entry as n % 2.
     const int lastInRound = claimed - lastReported - 1;

@@ -33,7 +33,8 @@ inline std::shared_ptr<Torvex::ShopCategoryObj> Category(Kind kind, int count) {
 }
 
 // A gun category as the shipped data lays it out: seven guns, costs 100, 200, … 600.
-inline std::shared_ptr<Torvex::GunCategoryObj> GunCategory(Torvex::GunType type, int unlockLevel, float step = 2) {
+inline std::shared_ptr<Torvex::GunCategoryObj> GunCategory(Torvex::GunType type, int unlockLevel,
+                                                           float step = 2) {
   auto category = std::make_shared<Torvex::GunCategoryObj>();
   category->gunType = type;
   category->unlockLevel = unlockLevel;
