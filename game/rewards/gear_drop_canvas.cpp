@@ -29,56 +29,19 @@ void GearDropCanvas::Start() {
       SetText(perkDisplay, itemObj->perk);
     }
   }
-  StartSequence("ShowNoThanks", ShowNoThanks());
-}
-
-engine::Sequence GearDropCanvas::ShowNoThanks() {
-  co_await engine::WaitRealSeconds{2.0f};
-  SetShown(nothanksButton, true);
-}
-
-void GearDropCanvas::Update() {
-  const auto* input = world().GetModule<engine::Input>();
-  if (input != nullptr && input->GetKeyDown("R")) Reward();
-}
-
-void GearDropCanvas::Claim() {
-  const int highestLevel = SaveManager::HighestLevel();
-  engine::services::AnalyticsParams params;
-  params["placement_type"] = std::string(kPlacement);
-  params["fb_level"] = highestLevel - 1;
-  // Without an ad manager, or without a video ready, the button does nothing.
-  offer_.Offer(params, static_cast<float>(highestLevel), [this] {
-    if (AdsManager* ads = AdsManager::instance.Get()) ads->TryResetInterstitialTimer();
-    Reward();
-  });
-}
-
-void GearDropCanvas::Reward() {
-  SetShown(claimedText, true);
-  SetShown(nextButton, true);
-  SetShown(claimButton, false);
-  SetShown(nothanksButton, false);
-  if (claimed_) return;
-  claimed_ = true;
-  Grant();
-  if (MissionManager* missions = MissionManager::instance.Get())
-    missions->TryLogMissionEvent(MissionObj::MissionType::UnlockGearRV);
+  VideoClaimScreen::Start();
 }
 
 void GearDropCanvas::Grant() {
-  if (!itemObj) return;
-  const Kind kind = itemObj->listItemType;
-  if (kind != Kind::Bullet && kind != Kind::Hat && kind != Kind::Glasses) return;
-  item_store::SetOwned(kind, itemObj->id);
-  item_store::SetEquippedId(kind, itemObj->id);
-  LogItemClaimed(*itemObj, ItemClaim{});
-}
-
-void GearDropCanvas::NoThanks() {
-  SetShown(claimButton, false);
-  SetShown(nothanksButton, false);
-  SetShown(nextButton, true);
+  // Only bullet skins, hats and glasses drop; the mission counts the claim whatever the item.
+  const Kind kind = itemObj ? itemObj->listItemType : Kind::Trail;
+  if (kind == Kind::Bullet || kind == Kind::Hat || kind == Kind::Glasses) {
+    item_store::SetOwned(kind, itemObj->id);
+    item_store::SetEquippedId(kind, itemObj->id);
+    LogItemClaimed(*itemObj, ItemClaim{});
+  }
+  if (MissionManager* missions = MissionManager::instance.Get())
+    missions->TryLogMissionEvent(MissionObj::MissionType::UnlockGearRV);
 }
 
 void GearDropCanvas::ShowWinCanvas() {
@@ -89,15 +52,9 @@ void GearDropCanvas::ShowWinCanvas() {
 void GearDropCanvas::Reflect(engine::TypeBuilder<GearDropCanvas>& t) {
   t.Field("itemObj", &GearDropCanvas::itemObj)
       .Field("icon", &GearDropCanvas::icon)
-      .Field("nextButton", &GearDropCanvas::nextButton)
-      .Field("claimedText", &GearDropCanvas::claimedText)
-      .Field("claimButton", &GearDropCanvas::claimButton)
-      .Field("nothanksButton", &GearDropCanvas::nothanksButton)
       .Field("winCanvas", &GearDropCanvas::winCanvas)
       .Field("nameDisplay", &GearDropCanvas::nameDisplay)
       .Field("perkDisplay", &GearDropCanvas::perkDisplay)
-      .Operation("Claim", &GearDropCanvas::Claim)
-      .Operation("NoThanks", &GearDropCanvas::NoThanks)
       .Operation("ShowWinCanvas", &GearDropCanvas::ShowWinCanvas);
 }
 

@@ -10,43 +10,26 @@
 #include "engine/scene/template.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/shops/rewarded_offer.h"
 #include "game/shops/shop_list_item_obj.h"
+#include "game/shops/video_claim_screen.h"
 
 namespace Torvex {
 
-class GearDropCanvas : public engine::Component {
+class GearDropCanvas : public VideoClaimScreen {
  public:
-  static constexpr const char* kPlacement = "level_item";
-
   std::shared_ptr<const ShopListItemObj> itemObj;  // set by the handler when it opens the screen
   engine::Ref<engine::Image> icon;
-  engine::Ref<engine::GameObject> nextButton;
-  engine::Ref<engine::GameObject> claimedText;
-  engine::Ref<engine::GameObject> claimButton;
-  engine::Ref<engine::GameObject> nothanksButton;
   std::shared_ptr<const engine::Template> winCanvas;
   engine::Ref<engine::Text> nameDisplay;
   engine::Ref<engine::Text> perkDisplay;
 
-  void Claim();
-  void NoThanks();
   void ShowWinCanvas();
 
   static void Reflect(engine::TypeBuilder<GearDropCanvas>& t);
 
  protected:
   void Start() override;
-  void Update() override;
-  void OnDestroy() override { offer_.Cancel(); }
-
- private:
-  void Reward();
-  void Grant();
-  engine::Sequence ShowNoThanks();
-
-  RewardedOffer offer_;
-  bool claimed_ = false;
+  void Grant() override;
 };
 
 }  // namespace Torvex

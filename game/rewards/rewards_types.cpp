@@ -10,7 +10,7 @@ namespace Torvex {
 void RegisterRewardsTypes() {
   auto& registry = engine::TypeRegistry::Get();
   registry.RegisterComponent<GearDropHandler>("GearDropHandler");
-  registry.RegisterComponent<GearDropCanvas>("GearDropCanvas");
+  registry.RegisterComponent<GearDropCanvas, VideoClaimScreen>("GearDropCanvas");
   registry.RegisterComponent<EquipGearCanvas>("EquipGearCanvas");
 }
 

@@ -27,17 +27,7 @@ constexpr std::size_t kFirstLateIndex = 5;  // bullet IDs 6 and up are offered f
 
 void RandomSkinUnlockCanvas::Start() {
   ShowRandomBullet();
-  StartSequence("ShowNoThanks", ShowNoThanks());
-}
-
-engine::Sequence RandomSkinUnlockCanvas::ShowNoThanks() {
-  co_await engine::WaitRealSeconds{2.0f};
-  SetShown(nothanksButton, true);
-}
-
-void RandomSkinUnlockCanvas::Update() {
-  const auto* input = world().GetModule<engine::Input>();
-  if (input != nullptr && input->GetKeyDown("R")) Reward();
+  VideoClaimScreen::Start();
 }
 
 void RandomSkinUnlockCanvas::ShowRandomBullet() {
@@ -78,38 +68,13 @@ const ShopListItemObj* RandomSkinUnlockCanvas::PickedItem() const {
   return nullptr;
 }
 
-void RandomSkinUnlockCanvas::Claim() {
-  const int highestLevel = SaveManager::HighestLevel();
-  engine::services::AnalyticsParams params;
-  params["placement_type"] = std::string(kPlacement);
-  params["fb_level"] = highestLevel - 1;
-  // Without an ad manager, or without a video ready, the button does nothing.
-  offer_.Offer(params, static_cast<float>(highestLevel), [this] {
-    if (AdsManager* ads = AdsManager::instance.Get()) ads->TryResetInterstitialTimer();
-    Reward();
-  });
-}
-
-void RandomSkinUnlockCanvas::Reward() {
-  SetShown(claimedText, true);
-  SetShown(nextButton, true);
-  SetShown(claimButton, false);
-  SetShown(nothanksButton, false);
-  // A second developer shortcut, or a late second reward, grants nothing more.
-  if (claimed_) return;
-  claimed_ = true;
+void RandomSkinUnlockCanvas::Grant() {
   if (MissionManager* missions = MissionManager::instance.Get())
     missions->TryLogMissionEvent(MissionObj::MissionType::UnlockBulletRV);
   SaveManager::SetBullets(tempBullets);
   SaveManager::SetCurrentBulletID(unlockedBulletID);
   const ShopListItemObj* item = PickedItem();
   LogSkinClaimed(item != nullptr ? item->listItemName : "", ItemClaim{"rv"});
-}
-
-void RandomSkinUnlockCanvas::NoThanks() {
-  SetShown(claimButton, false);
-  SetShown(nothanksButton, false);
-  SetShown(nextButton, true);
 }
 
 void RandomSkinUnlockCanvas::LoadNextLevel() {
@@ -121,15 +86,9 @@ void RandomSkinUnlockCanvas::Reflect(engine::TypeBuilder<RandomSkinUnlockCanvas>
       .Field("bulletSkinParent", &RandomSkinUnlockCanvas::bulletSkinParent)
       .Field("bulletNameDisplay", &RandomSkinUnlockCanvas::bulletNameDisplay)
       .Field("perkDisplay", &RandomSkinUnlockCanvas::perkDisplay)
-      .Field("claimButton", &RandomSkinUnlockCanvas::claimButton)
-      .Field("nothanksButton", &RandomSkinUnlockCanvas::nothanksButton)
-      .Field("nextButton", &RandomSkinUnlockCanvas::nextButton)
-      .Field("claimedText", &RandomSkinUnlockCanvas::claimedText)
       .State("tempBullets", &RandomSkinUnlockCanvas::tempBullets)
       .State("unlockedBulletID", &RandomSkinUnlockCanvas::unlockedBulletID)
       .Operation("ShowRandomBullet", &RandomSkinUnlockCanvas::ShowRandomBullet)
-      .Operation("Claim", &RandomSkinUnlockCanvas::Claim)
-      .Operation("NoThanks", &RandomSkinUnlockCanvas::NoThanks)
       .Operation("LoadNextLevel", &RandomSkinUnlockCanvas::LoadNextLevel);
 }
 

@@ -11,48 +11,34 @@
 #include "engine/core/ref.h"
 #include "engine/core/reflect.h"
 #include "engine/ui/text.h"
-#include "game/shops/rewarded_offer.h"
 #include "game/shops/shop_list_item_obj.h"
+#include "game/shops/video_claim_screen.h"
 
 namespace Torvex {
 
-class RandomSkinUnlockCanvas : public engine::Component {
+class RandomSkinUnlockCanvas : public VideoClaimScreen {
  public:
-  static constexpr const char* kPlacement = "level_item";
-
   // --- level design data ---
   std::vector<std::shared_ptr<const ShopListItemObj>> bulletSkinObjs;
   engine::Ref<engine::GameObject> bulletSkinParent;
   engine::Ref<engine::Text> bulletNameDisplay;
   engine::Ref<engine::Text> perkDisplay;
-  engine::Ref<engine::GameObject> claimButton;
-  engine::Ref<engine::GameObject> nothanksButton;
-  engine::Ref<engine::GameObject> nextButton;
-  engine::Ref<engine::GameObject> claimedText;
 
   // --- run-time state ---
   std::vector<int> tempBullets;  // the owned list read at opening, with the pick set
   int unlockedBulletID = 0;
 
   void ShowRandomBullet();
-  void Claim();
-  void NoThanks();
   void LoadNextLevel();
 
   static void Reflect(engine::TypeBuilder<RandomSkinUnlockCanvas>& t);
 
  protected:
   void Start() override;
-  void Update() override;
-  void OnDestroy() override { offer_.Cancel(); }
+  void Grant() override;
 
  private:
-  void Reward();
-  engine::Sequence ShowNoThanks();
   const ShopListItemObj* PickedItem() const;
-
-  RewardedOffer offer_;
-  bool claimed_ = false;
 };
 
 }  // namespace Torvex

@@ -15,6 +15,7 @@
 #include "game/shops/skin_controllers.h"
 #include "game/shops/skin_identifier.h"
 #include "game/shops/skin_manager.h"
+#include "game/shops/video_claim_screen.h"
 
 namespace Torvex {
 
@@ -49,7 +50,8 @@ void RegisterShopsTypes() {
   registry.RegisterComponent<BulletSkinShopCanvas>("BulletSkinShopCanvas");
   registry.RegisterComponent<BuyItemCanvas>("BuyItemCanvas");
   registry.RegisterComponent<BuyItemSlot>("BuyItemSlot");
-  registry.RegisterComponent<RandomSkinUnlockCanvas>("RandomSkinUnlockCanvas");
+  registry.RegisterComponent<VideoClaimScreen>("VideoClaimScreen");
+  registry.RegisterComponent<RandomSkinUnlockCanvas, VideoClaimScreen>("RandomSkinUnlockCanvas");
 }
 
 }  // namespace Torvex
