@@ -46,7 +46,8 @@ void GearDropCanvas::Grant() {
 
 void GearDropCanvas::ShowWinCanvas() {
   shop_screens::Create(world(), winCanvas ? winCanvas : shop_screens::LevelWinCanvas());
-  shop_screens::TopLevel(gameObject()).SetActive(false);
+  // The screen sits inside the level's gear drop object, which stays.
+  gameObject().SetActive(false);
 }
 
 void GearDropCanvas::Reflect(engine::TypeBuilder<GearDropCanvas>& t) {
