@@ -6,6 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
+#include "engine/prefs/prefs.h"
 #include "engine/services/platform.h"
 #include "game/missions/mission_manager.h"
 #include "game/progress/general_format.h"
@@ -131,6 +132,8 @@ void BuyItemSlot::OnVideoReward() {
 
 void BuyItemSlot::UnlockSkin() {
   if (!selectedSkin || unlocked) return;
+  // The item, its count and its equipping are stored together (with the coins, when bought).
+  engine::PrefsTransaction unlock;
   item_store::SetOwned(selectedSkin->listItemType, selectedSkin->id);
   ItemClaim claim;
   claim.purchaseType = rvClicked ? "rv" : "coins";

@@ -11,6 +11,7 @@
 #include "engine/core/world.h"
 #include "engine/media/camera.h"
 #include "engine/media/mesh_renderer.h"
+#include "engine/prefs/prefs.h"
 #include "engine/scene/instantiate.h"
 #include "engine/ui/image.h"
 #include "game/flow/level_manager.h"
@@ -273,6 +274,8 @@ void GunCanvas::UpgradeGun() {
   const int level = gunCategoryLevel;
   if (level >= kTopGunLevel) return;  // nothing left to unlock
   currentDisplayedGunIndex = level;
+  // The level, the new gun and its equipping are stored together.
+  engine::PrefsTransaction upgrade;
   const GunType type = currentGunCategory->gunType;
   SetGunLevel(type, level + 1);
   const int g = level + kGunsPerCategory * static_cast<int>(type);

@@ -4,6 +4,7 @@
 
 #include "engine/core/input.h"
 #include "engine/core/world.h"
+#include "engine/prefs/prefs.h"
 #include "game/progress/save_manager.h"
 #include "game/services/ads_manager.h"
 #include "game/shops/screen_helpers.h"
@@ -42,6 +43,8 @@ void VideoClaimScreen::Reward() {
   SetShown(nothanksButton, false);
   if (claimed_) return;
   claimed_ = true;
+  // The item, its equipping and its count are stored together.
+  engine::PrefsTransaction claim;
   Grant();
 }
 
