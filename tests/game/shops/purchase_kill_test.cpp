@@ -11,6 +11,7 @@
 #include "engine/prefs/sqlite_prefs_store.h"
 #include "game/progress/save_manager.h"
 #include "game/shops/coin_purchase.h"
+#include "tests/support/pipe_reports.h"
 #include "tests/support/scratch_dir.h"
 
 namespace {
@@ -37,21 +38,9 @@ void InstallStore(const std::filesystem::path& file) {
     });
     if (!bought) _exit(4);
     const int count = i + 1;
-    if (write(reportFd, &count, sizeof count) != static_cast<ssize_t>(sizeof count)) _exit(5);
+    if (!torvex_test::WriteReport(reportFd, count)) _exit(5);
   }
   _exit(0);
-}
-
-std::optional<int> ReadReport(int fd) {
-  int value = 0;
-  auto* bytes = reinterpret_cast<char*>(&value);
-  std::size_t got = 0;
-  while (got < sizeof value) {
-    const ssize_t n = read(fd, bytes + got, sizeof value - got);
-    if (n <= 0) return std::nullopt;
-    got += static_cast<std::size_t>(n);
-  }
-  return value;
 }
 
 TEST(PurchaseKill, TheCoinsAndTheItemAreStoredTogetherOrNotAtAll) {
@@ -81,14 +70,14 @@ TEST(PurchaseKill, TheCoinsAndTheItemAreStoredTogetherOrNotAtAll) {
     const int reports = killAfter(random);
     int last = 0;
     for (int i = 0; i < reports; ++i) {
-      std::optional<int> report = ReadReport(fds[0]);
+      std::optional<int> report = torvex_test::ReadReport<int>(fds[0]);
       ASSERT_TRUE(report) << "the buyer stopped early";
       last = *report;
     }
     ASSERT_EQ(kill(child, SIGKILL), 0);
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
-    while (std::optional<int> report = ReadReport(fds[0])) last = *report;
+    while (std::optional<int> report = torvex_test::ReadReport<int>(fds[0])) last = *report;
     close(fds[0]);
 
     engine::SqlitePrefsOpenResult reopened = engine::OpenSqlitePrefsFile(file);
