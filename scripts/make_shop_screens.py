@@ -337,12 +337,12 @@ def me_root():
 ROOT_NAME = [""]
 
 
-def buy_canvas(name, title, possibles, rv_order, icons_for):
+def buy_canvas(name, title, possibles, rv_orders, icons_for):
     """possibles: the items each of the three slots (500 coins, 900 coins, video) may offer."""
     ROOT_NAME[0] = name
     slots = []
     for i, (x, cost, rv) in enumerate([(-340, 500, False), (0, 900, False), (340, 0, True)]):
-        slot = offer_slot(i, x, possibles[i], rv_order, icons_for(), cost, rv)
+        slot = offer_slot(i, x, possibles[i], rv_orders[i], icons_for(), cost, rv)
         # The slot's buttons press the slot itself.
         path = "/%s/Slots/Slot%d" % (name, i + 1)
         for child in slot["children"]:
@@ -432,13 +432,14 @@ def main():
     dump("screens/EquipGearCanvas", equip_gear_canvas())
     bullets = items("bullets", BULLETS)
     dump("screens/BuyBulletCanvas", buy_canvas("BuyBulletCanvas", "BULLET SHOP", [bullets] * 3,
-                                               {"asset": "data/items/bullets/8"},
+                                               [{"asset": "data/items/bullets/%d" % i} for i in (8, 12, 14)],
                                                lambda: icon_variants("bullets", BULLETS, 0)))
     gear = items("hats", HATS) + items("glasses", GLASSES) + items("tops", TOPS) + items("bottoms", BOTTOMS)
     # The cheap slot always has a hat, the dear one the rest of the wardrobe, the video any of them.
     rest = items("glasses", GLASSES) + items("tops", TOPS) + items("bottoms", BOTTOMS)
     dump("screens/BuyGearCanvas", buy_canvas("BuyGearCanvas", "GEAR SHOP", [items("hats", HATS), rest, gear],
-                                             {"asset": "data/items/hats/3"}, gear_icons))
+                                             [{"asset": "data/items/hats/3"}, {"asset": "data/items/glasses/2"},
+                                              {"asset": "data/items/tops/8"}], gear_icons))
     dump("screens/RandomSkinUnlockCanvas", random_skin_unlock_canvas())
     dump("rewards/GearDrop", gear_drop())
     dump("shops/LookManager", look_manager())

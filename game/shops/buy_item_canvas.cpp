@@ -96,6 +96,13 @@ void BuyItemSlot::OnClick() {
     SetShown(adsDisplay, false);
     return;
   }
+  // Already owned (the same fixed item offered in another slot and bought there): it is put on
+  // without being paid for again.
+  if (item_store::IsOwned(selectedSkin->listItemType, selectedSkin->id)) {
+    ShowBought();
+    OnClick();
+    return;
+  }
   if (isRewardAd) {
     engine::services::AnalyticsParams params;
     LogPlacement(params);
@@ -139,12 +146,16 @@ void BuyItemSlot::UnlockSkin() {
   claim.purchaseType = rvClicked ? "rv" : "coins";
   LogItemClaimed(*selectedSkin, claim);
   if (AdsManager* ads = AdsManager::instance.Get()) ads->TryResetInterstitialTimer();
+  ShowBought();
+  OnClick();
+}
+
+void BuyItemSlot::ShowBought() {
   SetShown(greenButton, false);
   SetShown(costDisplay, false);
   SetShown(purpleButton, true);
   SetShown(statusDisplay, true);
   unlocked = true;
-  OnClick();
 }
 
 void BuyItemSlot::Reflect(engine::TypeBuilder<BuyItemSlot>& t) {

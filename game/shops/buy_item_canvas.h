@@ -77,6 +77,7 @@ class BuyItemSlot : public engine::Component {
  private:
   void LogPlacement(engine::services::AnalyticsParams& params) const;
   void OnVideoReward();
+  void ShowBought();
 
   RewardedOffer offer_;
 };

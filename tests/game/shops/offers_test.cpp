@@ -73,6 +73,23 @@ TEST_F(OffersTest, AtLevelEightEverySlotWithACandidateOffersItsFixedItem) {
   EXPECT_FALSE(exhausted.gameObject().activeSelf()) << "owned hats and trails are no candidates";
 }
 
+TEST_F(OffersTest, TheSameFixedItemBoughtInOneSlotIsNotPaidForAgainInAnother) {
+  SaveManager::SetHighestLevel(8);
+  SaveManager::SetCoins(1000);
+  auto& screen = OfferScreen();
+  BuyItemSlot& first = AddSlot(screen, 0, {Item(Kind::Hat, 1)}, 300);
+  BuyItemSlot& second = AddSlot(screen, 1, {Item(Kind::Hat, 2)}, 500);
+  Show(first);
+  Show(second);
+  first.OnClick();
+  second.OnClick();
+  EXPECT_FLOAT_EQ(SaveManager::Coins(), 700);
+  EXPECT_EQ(SaveManager::GearsClaimed(), 1);
+  EXPECT_EQ(second.statusText->text, "SELECTED");
+  EXPECT_EQ(first.statusText->text, "EQUIP");
+  EXPECT_EQ(SaveManager::CurrentHatID(), 9);
+}
+
 TEST_F(OffersTest, BuyingTwoSlotsEquipsTheLastAndMarksTheOtherForEquipping) {
   SaveManager::SetCoins(1000);
   auto& screen = OfferScreen();
