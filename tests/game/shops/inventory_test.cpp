@@ -11,8 +11,10 @@
 #include "engine/ui/event_system.h"
 #include "game/progress/save_manager.h"
 #include "game/rewards/equip_gear_canvas.h"
+#include "game/screens/bullet_count_canvas.h"
 #include "game/shops/bullet_skin_shop_canvas.h"
 #include "game/shops/inventory.h"
+#include "game/world/boss_health_canvas.h"
 #include "tests/game/shops/shops_test_support.h"
 
 namespace {
@@ -95,6 +97,27 @@ TEST_F(InventoryTest, ThePageViewKeepsTheShownPageAndItsNeighboursLive) {
   for (const auto& page : first.categoryList) live.push_back(page->subScroller->gameObject().activeSelf());
   EXPECT_EQ(live, (std::vector<bool>{false, false, true, true, true, false}));
   EXPECT_EQ(first.categoryText->text, first.categoryList[3]->title);
+}
+
+TEST_F(InventoryTest, TheLookScreenHidesABossLevelsOverlaysAndShowsThemAgainWhenClosed) {
+  auto& boss = world->CreateObject("BossHealthCanvas");
+  boss.AddComponent<Torvex::BossHealthCanvas>();
+  auto& bullets = world->CreateObject("BulletCountCanvas");
+  bullets.AddComponent<Torvex::BulletCountCanvas>();
+  Open("screens/EquipGearCanvas");
+  auto* look = Torvex::EquipGearCanvas::instance.Get();
+  ASSERT_NE(look, nullptr);
+  EXPECT_FALSE(boss.activeSelf());
+  EXPECT_FALSE(bullets.activeSelf());
+  ASSERT_EQ(look->categoryRefs.size(), 4u);
+  look->SelectedCategory(1);
+  EXPECT_EQ(look->categoryRefs[0]->activeSelf(), false);
+  EXPECT_EQ(look->categoryRefs[1]->activeSelf(), true);
+  look->CloseCanvas();
+  Frames(1);
+  EXPECT_TRUE(boss.activeSelf());
+  EXPECT_TRUE(bullets.activeSelf());
+  EXPECT_FALSE(Torvex::EquipGearCanvas::instance);
 }
 
 }  // namespace
