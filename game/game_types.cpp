@@ -10,6 +10,7 @@
 #include "game/screens/home_screens_types.h"
 #include "game/screens/result_screens_types.h"
 #include "game/screens/screens_types.h"
+#include "game/services/services_types.h"
 #include "game/shooter/shooter_types.h"
 #include "game/shops/shops_types.h"
 #include "game/world/kill_cam_types.h"
@@ -33,6 +34,7 @@ void RegisterGameTypes() {
   RegisterShopsTypes();
   RegisterRewardsTypes();
   RegisterDevtoolsTypes();
+  RegisterServicesTypes();
   // Tools type a scenario's initial preferences by the keys the progress store declares.
   engine::automation::SetPrefsTypeResolver(SaveManager::DeclaredType);
 }
