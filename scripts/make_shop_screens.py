@@ -73,7 +73,21 @@ def backdrop(alpha=0.94):
     return node("Backdrop", [rect(stretch=True), {"type": "Image", "color": [0.03, 0.03, 0.08, alpha]}])
 
 
+CLICK = {"type": "ButtonSound", "buttonPressClip": {"clip": "audio/button_click.wav"}}
+
+
+def with_click_sounds(obj):
+    """Every button of the screens clicks when pressed."""
+    comps = obj.get("components", [])
+    if any(c.get("type") == "Button" for c in comps) and not any(c.get("type") == "ButtonSound" for c in comps):
+        comps.append(dict(CLICK))
+    for child in obj.get("children", []):
+        with_click_sounds(child)
+    return obj
+
+
 def dump(path, obj):
+    with_click_sounds(obj)
     full = os.path.join(ROOT, "templates", path + ".json")
     os.makedirs(os.path.dirname(full), exist_ok=True)
     with open(full, "w") as f:

@@ -7,7 +7,6 @@
 #include "engine/core/world.h"
 #include "game/missions/mission_manager.h"
 #include "game/progress/save_manager.h"
-#include "game/services/ads_manager.h"
 #include "game/shops/item_claims.h"
 #include "game/shops/item_store.h"
 #include "game/shops/screen_helpers.h"

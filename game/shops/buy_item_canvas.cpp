@@ -7,11 +7,11 @@
 #include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "engine/prefs/prefs.h"
-#include "engine/services/platform.h"
 #include "game/missions/mission_manager.h"
 #include "game/progress/general_format.h"
 #include "game/progress/save_manager.h"
 #include "game/services/ads_manager.h"
+#include "game/services/app_events.h"
 #include "game/shops/coin_purchase.h"
 #include "game/shops/item_claims.h"
 #include "game/shops/item_store.h"
@@ -24,8 +24,6 @@ namespace {
 using shop_screens::SetShown;
 using shop_screens::SetText;
 using Kind = ShopListItemObj::ShopListItemType;
-
-engine::services::AdMediation& Ads() { return engine::services::Platform::Get().GetAds(); }
 
 }  // namespace
 
@@ -81,12 +79,6 @@ void BuyItemSlot::SetSlot() {
   SetText(perkDisplay, selectedSkin->perk);
 }
 
-void BuyItemSlot::LogPlacement(engine::services::AnalyticsParams& params) const {
-  const bool bullet = selectedSkin && selectedSkin->listItemType == Kind::Bullet;
-  params["placement_type"] = std::string(bullet ? "bullet_shop" : "gear_shop");
-  params["fb_level"] = SaveManager::HighestLevel() - 1;
-}
-
 void BuyItemSlot::OnClick() {
   if (!selectedSkin) return;
   if (unlocked) {
@@ -104,13 +96,15 @@ void BuyItemSlot::OnClick() {
     return;
   }
   if (isRewardAd) {
-    engine::services::AnalyticsParams params;
-    LogPlacement(params);
-    const int highestLevel = SaveManager::HighestLevel();
+    if (!offer_) {
+      const bool bullet = selectedSkin->listItemType == Kind::Bullet;
+      offer_ = std::make_unique<RewardedOffer>(bullet ? Placement::BulletShop : Placement::GearShop,
+                                               RewardedOffer::ResetsCoolDown::No);
+    }
     // rvClicked is set before the offer's first event, as a video may pay in the same frame.
     const bool wasClicked = rvClicked;
     rvClicked = true;
-    switch (offer_.Offer(params, static_cast<float>(highestLevel), [this] { OnVideoReward(); })) {
+    switch (offer_->Show([this] { OnVideoReward(); })) {
       case RewardedOffer::Result::Shown:
         break;
       case RewardedOffer::Result::NoAdManager:
@@ -119,7 +113,7 @@ void BuyItemSlot::OnClick() {
         break;
       case RewardedOffer::Result::NotReady:
         rvClicked = wasClicked;
-        if (AdsManager* ads = AdsManager::instance.Get()) Ads().LoadRewarded(ads->RewardedAdUnitId);
+        if (AdsManager* ads = AdsManager::instance.Get()) ads->LoadRewardedAd();
         break;
     }
     return;

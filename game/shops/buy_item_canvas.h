@@ -12,7 +12,7 @@
 #include "engine/core/reflect.h"
 #include "engine/scene/template.h"
 #include "engine/ui/text.h"
-#include "game/shops/rewarded_offer.h"
+#include "game/services/rewarded_offer.h"
 #include "game/shops/shop_list_item_obj.h"
 
 namespace Torvex {
@@ -72,14 +72,14 @@ class BuyItemSlot : public engine::Component {
 
  protected:
   void Start() override { SetSlot(); }
-  void OnDestroy() override { offer_.Cancel(); }
 
  private:
-  void LogPlacement(engine::services::AnalyticsParams& params) const;
   void OnVideoReward();
   void ShowBought();
 
-  RewardedOffer offer_;
+  // Made with the slot's item: its placement says bullet or gear. UnlockSkin restarts the cool-down,
+  // for coins and video alike, so the offer does not.
+  std::unique_ptr<RewardedOffer> offer_;
 };
 
 }  // namespace Torvex

@@ -6,7 +6,6 @@
 #include "game/flow/level_manager.h"
 #include "game/progress/save_manager.h"
 #include "game/shops/gun_canvas.h"
-#include "game/shops/rewarded_offer.h"
 #include "game/shops/screen_helpers.h"
 
 namespace Torvex {
@@ -70,15 +69,9 @@ engine::Sequence GunRVUpgradeCanvas::ShowNoThanks() {
   SetShown(noThanksButton, true);
 }
 
-void GunRVUpgradeCanvas::OnDestroy() { offer_.Cancel(); }
-
 void GunRVUpgradeCanvas::UpgradeGun() {
-  const int highestLevel = SaveManager::HighestLevel();
-  engine::services::AnalyticsParams params;
-  params["placement_type"] = std::string(kPlacement);
-  params["fb_level"] = highestLevel - 1;
-  const auto result = offer_.Offer(params, static_cast<float>(highestLevel), [this] { Reward(); });
-  if (result == RewardedOffer::Result::NoAdManager) Reward();
+  // Without an ad manager the upgrade is given at once, without events.
+  if (offer_.Show([this] { Reward(); }) == RewardedOffer::Result::NoAdManager) Reward();
 }
 
 void GunRVUpgradeCanvas::Reward() {

@@ -11,8 +11,9 @@
 #include "engine/scene/template.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/text.h"
+#include "game/services/app_events.h"
+#include "game/services/rewarded_offer.h"
 #include "game/shops/gun_category_obj.h"
-#include "game/shops/rewarded_offer.h"
 
 namespace Torvex {
 
@@ -43,8 +44,6 @@ class GunUnlockCanvas : public engine::Component {
 // once. Unlike other offers its reward leaves the interstitial cool-down alone.
 class GunRVUpgradeCanvas : public engine::Component {
  public:
-  static constexpr const char* kPlacement = "gun_upgrade";
-
   engine::Ref<engine::GameObject> noThanksButton;
 
   void UpgradeGun();
@@ -54,13 +53,13 @@ class GunRVUpgradeCanvas : public engine::Component {
 
  protected:
   void Start() override;
-  void OnDestroy() override;
 
  private:
   void Reward();
   engine::Sequence ShowNoThanks();
 
-  RewardedOffer offer_;
+  // Its reward leaves the interstitial cool-down alone.
+  RewardedOffer offer_{Placement::GunUpgrade, RewardedOffer::ResetsCoolDown::No};
 };
 
 }  // namespace Torvex

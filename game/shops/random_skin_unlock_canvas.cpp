@@ -10,7 +10,6 @@
 #include "game/missions/mission_manager.h"
 #include "game/progress/save_manager.h"
 #include "game/screens/win_canvas.h"
-#include "game/services/ads_manager.h"
 #include "game/shops/item_claims.h"
 #include "game/shops/screen_helpers.h"
 #include "game/shops/skin_identifier.h"

@@ -6,7 +6,6 @@
 #include "engine/core/world.h"
 #include "engine/prefs/prefs.h"
 #include "game/progress/save_manager.h"
-#include "game/services/ads_manager.h"
 #include "game/shops/screen_helpers.h"
 
 namespace Torvex {
@@ -26,14 +25,9 @@ void VideoClaimScreen::Update() {
 }
 
 void VideoClaimScreen::Claim() {
-  const int highestLevel = SaveManager::HighestLevel();
-  engine::services::AnalyticsParams params;
-  params["placement_type"] = std::string(kPlacement);
-  params["fb_level"] = highestLevel - 1;
-  offer_.Offer(params, static_cast<float>(highestLevel), [this] {
-    if (AdsManager* ads = AdsManager::instance.Get()) ads->TryResetInterstitialTimer();
-    Reward();
-  });
+  // Without an ad manager, or without a video ready, the button does nothing. A paid video also
+  // restarts the interstitial cool-down.
+  offer_.Show([this] { Reward(); });
 }
 
 void VideoClaimScreen::Reward() {

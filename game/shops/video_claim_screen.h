@@ -7,14 +7,13 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/reflect.h"
-#include "game/shops/rewarded_offer.h"
+#include "game/services/app_events.h"
+#include "game/services/rewarded_offer.h"
 
 namespace Torvex {
 
 class VideoClaimScreen : public engine::Component {
  public:
-  static constexpr const char* kPlacement = "level_item";
-
   engine::Ref<engine::GameObject> claimButton;
   engine::Ref<engine::GameObject> nothanksButton;  // hidden in the template, shown after 2 s
   engine::Ref<engine::GameObject> nextButton;      // hidden in the template
@@ -28,7 +27,6 @@ class VideoClaimScreen : public engine::Component {
  protected:
   void Start() override;
   void Update() override;
-  void OnDestroy() override { offer_.Cancel(); }
   // The reward: shows the claimed state and grants the item the first time.
   void Reward();
   virtual void Grant() = 0;
@@ -36,7 +34,7 @@ class VideoClaimScreen : public engine::Component {
  private:
   engine::Sequence ShowNoThanks();
 
-  RewardedOffer offer_;
+  RewardedOffer offer_{Placement::LevelItem};
   bool claimed_ = false;
 };
 
