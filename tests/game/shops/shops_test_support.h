@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/rewards/rewards_types.h"
+#include "game/screens/screens_types.h"
 #include "game/shops/gun_category_obj.h"
 #include "game/shops/shop_category_obj.h"
 #include "game/shops/shops_types.h"
@@ -58,6 +59,7 @@ class ShopsTest : public result_screens_test::ResultScreenTest {
     ResultScreenTest::SetUp();
     Torvex::RegisterShopsTypes();
     Torvex::RegisterRewardsTypes();
+    Torvex::RegisterScreensTypes();  // the screens' click sounds
   }
 
   int AnalyticsCount(std::string_view name) const { return trace.Count("analytics", name); }
