@@ -70,7 +70,10 @@ def call(target, op, arg=None, component=None):
 
 
 def backdrop(alpha=0.94):
-    return node("Backdrop", [rect(stretch=True), {"type": "Image", "color": [0.03, 0.03, 0.08, alpha]}])
+    """Covers the level, all but the top strip where the coin counter stays in sight."""
+    return node("Backdrop", [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, -130],
+                              "anchoredPosition": [0, -65]},
+                             {"type": "Image", "color": [0.03, 0.03, 0.08, alpha]}])
 
 
 CLICK = {"type": "ButtonSound", "buttonPressClip": {"clip": "audio/button_click.wav"}}
@@ -169,7 +172,7 @@ def gun_canvas():
     me = "/GunCanvas"
     return {"name": "GunCanvas", "components": [{"type": "Canvas", "sortingOrder": 40}, comp], "children": [
         backdrop(),
-        node("Header", [rect((0, 760), (1000, 260))], [
+        node("Header", [rect((0, 715), (1000, 260))], [
             text("Category", "PISTOL", (0, 70), (1000, 100), 84, GOLD),
             node("Stars", [rect((0, -10), (600, 60))], stars),
             text("Perk", "+2 COINS PER KILL", (0, -80), (1000, 60), 44)]),
