@@ -14,6 +14,9 @@
 #include "game/screens/bullet_count_canvas.h"
 #include "game/shops/bullet_skin_shop_canvas.h"
 #include "game/shops/inventory.h"
+#include "game/shops/skin_controllers.h"
+#include "game/shops/skin_identifier.h"
+#include "game/shops/skin_manager.h"
 #include "game/world/boss_health_canvas.h"
 #include "tests/game/shops/shops_test_support.h"
 
@@ -68,6 +71,20 @@ TEST_F(InventoryTest, PressingTheWornHatTakesItOffAndAnotherPutsThatOneOn) {
   hats.listItemsRef[0]->OnItemClick();  // not owned: its lock ignores the press
   EXPECT_TRUE(hats.listItemsRef[0]->lockImage->activeSelf());
   EXPECT_EQ(SaveManager::CurrentHatID(), 3);
+}
+
+TEST_F(InventoryTest, GlassesChosenInTheInventoryShowOnTheFigureAtOnce) {
+  world->CreateObject("LookManager").AddComponent<Torvex::SkinManager>();
+  auto& variants = world->CreateObject("Glasses");
+  for (int id = 1; id <= 4; ++id)
+    world->CreateObject("G" + std::to_string(id), &variants).AddComponent<Torvex::SkinIdentifier>().id = id;
+  world->CreateObject("Face").AddComponent<Torvex::GlassesSkinController>().skinParent = &variants;
+  SaveManager::SetGlasses({0, 1, 0, 0});
+  InventoryController& inventory = Open("screens/EquipGearCanvas");
+  EXPECT_FALSE(variants.Child(1)->activeSelf());
+  inventory.categoryList[1]->listItemsRef[1]->OnItemClick();
+  EXPECT_TRUE(variants.Child(1)->activeSelf()) << "no frame needed";
+  EXPECT_FALSE(variants.Child(0)->activeSelf());
 }
 
 TEST_F(InventoryTest, TheBulletShopPreviewsTheWornBulletAndTrailsCanAlwaysBeChosen) {
