@@ -170,11 +170,18 @@ class Autoplay {
     std::optional<double> winScreenAt;
     std::map<std::string, double> shownAt;
     std::set<std::string> pressed;
+    std::optional<double> missionScreenAt;
     bool asked = false;
     return StepUntil(
         [&] {
           const double now = world_->time().unscaledTime;
           if (!asked && !levelWon) asked = Call("LevelManager", "ReplayLevel");
+          // A complete mission's screen comes first: claim what it offers, then go on to the win screen.
+          if (!missionScreenAt && trace_.Seen("spawn:MissionCanvas", mark)) missionScreenAt = now;
+          if (missionScreenAt && now - *missionScreenAt > 1.0 && CallAll("MissionSlot", "ClaimReward") > 0) {
+            Call("MissionCanvas", "CloseCanvas");
+            missionScreenAt = now + 1e9;
+          }
           for (const FollowUp& screen : FollowUps()) {
             if (asked || pressed.count(screen.type) > 0 || !Shown(screen.type)) continue;
             const double since = shownAt.emplace(screen.type, now).first->second;
@@ -212,16 +219,24 @@ class Autoplay {
 
   // Calls the operation on the first live component of that type (only a shown one, if asked).
   bool Call(const char* type, const char* operation, bool shownOnly = false) {
+    return CallOn(type, operation, 1, shownOnly) > 0;
+  }
+  // Calls it on every live component of that type; answers how many.
+  int CallAll(const char* type, const char* operation) { return CallOn(type, operation, -1); }
+
+  int CallOn(const char* type, const char* operation, int most, bool shownOnly = false) {
     const engine::TypeInfo* info = engine::TypeRegistry::Get().Find(type);
-    if (!info || !info->FindOperation(operation)) return false;
+    if (!info || !info->FindOperation(operation)) return 0;
+    int called = 0;
     for (engine::Component* c : world_->FindAll<engine::Component>()) {
+      if (called == most) break;
       if (shownOnly && (!c->gameObject().activeInHierarchy() || c->destroyPending())) continue;
       if (c->type() && c->type()->IsA(*info)) {
         engine::InvokeOperation(*c, operation, nullptr);
-        return true;
+        ++called;
       }
     }
-    return false;
+    return called;
   }
 
   std::unique_ptr<engine::World> world_;

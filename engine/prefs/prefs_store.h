@@ -36,11 +36,14 @@ class PrefsStore {
   // Every entry, sorted by key (byte order).
   virtual std::vector<PrefsEntry> All() = 0;
 
-  // Writes between the two calls are stored together: a process that dies before the commit has
-  // stored none of them. Reads in between see them. A store that keeps nothing across processes
-  // needs nothing here. Calls do not nest (PrefsTransaction counts the nesting).
-  virtual void BeginTransaction() {}
-  virtual void CommitTransaction() {}
+  // --- writes stored together ---
+  // Between BeginWrites and CommitWrites the writes are seen by reads but stored as one: a process
+  // killed before the commit, or a write refused on the way (the commit then answers false), leaves
+  // every key as it was before BeginWrites. RollbackWrites drops them. Not nested: BeginWrites while
+  // writes are open answers false and changes nothing.
+  virtual bool BeginWrites() = 0;
+  virtual bool CommitWrites() = 0;
+  virtual void RollbackWrites() = 0;
 };
 
 }  // namespace engine

@@ -134,7 +134,7 @@ void BuyItemSlot::OnVideoReward() {
 void BuyItemSlot::UnlockSkin() {
   if (!selectedSkin || unlocked) return;
   // The item, its count and its equipping are stored together (with the coins, when bought).
-  engine::PrefsTransaction unlock;
+  engine::Prefs::Transaction unlock;
   item_store::SetOwned(selectedSkin->listItemType, selectedSkin->id);
   ItemClaim claim;
   claim.purchaseType = rvClicked ? "rv" : "coins";
@@ -142,6 +142,7 @@ void BuyItemSlot::UnlockSkin() {
   if (AdsManager* ads = AdsManager::instance.Get()) ads->TryResetInterstitialTimer();
   ShowBought();
   OnClick();
+  unlock.Commit();
 }
 
 void BuyItemSlot::ShowBought() {

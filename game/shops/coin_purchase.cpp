@@ -7,7 +7,7 @@
 namespace Torvex {
 
 bool BuyWithCoins(float cost, const std::function<void()>& grant) {
-  engine::PrefsTransaction purchase;
+  engine::Prefs::Transaction purchase;
   if (CurrencyManager* accountant = CurrencyManager::instance.Get()) {
     if (!accountant->TakeCoins(cost)) return false;
   } else {
@@ -16,6 +16,7 @@ bool BuyWithCoins(float cost, const std::function<void()>& grant) {
     SaveManager::SetCoins(remaining);
   }
   if (grant) grant();
+  purchase.Commit();
   return true;
 }
 

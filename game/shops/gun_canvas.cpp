@@ -275,7 +275,7 @@ void GunCanvas::UpgradeGun() {
   if (level >= kTopGunLevel) return;  // nothing left to unlock
   currentDisplayedGunIndex = level;
   // The level, the new gun and its equipping are stored together.
-  engine::PrefsTransaction upgrade;
+  engine::Prefs::Transaction upgrade;
   const GunType type = currentGunCategory->gunType;
   SetGunLevel(type, level + 1);
   const int g = level + kGunsPerCategory * static_cast<int>(type);
@@ -298,6 +298,7 @@ void GunCanvas::UpgradeGun() {
     SaveManager::SetGunTutorialDone(1);
     SetShown(upgradeTutContent, false);
   }
+  upgrade.Commit();
 }
 
 engine::Sequence GunCanvas::UnlockGunAnim(int gunIndex) {

@@ -38,8 +38,9 @@ void VideoClaimScreen::Reward() {
   if (claimed_) return;
   claimed_ = true;
   // The item, its equipping and its count are stored together.
-  engine::PrefsTransaction claim;
+  engine::Prefs::Transaction claim;
   Grant();
+  claim.Commit();
 }
 
 void VideoClaimScreen::NoThanks() {
