@@ -41,7 +41,7 @@ float WalkAnimationSpeed(bool moving, const MovementSettings& settings) {
   return settings.moveSpeed.x <= 1.5f ? 1.5f : 3.0f;
 }
 
-std::string KillPopupAmount(float coins) { return "+" + GeneralFormat(coins); }
+std::string KillPopupAmount(float coins) { return std::string("+").append(GeneralFormat(coins)); }
 
 // --- creation and start ---
 

@@ -95,6 +95,23 @@ TEST_F(ValidateCommand, EveryFaultyReferenceIsReportedWhereverItStands) {
       << outcome.err;
 }
 
+TEST_F(ValidateCommand, AnEmptyBuildListAndTheGamesOwnRulesAreErrors) {
+  content_.Write("build.json", R"({"scenes": []})");
+  Outcome outcome = RunValidate({Dir()});
+  EXPECT_EQ(outcome.code, 1);
+  EXPECT_NE(outcome.err.find("build.json: field 'scenes': the build list is empty"), std::string::npos)
+      << outcome.err;
+
+  content_.Write("build.json", R"({"scenes": ["Level1"]})");
+  std::ostringstream out, err;
+  const int code = RunValidateCommand({Dir()}, out, err, {}, [](const std::filesystem::path&) {
+    return std::vector<std::string>{"scenes/Level1.json: a rule of the game"};
+  });
+  EXPECT_EQ(code, 1);
+  EXPECT_NE(err.str().find("scenes/Level1.json: a rule of the game\n1 error in"), std::string::npos)
+      << err.str();
+}
+
 TEST_F(ValidateCommand, ExitStatusTellsUsageAndMissingContentApart) {
   struct Case {
     std::vector<std::string> args;
