@@ -80,7 +80,7 @@ void BM_CheckScene(benchmark::State& state) {
   using nlohmann::json;
   json objects = json::array();
   for (int i = 0; i < state.range(0); ++i) {
-    objects.push_back({{"name", "O" + std::to_string(i)},
+    objects.push_back({{"name", std::string("O").append(std::to_string(i))},
                        {"position", {i, 0, 0}},
                        {"components", {{{"type", "Linked"}, {"index", i}}}}});
   }

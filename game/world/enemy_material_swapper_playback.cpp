@@ -14,9 +14,10 @@ void EnemyMaterialSwapperPlayback::Start() {
 void EnemyMaterialSwapperPlayback::Update() {
   if (hit) return;
   engine::PhysicsWorld::Of(world()).OverlapSphere(transform().position(), kHitRadius, nearby_);
+  const bool explosions = ExplosionController::existing() > 0;
   for (engine::Collider* collider : nearby_) {
     engine::GameObject& other = collider->gameObject();
-    if (other.CompareTag("Bullet") || other.GetComponent<ExplosionController>() != nullptr) {
+    if (other.CompareTag("Bullet") || (explosions && other.GetComponent<ExplosionController>() != nullptr)) {
       hit = true;
       if (renderer) renderer->SetSharedMaterial(deathMat);
       return;
