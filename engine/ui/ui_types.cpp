@@ -13,6 +13,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/sprite_loader.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_pulse.h"
 
 namespace engine {
 
@@ -31,6 +32,7 @@ void RegisterUiTypes() {
   registry.RegisterComponent<Scrollbar, Selectable>("Scrollbar");
   registry.RegisterComponent<ScrollRect>("ScrollRect");
   registry.RegisterComponent<PageView>("PageView");
+  registry.RegisterComponent<UiPulse>("UiPulse");
   RegisterSpriteLoader();
 }
 
