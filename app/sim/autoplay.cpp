@@ -2,8 +2,10 @@
 
 #include <cstdio>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 
 #include "app/cli/command_line.h"
 #include "app/runtime/game_runtime.h"
@@ -145,13 +147,34 @@ class Autoplay {
     }
   }
 
-  // After a win: through the win screen to the next level, pressing Next once it has shown for a
-  // moment; after a loss: the same level again.
+  // The screens that may come between a win and the win screen, and the buttons a player who wants
+  // to go on presses on each (declining what costs a video). The last one leads to the next level.
+  struct FollowUp {
+    const char* type;
+    std::vector<const char*> presses;
+    bool loadsNextLevel = false;
+  };
+  static const std::vector<FollowUp>& FollowUps() {
+    static const std::vector<FollowUp> screens = {
+        {"GunUnlockCanvas", {"NextButton"}},
+        {"GunRVUpgradeCanvas", {"NoThanks"}},
+        {"GunCanvas", {"CloseCanvas"}},
+        {"BuyItemCanvas", {"CloseCanvas"}},
+        {"GearDropCanvas", {"NoThanks", "ShowWinCanvas"}},
+        {"RandomSkinUnlockCanvas", {"NoThanks", "LoadNextLevel"}, true},
+    };
+    return screens;
+  }
+
+  // After a win: through the follow-up screens and the win screen to the next level, pressing each
+  // once it has shown for a moment; after a loss: the same level again.
   // `shotSeconds`: how long the level was played; the kill-cam replays that much before the screens.
   bool MoveOn(bool levelWon, double shotSeconds) {
     const std::size_t mark = trace_.Mark();
     const double start = world_->time().unscaledTime;
     std::optional<double> winScreenAt;
+    std::map<std::string, double> shownAt;
+    std::set<std::string> pressed;
     std::optional<double> missionScreenAt;
     bool asked = false;
     return StepUntil(
@@ -172,6 +195,15 @@ class Autoplay {
             winScreenAt = now;
             ++winScreens_;
           }
+          for (const FollowUp& screen : FollowUps()) {
+            if (asked || pressed.count(screen.type) > 0 || !Shown(screen.type)) continue;
+            const double since = shownAt.emplace(screen.type, now).first->second;
+            if (now - since < 1.0) continue;
+            out_ << "  " << screen.type << "\n";
+            for (const char* press : screen.presses) Call(screen.type, press, true);
+            pressed.insert(screen.type);
+            if (screen.loadsNextLevel) asked = true;
+          }
           if (!asked && winScreenAt && now - *winScreenAt > 3.0) asked = Call("WinCanvas", "PlayNextLevel");
           if (!asked && now - start > 20.0 + shotSeconds) {
             // No win screen came: the player would be stuck here.
@@ -191,17 +223,31 @@ class Autoplay {
     return false;
   }
 
-  // Calls the operation on the first live component of that type.
-  bool Call(const char* type, const char* operation) { return CallOn(type, operation, 1) > 0; }
+  // Whether a component of that type is on screen (its object active).
+  bool Shown(const char* type) {
+    const engine::TypeInfo* info = engine::TypeRegistry::Get().Find(type);
+    if (!info) return false;
+    for (engine::Component* c : world_->FindAll<engine::Component>()) {
+      if (c->type() && c->type()->IsA(*info) && c->gameObject().activeInHierarchy() && !c->destroyPending())
+        return true;
+    }
+    return false;
+  }
+
+  // Calls the operation on the first live component of that type (only a shown one, if asked).
+  bool Call(const char* type, const char* operation, bool shownOnly = false) {
+    return CallOn(type, operation, 1, shownOnly) > 0;
+  }
   // Calls it on every live component of that type; answers how many.
   int CallAll(const char* type, const char* operation) { return CallOn(type, operation, -1); }
 
-  int CallOn(const char* type, const char* operation, int most) {
+  int CallOn(const char* type, const char* operation, int most, bool shownOnly = false) {
     const engine::TypeInfo* info = engine::TypeRegistry::Get().Find(type);
     if (!info || !info->FindOperation(operation)) return 0;
     int called = 0;
     for (engine::Component* c : world_->FindAll<engine::Component>()) {
       if (called == most) break;
+      if (shownOnly && (!c->gameObject().activeInHierarchy() || c->destroyPending())) continue;
       if (c->type() && c->type()->IsA(*info)) {
         engine::InvokeOperation(*c, operation, nullptr);
         ++called;
