@@ -11,6 +11,7 @@
 #include "game/screens/screens_types.h"
 #include "game/shooter/shooter_types.h"
 #include "game/world/kill_cam_types.h"
+#include "game/world/level_kinds_types.h"
 #include "game/world/world_types.h"
 
 namespace Torvex {
@@ -43,6 +44,7 @@ void RegisterGameTypes() {
   RegisterShooterTypes();
   RegisterWorldTypes();
   RegisterKillCamTypes();
+  RegisterLevelKindsTypes();
   RegisterScreensTypes();
   RegisterHomeScreensTypes();
   RegisterResultScreensTypes();

@@ -12,6 +12,7 @@
 #include "engine/replay/replay_object.h"
 #include "engine/replay/replay_recorder.h"
 #include "engine/scene/content_root.h"
+#include "engine/destruction/breakable_glass.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/services/services_module.h"
 #include "engine/ui/event_system.h"
@@ -25,6 +26,7 @@ void RegisterAllTypes() {
   if (done) return;
   done = true;
   engine::RegisterPhysicsTypes();
+  engine::RegisterDestructionTypes();
   engine::RegisterReplayTypes();
   engine::RegisterUiTypes();
   engine::RegisterMediaTypes();

@@ -96,6 +96,7 @@ class BarrelTwinTest : public PropTwinTest {
 TEST_F(BarrelTwinTest, TheBarrelStandsIntactAndBlowsUpAgainOnlyForTheReplayedBullet) {
   Frames(1);
   EXPECT_FALSE(explosion->activeSelf()) << "the shot's explosion does not linger into the replay";
+  const int soundsBefore = Sounds("audio/explosion_replay.wav");  // the lingering one sounded as it was made
 
   // A bullet that is not the replayed one (no twin) leaves the barrel alone.
   Move(Mover("OtherBullet", "Bullet"), {-3, 1, 5}, {3, 1, 5});
@@ -106,7 +107,7 @@ TEST_F(BarrelTwinTest, TheBarrelStandsIntactAndBlowsUpAgainOnlyForTheReplayedBul
   EXPECT_TRUE(explosion->activeSelf());
   EXPECT_TRUE(explosion->GetComponent<engine::Collider>()->enabled());
   EXPECT_TRUE(particles->isPlaying());
-  EXPECT_EQ(Sounds("audio/explosion_replay.wav"), 1);
+  EXPECT_EQ(Sounds("audio/explosion_replay.wav") - soundsBefore, 1) << "shown again, it sounds once";
   EXPECT_EQ(Sounds("audio/explosion_slowmo.wav"), 0);
   EXPECT_FALSE(barrel->GetComponent<engine::MeshRenderer>()->enabled());
   EXPECT_FALSE(barrel->GetComponent<engine::Collider>()->enabled());
