@@ -38,7 +38,8 @@ void BreakableGlass::Shatter(Vec3 from) {
   Vec3 through = center - from;
   through = through.SqrLength() > 0 ? through.Normalized() : transform().forward();
   const Vec3 right = transform().right(), up = transform().up();
-  const Vec3 piece{size.x / static_cast<float>(cols), size.y / static_cast<float>(rowCount), splinterThickness};
+  const Vec3 piece{size.x / static_cast<float>(cols), size.y / static_cast<float>(rowCount),
+                   splinterThickness};
 
   World::Batch batch(world());
   splinterCount = 0;

@@ -24,8 +24,8 @@ class BreakableGlass final : public Component {
   std::string breakerTag = "Bullet";
   int columns = 3;
   int rows = 3;
-  float splinterSpeed = 4;       // along the breaker's path, units per second of scaled time
-  float splinterLifetime = 3;    // seconds of scaled time
+  float splinterSpeed = 4;     // along the breaker's path, units per second of scaled time
+  float splinterLifetime = 3;  // seconds of scaled time
   float splinterThickness = 0.05f;
 
   // --- state ---

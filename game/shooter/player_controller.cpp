@@ -111,11 +111,14 @@ engine::Sequence PlayerController::ShootGoldenBullets() {
       audioSource->clip = slowMoFire;
       if (SaveManager::SoundOn() == 1) audioSource->Play();
     }
-    const engine::Vec3 muzzle = goldenGunPoint ? goldenGunPoint->transform().position() : transform().position();
+    const engine::Vec3 muzzle =
+        goldenGunPoint ? goldenGunPoint->transform().position() : transform().position();
     if (muzzleFlash) engine::Instantiate(world(), *muzzleFlash, muzzle, engine::Quat::Identity());
     if (goldenBullet) {
-      engine::GameObject& shot = engine::Instantiate(world(), *goldenBullet, muzzle, engine::Quat::Identity());
-      if (auto* golden = shot.GetComponentInChildren<GoldenBulletController>(true)) golden->ChaseEnemy(enemies[i].Get());
+      engine::GameObject& shot =
+          engine::Instantiate(world(), *goldenBullet, muzzle, engine::Quat::Identity());
+      if (auto* golden = shot.GetComponentInChildren<GoldenBulletController>(true))
+        golden->ChaseEnemy(enemies[i].Get());
     }
     co_await engine::WaitRealSeconds{0.5f};
   }

@@ -26,7 +26,8 @@ void GoldenGunCanvas::Awake() { instance = this; }
 void GoldenGunCanvas::Start() {
   // Nothing to offer where the golden gun has no place: a horde, or a level that teaches the shot.
   // A skip grant already running keeps the screen for its activation display.
-  if (!activating && (HordeModeController::instance || TutorialCanvas::instance)) gameObject().SetActive(false);
+  if (!activating && (HordeModeController::instance || TutorialCanvas::instance))
+    gameObject().SetActive(false);
 }
 
 void GoldenGunCanvas::LogOffer(const char* name) const {

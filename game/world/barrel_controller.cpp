@@ -21,7 +21,8 @@ void BarrelController::OnTriggerEnter(engine::Collider& other) {
   // From the kill-cam on, the twin re-enacts the blast.
   if (playback || exploded) return;
   const engine::GameObject& hitter = other.gameObject();
-  if (hitter.GetComponent<BulletController>() == nullptr && hitter.GetComponent<GoldenBulletController>() == nullptr)
+  if (hitter.GetComponent<BulletController>() == nullptr &&
+      hitter.GetComponent<GoldenBulletController>() == nullptr)
     return;
   exploded = true;
   if (explosionFX) {

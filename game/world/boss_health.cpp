@@ -27,7 +27,8 @@ void BossHealth::TakeHealth(float amount, engine::Vec3 dir, float mag) {
   } else {
     currentHealth = 0;
     if (auto* enemy = GetComponent<EnemyController>()) enemy->Die(dir, mag);
-    if (MissionManager::instance) MissionManager::instance->TryLogMissionEvent(MissionObj::MissionType::KillBoss);
+    if (MissionManager::instance)
+      MissionManager::instance->TryLogMissionEvent(MissionObj::MissionType::KillBoss);
   }
   if (healthDisplay) healthDisplay->UpdateDisplay(Fraction());
   if (audioSource) {

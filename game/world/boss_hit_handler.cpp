@@ -22,8 +22,7 @@ void BossHitHandler::OnHit(float amount, engine::Vec3 bloodSpawnPoint, engine::V
 }
 
 void BossHitHandler::Reflect(engine::TypeBuilder<BossHitHandler>& t) {
-  t.Field("healthRef", &BossHitHandler::healthRef)
-      .Field("bloodFX", &BossHitHandler::bloodFX);
+  t.Field("healthRef", &BossHitHandler::healthRef).Field("bloodFX", &BossHitHandler::bloodFX);
 }
 
 void BossVitalPointHandler::OnVitalPointHit() {

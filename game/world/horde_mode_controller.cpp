@@ -47,7 +47,8 @@ engine::Sequence HordeModeController::CountdownCo() {
 
 void HordeModeController::StopTimer() {
   StopSequence("CountdownCo");
-  if (MissionManager::instance) MissionManager::instance->TryLogMissionEvent(MissionObj::MissionType::HordeComplete);
+  if (MissionManager::instance)
+    MissionManager::instance->TryLogMissionEvent(MissionObj::MissionType::HordeComplete);
 }
 
 void HordeModeController::OnPlayback() {

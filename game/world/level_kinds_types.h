@@ -1,5 +1,6 @@
 #pragma once
-// Registers the level kinds with the type registry: props and hazards, the boss battle, horde mode and the golden gun offer.
+// Registers the level kinds with the type registry: props and hazards, the boss battle, horde mode and the
+// golden gun offer.
 
 namespace Torvex {
 

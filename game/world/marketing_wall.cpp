@@ -30,7 +30,8 @@ void MarketingWall::OnTriggerEnter(engine::Collider& other) {
     if (wowFace) wowFace->SetActive(true);
     if (bullet && hitFX) Spawn(*this, "hitFX", hitFX, hitter.transform().position());
   }
-  if (hitter.CompareTag("Enemy")) PropKill(hitter, PushNormal(transform().position(), hitter.transform().position()), pushbackForce);
+  if (hitter.CompareTag("Enemy"))
+    PropKill(hitter, PushNormal(transform().position(), hitter.transform().position()), pushbackForce);
 }
 
 void MarketingWall::OnPlayBack() {
