@@ -11,6 +11,8 @@
 #include "game/shooter/shooter_types.h"
 #include "game/world/barrel_controller.h"
 #include "game/world/barrel_controller_playback.h"
+#include "engine/destruction/breakable_glass.h"
+#include "game/world/breakable_window_controller.h"
 #include "game/world/car_controller.h"
 #include "game/world/crate_controller.h"
 #include "game/world/crate_controller_playback.h"
@@ -302,6 +304,39 @@ TEST_F(PropsTest, AShootableSwitchBurstsOnceAndItsTwinBurstsAgainInTheKillCam) {
   EXPECT_TRUE(button.GetComponent<engine::MeshRenderer>()->enabled()) << "whole again for the replay";
   SweepBullet({0, 1.5f, 8}, {0, 1.5f, 12});
   EXPECT_EQ(trace.Count("spawn", "effects/SwitchBurst"), 2) << "burst again by the twin only";
+}
+
+// --- breakable windows ---
+
+TEST_F(PropsTest, AWindowShattersOnceInPlayAndItsReplayPaneShattersAgainInTheKillCam) {
+  engine::RegisterDestructionTypes();
+  auto pane = [&](const std::string& name, bool active) -> engine::BreakableGlass& {
+    engine::World::Batch batch(*world);
+    engine::GameObject& object = world->CreateObject(name);
+    object.transform().SetPosition({0, 1.5f, 10});
+    object.transform().SetLocalScale({2, 2, 0.05f});
+    object.AddComponent<engine::MeshRenderer>();
+    object.AddComponent<engine::BoxCollider>().SetTrigger(true);
+    object.SetActive(active);
+    return object.AddComponent<engine::BreakableGlass>();
+  };
+  engine::BreakableGlass& live = pane("NormalWindow", true);
+  engine::BreakableGlass& replay = pane("ReplayWindow", false);
+  auto& window = world->CreateObject("Window").AddComponent<Torvex::BreakableWindowController>();
+  window.normalWindow = &live.gameObject();
+  window.replayWindow = &replay.gameObject();
+  Frames(1);
+
+  SweepBullet({0, 1.5f, 8}, {0, 1.5f, 12});
+  EXPECT_TRUE(live.shattered);
+  EXPECT_FALSE(replay.shattered);
+
+  lm->onPlayBack.Raise();
+  EXPECT_FALSE(live.gameObject().activeSelf());
+  EXPECT_TRUE(replay.gameObject().activeSelf());
+  Frames(1);
+  SweepBullet({0, 1.5f, 8}, {0, 1.5f, 12});
+  EXPECT_TRUE(replay.shattered) << "the replayed bullet shatters the glass again";
 }
 
 // --- hand-over to the twins ---
