@@ -20,6 +20,8 @@
 #include "game/world/civilian_controller.h"
 #include "game/world/destroy_bullet_tag.h"
 #include "game/world/enemy_bullet_controller.h"
+#include "game/world/barrel_controller.h"
+#include "game/world/car_controller.h"
 #include "game/world/enemy_controller.h"
 
 namespace Torvex {
@@ -81,6 +83,29 @@ float StateOf(const engine::Component& component, std::string_view field, float 
   } catch (const std::exception&) {
     return fallback;
   }
+}
+
+bool FlagOf(const engine::Component& component, std::string_view field) {
+  try {
+    const nlohmann::json value = engine::InspectComponent(component, field);
+    return value.is_boolean() && value.get<bool>();
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+// Whether the barrel's explosion, once shown, would reach a living enemy.
+bool BarrelReachesAnEnemy(engine::World& world, const BarrelController& barrel) {
+  const engine::GameObject* blast = barrel.explosionFX.Get();
+  const auto* zone = blast != nullptr ? blast->GetComponent<engine::SphereCollider>() : nullptr;
+  if (zone == nullptr) return false;
+  const engine::Vec3 center = barrel.fxPoint ? barrel.fxPoint->transform().position() : barrel.transform().position();
+  const float reach = zone->radius() * blast->transform().lossyScale().x;
+  for (const EnemyController* enemy : world.FindAll<EnemyController>()) {
+    if (enemy->IsDead()) continue;
+    if ((enemy->transform().position() - center).Length() < reach) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -178,6 +203,9 @@ void BulletAutopilot::WaitForBullet() {
     fingerHeld_ = false;
     return;
   }
+  // The golden gun shoots by itself; there is no bullet to wait for.
+  const PlayerController* player = PlayerController::instance.Get();
+  if (player != nullptr && FlagOf(*player, "golden")) return;
   if (phaseFrames_ > kTapGraceFrames && !firedThroughOperation_) FireThroughOperation();
 }
 
@@ -217,8 +245,21 @@ bool BulletAutopilot::PickTarget(engine::World& world, engine::Vec3 from, engine
       target = point;
     }
   };
+  // A barrel whose blast would reach a living enemy comes first: one hit, several kills.
+  for (const BarrelController* barrel : world.FindAll<BarrelController>()) {
+    if (barrel->exploded || !BarrelReachesAnEnemy(world, *barrel)) continue;
+    autopilot::Box box;
+    const auto* collider = barrel->GetComponent<engine::Collider>();
+    consider(collider != nullptr && BoundsOf(*collider, box) ? Center(box) : barrel->transform().position());
+  }
+  if (best < 1e30f) return true;
   for (const EnemyController* enemy : world.FindAll<EnemyController>()) {
     if (!enemy->IsDead() && !enemy->destroyPending()) consider(AimPointOf(*enemy));
+  }
+  // The car marked last wins the level when it blows up.
+  for (const CarController* car : world.FindAll<CarController>()) {
+    if (!car->isLastCar || FlagOf(*car, "diabled")) continue;
+    consider(car->transform().position() + engine::Vec3{0, 0.8f, 0});
   }
   for (const EnemyBulletController* shot : world.FindAll<EnemyBulletController>()) {
     if (shot->destroyPending() || shot->gameObject().destroyPending()) continue;

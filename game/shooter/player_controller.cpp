@@ -26,7 +26,7 @@ void PlayerController::Start() {
 }
 
 void PlayerController::StartGameShootBullet() {
-  if (shot || disabled) return;
+  if (shot || disabled || golden) return;
   if (LevelManager::instance) LevelManager::instance->OnBulletShot();
   // Everything the kill-cam shows is recorded from this moment.
   engine::ReplayRecorder::For(world()).BeginRecording();
@@ -72,6 +72,7 @@ void PlayerController::OnPlayBack() {
 }
 
 void PlayerController::GoldenExperience() {
+  golden = true;
   if (LevelManager::instance) LevelManager::instance->GoldenExperienceClicked();
   StartSequence("DrawGoldenGunCo", DrawGoldenGunCo());
 }
@@ -163,6 +164,7 @@ void PlayerController::Reflect(engine::TypeBuilder<PlayerController>& t) {
       .Field("replayFire", &PlayerController::replayFire)
       .State("shot", &PlayerController::shot)
       .State("disabled", &PlayerController::disabled)
+      .State("golden", &PlayerController::golden)
       .State("anim", &PlayerController::anim)
       .State("enemies", &PlayerController::enemies)
       .State("endAnimDone", &PlayerController::endAnimDone)

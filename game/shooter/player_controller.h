@@ -69,6 +69,7 @@ class PlayerController final : public engine::Component {
 
   bool shot = false;
   bool disabled = false;
+  bool golden = false;  // the golden gun fires instead of the bullet
   engine::Ref<engine::Animator> anim;
   engine::Connections connections_;
 };
