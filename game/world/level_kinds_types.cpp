@@ -1,6 +1,9 @@
 #include "game/world/level_kinds_types.h"
 
 #include "engine/core/reflect.h"
+#include "game/rewards/briefcase.h"
+#include "game/rewards/golden_chest_canvas.h"
+#include "game/rewards/golden_key_handler.h"
 #include "game/shops/golden_gun_canvas.h"
 #include "game/world/barrel_controller.h"
 #include "game/world/boss_battle_manager.h"
@@ -44,6 +47,11 @@ void RegisterLevelKindsTypes() {
   registry.RegisterComponent<BossBattleManager>("BossBattleManager");
   registry.RegisterComponent<HordeModeController>("HordeModeController");
   registry.RegisterComponent<GoldenGunCanvas>("GoldenGunCanvas");
+  registry.RegisterComponent<BriefcaseHandler>("BriefcaseHandler");
+  registry.RegisterComponent<BriefcaseCanvas>("BriefcaseCanvas");
+  registry.RegisterComponent<GoldenKeyHandler>("GoldenKeyHandler");
+  registry.RegisterComponent<GoldenChestSlot>("GoldenChestSlot");
+  registry.RegisterComponent<GoldenChestCanvas>("GoldenChestCanvas");
 }
 
 }  // namespace Torvex
