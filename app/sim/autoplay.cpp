@@ -148,10 +148,15 @@ class Autoplay {
     const double start = world_->time().unscaledTime;
     std::optional<double> winScreenAt;
     bool asked = false;
+    bool chestOpened = false;
     return StepUntil(
         [&] {
           const double now = world_->time().unscaledTime;
           if (!asked && !levelWon) asked = Call("LevelManager", "ReplayLevel");
+          // Reward screens before the win screen: the free chest, then on; the briefcase declined.
+          if (!chestOpened && now - start > 1.0 && Call("GoldenChestSlot", "UnlockChest")) chestOpened = true;
+          if (chestOpened && now - start > 2.0) Call("GoldenChestCanvas", "CloseCanvas");
+          if (now - start > 3.0) Call("BriefcaseCanvas", "CloseCanvas");
           if (!asked && !winScreenAt && trace_.Seen("spawn:WinCanvas", mark)) winScreenAt = now;
           if (!asked && winScreenAt && now - *winScreenAt > 3.0) asked = Call("WinCanvas", "PlayNextLevel");
           if (!asked && now - start > 20.0) asked = Call("LevelManager", "PlayNextLevel");

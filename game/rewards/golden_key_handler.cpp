@@ -14,7 +14,7 @@ void GoldenKeyHandler::SetKey() {
     return;
   }
   if (goldenKey) goldenKey->SetActive(true);
-  if (auto* enemy = GetComponent<EnemyController>())
+  if (auto* enemy = GetComponentInParent<EnemyController>())
     death_ = enemy->onDeath.Attach([this] { OnCarrierDeath(); });
 }
 
