@@ -21,6 +21,7 @@
 #include "game/world/prop_motions.h"
 #include "game/world/see_through_wall_controller.h"
 #include "game/world/switch_destroy_handler.h"
+#include "game/world/vip_level.h"
 
 namespace Torvex {
 
@@ -52,6 +53,9 @@ void RegisterLevelKindsTypes() {
   registry.RegisterComponent<GoldenKeyHandler>("GoldenKeyHandler");
   registry.RegisterComponent<GoldenChestSlot>("GoldenChestSlot");
   registry.RegisterComponent<GoldenChestCanvas>("GoldenChestCanvas");
+  registry.RegisterComponent<VIPLevelManager>("VIPLevelManager");
+  registry.RegisterComponent<VIPCanvas>("VIPCanvas");
+  registry.RegisterComponent<VIPEnemyHandler>("VIPEnemyHandler");
 }
 
 }  // namespace Torvex
