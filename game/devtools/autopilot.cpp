@@ -15,13 +15,14 @@
 #include "engine/ui/rect_transform.h"
 #include "game/flow/level_manager.h"
 #include "game/progress/save_manager.h"
+#include "game/shooter/bow_controller.h"
 #include "game/shooter/bullet_controller.h"
 #include "game/shooter/player_controller.h"
+#include "game/world/barrel_controller.h"
+#include "game/world/car_controller.h"
 #include "game/world/civilian_controller.h"
 #include "game/world/destroy_bullet_tag.h"
 #include "game/world/enemy_bullet_controller.h"
-#include "game/world/barrel_controller.h"
-#include "game/world/car_controller.h"
 #include "game/world/enemy_controller.h"
 
 namespace Torvex {
@@ -99,7 +100,8 @@ bool BarrelReachesAnEnemy(engine::World& world, const BarrelController& barrel) 
   const engine::GameObject* blast = barrel.explosionFX.Get();
   const auto* zone = blast != nullptr ? blast->GetComponent<engine::SphereCollider>() : nullptr;
   if (zone == nullptr) return false;
-  const engine::Vec3 center = barrel.fxPoint ? barrel.fxPoint->transform().position() : barrel.transform().position();
+  const engine::Vec3 center =
+      barrel.fxPoint ? barrel.fxPoint->transform().position() : barrel.transform().position();
   const float reach = zone->radius() * blast->transform().lossyScale().x;
   for (const EnemyController* enemy : world.FindAll<EnemyController>()) {
     if (enemy->IsDead()) continue;
@@ -118,6 +120,11 @@ bool BulletAutopilot::Drive(engine::World& world, engine::Input& input, float re
     return false;
   }
   ++phaseFrames_;
+  if (BowController* bow = world.Find<BowController>();
+      bow != nullptr && level != nullptr && level->started()) {
+    bow_.Drive(world, input, *bow);
+    return true;
+  }
   switch (phase_) {
     case Phase::WaitForLevel:
       if (!WaitForLevel(realDeltaSeconds)) return false;

@@ -16,6 +16,7 @@
 #include "engine/core/automation.h"
 #include "engine/core/math.h"
 #include "game/devtools/autopilot_steering.h"
+#include "game/devtools/bow_autopilot.h"
 
 namespace engine {
 class World;
@@ -62,6 +63,7 @@ class BulletAutopilot final : public engine::automation::Autopilot {
   engine::Vec2 finger_{540, 960};
   engine::Vec2 lastMove_{};
   std::vector<autopilot::Box> hazards_;
+  BowAutopilot bow_;  // bow levels: the bow instead of the bullet
 };
 
 // Makes the runner's autopilot step and `torvex autoplay` play with BulletAutopilot.

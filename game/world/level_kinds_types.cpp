@@ -4,6 +4,7 @@
 #include "game/rewards/briefcase.h"
 #include "game/rewards/golden_chest_canvas.h"
 #include "game/rewards/golden_key_handler.h"
+#include "game/shooter/bow_controller.h"
 #include "game/shops/golden_gun_canvas.h"
 #include "game/world/barrel_controller.h"
 #include "game/world/boss_battle_manager.h"
@@ -53,6 +54,9 @@ void RegisterLevelKindsTypes() {
   registry.RegisterComponent<GoldenKeyHandler>("GoldenKeyHandler");
   registry.RegisterComponent<GoldenChestSlot>("GoldenChestSlot");
   registry.RegisterComponent<GoldenChestCanvas>("GoldenChestCanvas");
+  registry.RegisterComponent<BowController>("BowController");
+  registry.RegisterComponent<ArrowController>("ArrowController");
+  registry.RegisterComponent<KnifeController>("KnifeController");
   registry.RegisterComponent<VIPLevelManager>("VIPLevelManager");
   registry.RegisterComponent<VIPCanvas>("VIPCanvas");
   registry.RegisterComponent<VIPEnemyHandler>("VIPEnemyHandler");
