@@ -4,6 +4,12 @@ target_compile_options(torvex_warnings INTERFACE -Wall -Wextra -Wpedantic -Wno-m
 if(TORVEX_WERROR)
   target_compile_options(torvex_warnings INTERFACE -Werror)
 endif()
+if(TORVEX_FUZZ)
+  # Every library is instrumented for coverage; only the fuzz targets link libFuzzer's main.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
 if(TORVEX_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)

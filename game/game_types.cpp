@@ -15,24 +15,6 @@
 #include "game/world/world_types.h"
 
 namespace Torvex {
-namespace {
-
-// Tools type a scenario's initial preferences by the keys the progress store declares.
-std::optional<engine::PrefType> DeclaredPrefType(std::string_view key) {
-  auto type = SaveManager::DeclaredType(key);
-  if (!type) return std::nullopt;
-  switch (*type) {
-    case engine::PrefsType::Int:
-      return engine::PrefType::Int;
-    case engine::PrefsType::Float:
-      return engine::PrefType::Float;
-    case engine::PrefsType::Text:
-      return engine::PrefType::Text;
-  }
-  return std::nullopt;
-}
-
-}  // namespace
 
 void RegisterGameTypes() {
   static bool done = false;
@@ -49,7 +31,8 @@ void RegisterGameTypes() {
   RegisterHomeScreensTypes();
   RegisterResultScreensTypes();
   RegisterDevtoolsTypes();
-  engine::automation::SetPrefTypeResolver(DeclaredPrefType);
+  // Tools type a scenario's initial preferences by the keys the progress store declares.
+  engine::automation::SetPrefsTypeResolver(SaveManager::DeclaredType);
 }
 
 }  // namespace Torvex

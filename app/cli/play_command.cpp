@@ -6,6 +6,7 @@
 #include "app/desktop/desktop_app.h"
 #include "app/desktop/gl_context.h"
 #include "app/runtime/game_runtime.h"
+#include "app/runtime/profile_notice.h"
 #include "app/sim/scenario.h"
 #include "app/sim/script_driver.h"
 #include "engine/core/content_error.h"
@@ -81,8 +82,16 @@ int RunPlayCommand(const std::vector<std::string>& args, std::ostream& out, std:
   RuntimeOptions runtime;
   runtime.dataDir = engine::ResolveDataDir(parsed->dataDir);
   runtime.desktopServices = true;
+  ProfileStatus profile;
+  runtime.profileStatus = &profile;
   try {
     std::unique_ptr<engine::World> world = CreateGameWorld(runtime);
+    if (profile.heldElsewhere) {
+      err << "torvex play: the profile in " << runtime.dataDir->string()
+          << " is in use by another Torvex; close it, or give another --data-dir\n";
+      return 1;
+    }
+    ReportProfileNotices(profile, "torvex play", err);
     auto& scenes = *world->GetModule<engine::SceneManager>();
     std::string first = parsed->desktop.level;
     if (script && script->start.is_string() && !script->startsAtBoot())
@@ -93,6 +102,7 @@ int RunPlayCommand(const std::vector<std::string>& args, std::ostream& out, std:
       return 2;
     }
     scenes.LoadSceneNow(first);
+    ShowProfileNotices(*world, profile);
 
     desktop::DesktopApp app;
     desktop::DesktopOptions options = parsed->desktop;

@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "engine/core/data_dir.h"
+#include "engine/core/printable_text.h"
 #include "engine/prefs/memory_prefs_store.h"
 #include "engine/prefs/sqlite_prefs_store.h"
 
@@ -115,6 +116,11 @@ std::optional<engine::PrefsValue> ParseValue(engine::PrefsType type, const std::
       return std::nullopt;
     }
     case engine::PrefsType::Text:
+      // The game shows and traces stored texts; bytes that are not UTF-8 would come out garbled.
+      if (!engine::IsValidUtf8(word)) {
+        problem = "is not UTF-8 text";
+        return std::nullopt;
+      }
       return engine::PrefsValue(word);
   }
   return std::nullopt;
@@ -217,10 +223,14 @@ int RunPrefsCommand(const std::vector<std::string>& args, std::ostream& out, std
   if (command == "set") {
     const std::optional<engine::PrefsType> type = engine::ParsePrefsTypeName(words[2]);
     if (!type) return Usage(err, "unknown type \"" + words[2] + "\" (use int, float or text)");
+    if (!engine::IsValidUtf8(words[1])) {
+      err << "torvex prefs: the key \"" << engine::PrintableText(words[1]) << "\" is not UTF-8 text\n";
+      return kUsage;
+    }
     std::string problem;
     value = ParseValue(*type, words[3], problem);
     if (!value) {
-      err << "torvex prefs: \"" << words[3] << "\" " << problem << "\n";
+      err << "torvex prefs: \"" << engine::PrintableText(words[3]) << "\" " << problem << "\n";
       return kUsage;
     }
   }

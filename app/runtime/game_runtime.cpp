@@ -2,6 +2,7 @@
 
 #include "engine/core/data_dir.h"
 #include "engine/core/input.h"
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/media/media_resources.h"
 #include "engine/media/media_types.h"
@@ -20,6 +21,16 @@
 #include "game/game_types.h"
 
 namespace app {
+namespace {
+constexpr const char* kDamagedNotice = "Your saved progress was damaged and has been set aside";
+}  // namespace
+
+void ReportProfileNotices(const ProfileStatus& status, const std::string& who, std::ostream& err) {
+  for (const std::string& notice : status.notices) {
+    err << who << ": " << notice << "\n";
+    engine::log::Warning(notice);
+  }
+}
 
 void RegisterAllTypes() {
   static bool done = false;
@@ -39,7 +50,16 @@ std::unique_ptr<engine::World> CreateGameWorld(const RuntimeOptions& options) {
   if (options.contentDir) engine::SetContentDir(*options.contentDir);
   if (options.dataDir) {
     engine::SetDataDir(*options.dataDir);
-    engine::Prefs::Install(engine::OpenSqlitePrefsStore(*options.dataDir));
+    engine::GamePrefsOpening opening = engine::OpenGamePrefs(*options.dataDir);
+    if (options.profileStatus) {
+      ProfileStatus& status = *options.profileStatus;
+      status.saving = opening.saving;
+      status.heldElsewhere = opening.heldElsewhere;
+      status.notices.clear();
+      if (opening.movedAside) status.notices.push_back(kDamagedNotice);
+      if (!opening.saving) status.notices.push_back("Progress cannot be saved: " + opening.problem);
+    }
+    engine::Prefs::Install(std::move(opening.store));
   } else {
     engine::SetDataDir({});
     engine::Prefs::Install(nullptr);

@@ -4,6 +4,9 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
 
 #include "engine/services/platform.h"
 
@@ -16,13 +19,28 @@ namespace app {
 // Registers every engine and game type, resource loader and tooling hook. Idempotent.
 void RegisterAllTypes();
 
+// How the player's profile opened: whether progress is saved, and what to tell the player.
+struct ProfileStatus {
+  bool saving = true;          // false: this session's progress is kept in memory only
+  bool heldElsewhere = false;  // another Torvex process holds the profile
+  // Short lines for the player ("Your saved progress was damaged and has been set aside",
+  // "Progress cannot be saved: ..."), in the order they happened; empty when all is well.
+  std::vector<std::string> notices;
+};
+
 struct RuntimeOptions {
   // The profile lives here (SQLite store, analytics file). Without it, preferences stay in memory.
   std::optional<std::filesystem::path> dataDir;
   std::optional<std::filesystem::path> contentDir;  // default: the repository's content/
   engine::services::PlatformOptions platform;
   bool desktopServices = false;  // open addresses with the desktop's opener
+  // Filled in by CreateGameWorld when given: how the profile opened.
+  ProfileStatus* profileStatus = nullptr;
 };
+
+// Puts each notice on `err` (prefixed with `who`) and into the log (a trace `log` line when a sink
+// is installed).
+void ReportProfileNotices(const ProfileStatus& status, const std::string& who, std::ostream& err);
 
 // Installs the store and the platform services, then builds the world. Modules, in frame order:
 // input, UI events, platform services, physics, the replay recorder, scenes.

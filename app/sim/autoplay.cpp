@@ -199,8 +199,18 @@ int RunAutoplayCommand(const std::vector<std::string>& args, std::ostream& out, 
   RuntimeOptions runtime;
   runtime.dataDir = engine::ResolveDataDir(
       options->dataDir ? std::optional<std::filesystem::path>(*options->dataDir) : std::nullopt);
+  ProfileStatus profile;
+  runtime.profileStatus = &profile;
   try {
-    Autoplay autoplay(CreateGameWorld(runtime), out);
+    std::unique_ptr<engine::World> world = CreateGameWorld(runtime);
+    if (profile.heldElsewhere) {
+      // Playing on would win levels that are never saved: the player's choice is to close the other one.
+      err << "torvex autoplay: the profile in " << runtime.dataDir->string()
+          << " is in use by another Torvex; close it, or give another --data-dir\n";
+      return 1;
+    }
+    Autoplay autoplay(std::move(world), out);
+    ReportProfileNotices(profile, "torvex autoplay", err);
     return autoplay.Run(options->levels);
   } catch (const engine::ContentError& e) {
     err << "content: " << e.what() << "\n";

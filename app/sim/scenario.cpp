@@ -5,10 +5,23 @@
 #include <set>
 #include <sstream>
 
+#include "engine/core/content_error.h"
+#include "engine/core/json_read.h"
+#include "engine/core/printable_text.h"
+
 namespace app::sim {
 namespace {
 
+// Bounds that keep every step's frame count within an int at the shortest frame time.
+constexpr double kMaxStepSeconds = 24 * 60 * 60;
+constexpr double kMinFrameSeconds = 1e-4;
+constexpr double kMaxFrames = 10'000'000;
+constexpr double kMaxPixels = 1e6;
+
 [[noreturn]] void Fail(const std::string& message) { throw ScenarioError("scenario: " + message); }
+
+std::string Shown(const std::string& text) { return engine::PrintableText(text, 80); }
+std::string Shown(const nlohmann::json& value) { return engine::PrintableText(value.dump(), 80); }
 
 [[noreturn]] void FailStep(const Step& step, const std::string& message) {
   Fail("step " + std::to_string(step.index) + ": " + message);
@@ -18,7 +31,7 @@ void RejectUnknownKeys(const nlohmann::json& object, const std::set<std::string>
                        const char* where) {
   for (auto it = object.begin(); it != object.end(); ++it) {
     if (allowed.count(it.key()) == 0) {
-      const std::string message = std::string("unknown key '") + it.key() + "' in " + where;
+      const std::string message = "unknown key '" + Shown(it.key()) + "' in " + where;
       if (step) FailStep(*step, message);
       Fail(message);
     }
@@ -30,6 +43,34 @@ double Number(const nlohmann::json& object, const char* key, const Step& step, d
   const auto& v = object[key];
   if (!v.is_number()) FailStep(step, std::string("'") + key + "' must be a number");
   return v.get<double>();
+}
+
+// A number from `low` to `high`; `lowOpen` excludes `low` itself.
+double NumberIn(const nlohmann::json& object, const char* key, const Step& step, double fallback, double low,
+                double high, bool lowOpen, const char* what) {
+  const double v = Number(object, key, step, fallback);
+  if (!(lowOpen ? v > low : v >= low) || !(v <= high)) {
+    FailStep(step, std::string("'") + key + "' must be " + what + ", got " + Shown(object[key]));
+  }
+  return v;
+}
+
+int FrameCount(const nlohmann::json& object, const Step& step, int least) {
+  const auto& v = object["frames"];
+  if (!v.is_number_integer() || v.get<double>() < least || v.get<double>() > kMaxFrames) {
+    FailStep(step, "'frames' must be a whole number from " + std::to_string(least) + " to " +
+                       std::to_string(static_cast<long long>(kMaxFrames)) + ", got " + Shown(v));
+  }
+  return static_cast<int>(v.get<std::int64_t>());
+}
+
+double Timeout(const nlohmann::json& object, const Step& step, double fallback) {
+  return NumberIn(object, "timeout", step, fallback, 0, kMaxStepSeconds, true,
+                  "a number of real seconds above 0 and at most 86400");
+}
+
+double Pixels(const nlohmann::json& object, const char* key, const Step& step) {
+  return NumberIn(object, key, step, 0, -kMaxPixels, kMaxPixels, false, "a number of pixels within ±1000000");
 }
 
 std::string Text(const nlohmann::json& value, const Step& step, const char* key) {
@@ -47,15 +88,12 @@ Step ParseStep(const nlohmann::json& json, std::size_t index) {
   if (json.contains("wait")) {
     step.kind = Step::Kind::Wait;
     RejectUnknownKeys(json, {"wait"}, &step, "a wait step");
-    step.seconds = Number(json, "wait", step, 0);
-    if (step.seconds < 0) FailStep(step, "'wait' must not be negative");
+    step.seconds = NumberIn(json, "wait", step, 0, 0, kMaxStepSeconds, false,
+                            "a number of real seconds from 0 to 86400");
   } else if (json.contains("frames") && !json.contains("pointer")) {
     step.kind = Step::Kind::Frames;
     RejectUnknownKeys(json, {"frames"}, &step, "a frames step");
-    if (!json["frames"].is_number_integer() || json["frames"].get<int>() < 0) {
-      FailStep(step, "'frames' must be a whole number of at least 0");
-    }
-    step.frames = json["frames"].get<int>();
+    step.frames = FrameCount(json, step, 0);
   } else if (json.contains("press")) {
     step.kind = Step::Kind::Press;
     RejectUnknownKeys(json, {"press"}, &step, "a press step");
@@ -76,18 +114,13 @@ Step ParseStep(const nlohmann::json& json, std::size_t index) {
     step.hasPosition = json.contains("x") || json.contains("y");
     if (step.hasPosition && !(json.contains("x") && json.contains("y")))
       FailStep(step, "give both 'x' and 'y'");
-    step.x = Number(json, "x", step, 0);
-    step.y = Number(json, "y", step, 0);
-    step.dx = Number(json, "dx", step, 0);
-    step.dy = Number(json, "dy", step, 0);
+    step.x = Pixels(json, "x", step);
+    step.y = Pixels(json, "y", step);
+    step.dx = Pixels(json, "dx", step);
+    step.dy = Pixels(json, "dy", step);
     if (step.pointer == Step::PointerAction::Down && !step.hasPosition)
       FailStep(step, "a pointer down needs 'x' and 'y'");
-    if (json.contains("frames")) {
-      if (!json["frames"].is_number_integer() || json["frames"].get<int>() < 1) {
-        FailStep(step, "'frames' must be a whole number of at least 1");
-      }
-      step.frames = json["frames"].get<int>();
-    }
+    if (json.contains("frames")) step.frames = FrameCount(json, step, 1);
   } else if (json.contains("key")) {
     step.kind = Step::Kind::Key;
     RejectUnknownKeys(json, {"key"}, &step, "a key step");
@@ -96,14 +129,13 @@ Step ParseStep(const nlohmann::json& json, std::size_t index) {
     step.kind = Step::Kind::Until;
     RejectUnknownKeys(json, {"until", "timeout"}, &step, "an until step");
     step.target = Text(json["until"], step, "until");
-    step.timeout = Number(json, "timeout", step, 30);
-    if (step.timeout <= 0) FailStep(step, "'timeout' must be positive");
+    step.timeout = Timeout(json, step, 30);
   } else if (json.contains("autopilot")) {
     step.kind = Step::Kind::Autopilot;
     RejectUnknownKeys(json, {"autopilot", "timeout"}, &step, "an autopilot step");
     if (!json["autopilot"].is_boolean()) FailStep(step, "'autopilot' must be true or false");
     step.frames = json["autopilot"].get<bool>() ? 1 : 0;
-    step.timeout = Number(json, "timeout", step, 60);
+    step.timeout = Timeout(json, step, 60);
   } else if (json.contains("inspect")) {
     step.kind = Step::Kind::Inspect;
     RejectUnknownKeys(json, {"inspect", "fields"}, &step, "an inspect step");
@@ -121,12 +153,12 @@ Step ParseStep(const nlohmann::json& json, std::size_t index) {
     for (auto it = json["expect"].begin(); it != json["expect"].end(); ++it) {
       const std::string& key = it.key();
       if (key.rfind("pref:", 0) != 0 && key.rfind("field:", 0) != 0) {
-        FailStep(step, "expectation '" + key + "' must start with \"pref:\" or \"field:\"");
+        FailStep(step, "expectation '" + Shown(key) + "' must start with \"pref:\" or \"field:\"");
       }
     }
     step.expectations = json["expect"];
   } else {
-    FailStep(step, "unknown step " + json.dump());
+    FailStep(step, "unknown step " + Shown(json));
   }
   return step;
 }
@@ -149,14 +181,15 @@ Scenario ParseScenario(const nlohmann::json& json) {
   if (json.contains("prefs")) {
     if (!json["prefs"].is_object()) Fail("'prefs' must be an object of key to value");
     for (auto it = json["prefs"].begin(); it != json["prefs"].end(); ++it) {
-      if (!it->is_number() && !it->is_string()) Fail("prefs: '" + it.key() + "' must be a number or a text");
+      if (!it->is_number() && !it->is_string())
+        Fail("prefs: '" + Shown(it.key()) + "' must be a number or a text");
     }
     s.prefs = json["prefs"];
   }
   if (json.contains("remote")) {
     if (!json["remote"].is_object()) Fail("'remote' must be an object of name to text");
     for (auto it = json["remote"].begin(); it != json["remote"].end(); ++it) {
-      if (!it->is_string()) Fail("remote: '" + it.key() + "' must be a text");
+      if (!it->is_string()) Fail("remote: '" + Shown(it.key()) + "' must be a text");
     }
     s.remote = json["remote"];
   }
@@ -173,13 +206,14 @@ Scenario ParseScenario(const nlohmann::json& json) {
     s.geo = geo;
   }
   if (json.contains("dt")) {
-    if (!json["dt"].is_number() || json["dt"].get<double>() <= 0 || json["dt"].get<double>() > 1) {
-      Fail("'dt' must be a number of real seconds per frame, above 0 and at most 1");
+    if (!json["dt"].is_number() || !(json["dt"].get<double>() >= kMinFrameSeconds) ||
+        !(json["dt"].get<double>() <= 1)) {
+      Fail("'dt' must be a number of real seconds per frame, from 0.0001 to 1");
     }
     s.dt = json["dt"].get<double>();
   }
   if (json.contains("seed")) {
-    if (!json["seed"].is_number_integer()) Fail("'seed' must be a whole number");
+    if (!json["seed"].is_number_unsigned()) Fail("'seed' must be a whole number of at least 0");
     s.seed = json["seed"].get<std::uint64_t>();
   }
   if (json.contains("steps")) {
@@ -197,9 +231,9 @@ Scenario LoadScenario(const std::string& path) {
   buffer << in.rdbuf();
   nlohmann::json json;
   try {
-    json = nlohmann::json::parse(buffer.str());
-  } catch (const nlohmann::json::parse_error& e) {
-    Fail("'" + path + "' is not valid JSON: " + e.what());
+    json = engine::ParseJsonText(buffer.str(), path);
+  } catch (const engine::ContentError& e) {
+    Fail(e.what());
   }
   return ParseScenario(json);
 }

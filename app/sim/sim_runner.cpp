@@ -13,6 +13,7 @@
 #include "engine/core/automation.h"
 #include "engine/core/content_error.h"
 #include "engine/core/input.h"
+#include "engine/core/printable_text.h"
 #include "engine/core/random.h"
 #include "engine/core/reflect.h"
 #include "engine/core/world.h"
@@ -81,22 +82,29 @@ void WriteInitialPrefs(const json& prefs) {
   for (auto it = prefs.begin(); it != prefs.end(); ++it) {
     const std::string& key = it.key();
     const json& v = it.value();
-    auto declared = engine::automation::DeclaredPrefType(key);
-    engine::PrefType type = declared                ? *declared
-                            : v.is_string()         ? engine::PrefType::Text
-                            : v.is_number_integer() ? engine::PrefType::Int
-                                                    : engine::PrefType::Float;
+    const std::string shown = engine::PrintableText(key, 80);
+    auto declared = engine::automation::DeclaredPrefsType(key);
+    engine::PrefsType type = declared                ? *declared
+                            : v.is_string()         ? engine::PrefsType::Text
+                            : v.is_number_integer() ? engine::PrefsType::Int
+                                                    : engine::PrefsType::Float;
     switch (type) {
-      case engine::PrefType::Int:
-        if (!v.is_number()) throw ScenarioError("scenario: prefs: '" + key + "' holds a whole number");
+      case engine::PrefsType::Int:
+        if (!v.is_number() || !(v.get<double>() >= INT32_MIN && v.get<double>() <= INT32_MAX))
+          throw ScenarioError("scenario: prefs: '" + shown +
+                              "' holds a whole number from -2147483648 to "
+                              "2147483647, got " +
+                              engine::PrintableText(v.dump(), 80));
         engine::Prefs::SetInt(key, static_cast<std::int32_t>(std::llround(v.get<double>())));
         break;
-      case engine::PrefType::Float:
-        if (!v.is_number()) throw ScenarioError("scenario: prefs: '" + key + "' holds a number");
+      case engine::PrefsType::Float:
+        if (!v.is_number() || !std::isfinite(v.get<float>()))
+          throw ScenarioError("scenario: prefs: '" + shown + "' holds a number, got " +
+                              engine::PrintableText(v.dump(), 80));
         engine::Prefs::SetFloat(key, v.get<float>());
         break;
-      case engine::PrefType::Text:
-        if (!v.is_string()) throw ScenarioError("scenario: prefs: '" + key + "' holds a text");
+      case engine::PrefsType::Text:
+        if (!v.is_string()) throw ScenarioError("scenario: prefs: '" + shown + "' holds a text");
         engine::Prefs::SetString(key, v.get<std::string>());
         break;
     }
@@ -120,6 +128,8 @@ class Runner {
     err_ = &err;
     RuntimeOptions runtime;
     if (options.dataDir) runtime.dataDir = *options.dataDir;
+    ProfileStatus profile;
+    runtime.profileStatus = &profile;
     json serviceKeys = json::object();
     if (scenario_.ads.is_object()) serviceKeys["ads"] = scenario_.ads;
     serviceKeys["remote"] = scenario_.remote;
@@ -132,7 +142,12 @@ class Runner {
     }
     world_ = CreateGameWorld(runtime);
     engine::random::Seed(scenario_.seed);
-    WriteInitialPrefs(scenario_.prefs);
+    try {
+      WriteInitialPrefs(scenario_.prefs);
+    } catch (const ScenarioError& e) {
+      err << e.what() << "\n";
+      return kExitBad;
+    }
     for (auto it = scenario_.prefs.begin(); it != scenario_.prefs.end(); ++it)
       trace_.NotePref(it.key(), ReadPref(it.key()));
     // "ads": false is a run without an ad manager: the game's ad manager removes itself.
@@ -140,6 +155,7 @@ class Runner {
 
     trace_.SetWorld(world_.get());
     engine::trace::SetSink(&trace_);
+    ReportProfileNotices(profile, "torvex sim", err);
     int status = kExitOk;
     try {
       Start();
@@ -154,6 +170,11 @@ class Runner {
     } catch (const ScenarioError& e) {
       engine::trace::SetSink(nullptr);
       err << e.what() << "\n";
+      return kExitBad;
+    } catch (const nlohmann::json::exception& e) {
+      // Content that reached the game unchecked; still a bad input, never a crash.
+      engine::trace::SetSink(nullptr);
+      err << "content: " << engine::PrintableText(e.what()) << "\n";
       return kExitBad;
     }
     WriteEnd();
@@ -177,7 +198,8 @@ class Runner {
     } else {
       const std::string name = scenario_.start.get<std::string>();
       if (!scenes().CanLoad(name))
-        throw ScenarioError("scenario: start: no scene '" + name + "' in the build list");
+        throw ScenarioError("scenario: start: no scene '" + engine::PrintableText(name, 80) +
+                            "' in the build list");
       scenes().LoadSceneNow(name);
     }
   }

@@ -18,7 +18,8 @@ void TraceWriter::Write(std::string_view kind, nlohmann::json fields) {
   line["ts"] = world_ ? world_->timeScale() : 1.0f;
   line["kind"] = kind;
   for (auto it = fields.begin(); it != fields.end(); ++it) line[it.key()] = it.value();
-  out_ << line.dump() << '\n';
+  // Texts from content or a stored preference may hold invalid UTF-8: shown replaced, never fatal.
+  out_ << line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
 
   if (kind == "event" && fields.contains("name")) {
     happenings_.push_back(fields["name"].get<std::string>());

@@ -2,8 +2,8 @@
 
 namespace engine::automation {
 namespace {
-PrefTypeResolver& Resolver() {
-  static PrefTypeResolver resolver;
+PrefsTypeResolver& Resolver() {
+  static PrefsTypeResolver resolver;
   return resolver;
 }
 AutopilotFactory& Factory() {
@@ -12,8 +12,8 @@ AutopilotFactory& Factory() {
 }
 }  // namespace
 
-void SetPrefTypeResolver(PrefTypeResolver resolver) { Resolver() = std::move(resolver); }
-std::optional<PrefType> DeclaredPrefType(std::string_view key) {
+void SetPrefsTypeResolver(PrefsTypeResolver resolver) { Resolver() = std::move(resolver); }
+std::optional<PrefsType> DeclaredPrefsType(std::string_view key) {
   return Resolver() ? Resolver()(key) : std::nullopt;
 }
 namespace {

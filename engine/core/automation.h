@@ -7,18 +7,18 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/core/prefs_type.h"
+
 namespace engine {
 
 class World;
 class Input;
 
-enum class PrefType { Int, Float, Text };
-
 namespace automation {
 
-using PrefTypeResolver = std::function<std::optional<PrefType>(std::string_view key)>;
-void SetPrefTypeResolver(PrefTypeResolver resolver);
-std::optional<PrefType> DeclaredPrefType(std::string_view key);
+using PrefsTypeResolver = std::function<std::optional<PrefsType>(std::string_view key)>;
+void SetPrefsTypeResolver(PrefsTypeResolver resolver);
+std::optional<PrefsType> DeclaredPrefsType(std::string_view key);
 
 // Whether the game may create its ad manager (a headless run can say there is none).
 void SetAdManagerAllowed(bool allowed);

@@ -95,6 +95,7 @@ class Component : public Trackable {
   bool awake_ = false;
   bool started_ = false;
   bool startQueued_ = false;
+  bool awakeQueued_ = false;  // waiting in the world's wake queue (at most once)
   bool liveEnabled_ = false;  // OnEnable has run without a matching OnDisable
   bool destroyPending_ = false;
   bool destroyed_ = false;

@@ -1,6 +1,7 @@
 #pragma once
 // An error in content (a scene, template, data asset or scenario): it names the file, the object path
-// and the field, so a level designer can go straight to the mistake.
+// and the field, so a level designer can go straight to the mistake. `what()` shows quoted content
+// escaped and cut (see printable_text.h); the parts keep the text as it was.
 #include <stdexcept>
 #include <string>
 
@@ -8,7 +9,7 @@ namespace engine {
 
 class ContentError : public std::runtime_error {
  public:
-  explicit ContentError(std::string message) : std::runtime_error(message), message_(std::move(message)) {}
+  explicit ContentError(std::string message);
   ContentError(std::string file, std::string object, std::string field, std::string message);
 
   const std::string& file() const { return file_; }

@@ -60,6 +60,9 @@ nlohmann::json FieldCodec<Quat>::Inspect(Quat v) {
 void FieldCodec<Color>::Bind(Color& v, const nlohmann::json& j, BindContext&) {
   float f[4] = {1, 1, 1, 1};
   detail::ReadFloats(j, f, 3, 4, "[r, g, b] or [r, g, b, a]");
+  for (float component : f) {
+    if (!(component >= 0.0f && component <= 1.0f)) detail::ThrowType("[r, g, b, a] with each from 0 to 1", j);
+  }
   v = {f[0], f[1], f[2], f[3]};
 }
 

@@ -82,6 +82,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     sceneId_ = world_.activeSceneId();
   }
   if (worldPositionStays) {
+    const Transform::HeldPoseWrite keep(transform_);  // the world pose stays: no move
     transform_.SetPositionAndRotation(worldPosition, worldRotation);
     const Vec3 parentScale = newParent ? newParent->transform_.lossyScale() : Vec3::One();
     auto safeDiv = [](float v, float s) { return s != 0 ? v / s : v; };

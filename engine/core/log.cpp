@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/core/printable_text.h"
 #include "engine/core/trace.h"
 
 namespace engine::log {
@@ -11,7 +12,10 @@ bool g_echo = false;
 
 void Write(const char* level, std::string_view text) {
   if (trace::Enabled()) trace::Emit("log", {{"text", std::string(text)}});
-  if (g_echo) std::fprintf(stderr, "[%s] %.*s\n", level, static_cast<int>(text.size()), text.data());
+  if (g_echo) {
+    const std::string shown = ValidUtf8(text);
+    std::fprintf(stderr, "[%s] %s\n", level, shown.c_str());
+  }
 }
 }  // namespace
 

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -225,10 +226,20 @@ concept Reflectable = requires(TypeBuilder<T>& builder) {
 template <typename T, typename Base>
 TypeInfo& TypeRegistry::RegisterComponent(std::string name) {
   static_assert(std::is_base_of_v<Component, T>);
+  static_assert(std::is_base_of_v<Base, T>, "RegisterComponent<T, Base>: Base must be a base of T");
   if (const TypeInfo* existing = Find(std::type_index(typeid(T)))) return const_cast<TypeInfo&>(*existing);
+  const TypeInfo* base = nullptr;
+  if constexpr (!std::is_same_v<Base, Component> && !std::is_same_v<Base, T>) {
+    // Registered before its base, the type would silently lose the base's fields.
+    base = Find(std::type_index(typeid(Base)));
+    if (base == nullptr) {
+      throw std::logic_error("RegisterComponent: '" + name +
+                             "' is registered before its base type; register " + "the base first");
+    }
+  }
   TypeInfo& info = Add(std::move(name), typeid(T));
   if constexpr (!std::is_same_v<Base, T>) {
-    info.base_ = Find(std::type_index(typeid(Base)));
+    info.base_ = base;
     info.toBase_ = [](void* p) -> void* { return static_cast<Base*>(static_cast<T*>(p)); };
   }
   info.fromComponent_ = [](Component& c) -> void* { return dynamic_cast<T*>(&c); };

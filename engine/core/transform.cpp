@@ -39,11 +39,13 @@ Vec3 Transform::InverseTransformPoint(Vec3 world) const {
 }
 
 void Transform::SetPosition(Vec3 worldPosition) {
+  if (held_) return;
   const Transform* p = parent();
   localPosition_ = p ? p->InverseTransformPoint(worldPosition) : worldPosition;
 }
 
 void Transform::SetRotation(Quat worldRotation) {
+  if (held_) return;
   const Transform* p = parent();
   localRotation_ = (p ? p->rotation().Inverse() * worldRotation : worldRotation).Normalized();
 }

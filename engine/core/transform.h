@@ -1,6 +1,10 @@
 #pragma once
 // The pose of a scene object, relative to its parent. World values are derived on demand from the
 // chain of parents.
+//
+// A transform can be held by the one system that poses it (the kill-cam holds the objects it plays
+// back): while held, every move is ignored except those made through a HeldPoseWrite, so nothing
+// else can draw the object away from the pose it was given.
 #include "engine/core/math.h"
 
 namespace engine {
@@ -22,9 +26,15 @@ class Transform {
   Quat localRotation() const { return localRotation_; }
   Vec3 localScale() const { return localScale_; }
   Vec3 localEulerAngles() const { return localRotation_.EulerAngles(); }
-  void SetLocalPosition(Vec3 p) { localPosition_ = p; }
-  void SetLocalRotation(Quat r) { localRotation_ = r.Normalized(); }
-  void SetLocalScale(Vec3 s) { localScale_ = s; }
+  void SetLocalPosition(Vec3 p) {
+    if (!held_) localPosition_ = p;
+  }
+  void SetLocalRotation(Quat r) {
+    if (!held_) localRotation_ = r.Normalized();
+  }
+  void SetLocalScale(Vec3 s) {
+    if (!held_) localScale_ = s;
+  }
   void SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(Quat::Euler(degrees)); }
 
   Vec3 position() const;
@@ -51,11 +61,27 @@ class Transform {
   void RotateAround(Vec3 point, Vec3 axis, float degrees);
   void LookAt(Vec3 worldTarget, Vec3 worldUp = Vec3::Up());
 
+  bool held() const { return held_; }
+  void SetHeld(bool held) { held_ = held; }
+  // Lets its holder (or a re-parenting that keeps the world pose) change a held transform.
+  class HeldPoseWrite {
+   public:
+    explicit HeldPoseWrite(Transform& t) : t_(t), wasHeld_(t.held_) { t.held_ = false; }
+    ~HeldPoseWrite() { t_.held_ = wasHeld_; }
+    HeldPoseWrite(const HeldPoseWrite&) = delete;
+    HeldPoseWrite& operator=(const HeldPoseWrite&) = delete;
+
+   private:
+    Transform& t_;
+    bool wasHeld_;
+  };
+
  private:
   GameObject& owner_;
   Vec3 localPosition_{};
   Quat localRotation_{};
   Vec3 localScale_{1, 1, 1};
+  bool held_ = false;
 };
 
 }  // namespace engine

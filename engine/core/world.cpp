@@ -13,10 +13,23 @@ constexpr int kMaxFixedStepsPerFrame = 8;
 
 // Clears a component's entries in the wake and start queues before it is freed, so no queue is left
 // holding a dangling pointer (the queues skip empty entries; CompactLists drops them).
+// A component stands in each queue at most once. The search runs from the back: what is taken down
+// is mostly what was built last, so taking down a whole build stays linear.
+void ForgetOne(std::vector<Component*>& queue, Component& c) {
+  for (auto it = queue.rbegin(); it != queue.rend(); ++it) {
+    if (*it == &c) {
+      *it = nullptr;
+      break;
+    }
+  }
+  while (!queue.empty() && queue.back() == nullptr) queue.pop_back();
+}
+
 void ForgetQueued(Component& c, std::vector<Component*>& startQueue, std::vector<Component*>& awakeQueue,
-                  bool startQueued, bool awake) {
-  if (startQueued) std::replace(startQueue.begin(), startQueue.end(), &c, static_cast<Component*>(nullptr));
-  if (!awake) std::replace(awakeQueue.begin(), awakeQueue.end(), &c, static_cast<Component*>(nullptr));
+                  bool& startQueued, bool& awakeQueued) {
+  if (startQueued) ForgetOne(startQueue, c);
+  if (awakeQueued) ForgetOne(awakeQueue, c);
+  awakeQueued = false;
 }
 }  // namespace
 
@@ -26,7 +39,7 @@ World::~World() {
   sequences_.Clear();
   // Roots first, each taking its subtree, newest first: teardown mirrors creation.
   std::vector<GameObject*> roots = Roots();
-  for (auto it = roots.rbegin(); it != roots.rend(); ++it) DestroyImmediate(**it);
+  DestroyImmediate(std::vector<GameObject*>(roots.rbegin(), roots.rend()));
   objects_.clear();
   modules_.clear();
   if (g_current == this) g_current = previousCurrent_;
@@ -81,6 +94,14 @@ void World::DestroyImmediate(GameObject& object) {
   CompactLists();
 }
 
+void World::DestroyImmediate(const std::vector<GameObject*>& objects) {
+  std::vector<Ref<GameObject>> refs(objects.begin(), objects.end());
+  for (const Ref<GameObject>& ref : refs) {
+    if (GameObject* o = ref.Get()) RemoveNow(*o);
+  }
+  CompactLists();
+}
+
 GameObject* World::FindObject(std::string_view path, bool includeInactive) const {
   const std::size_t slash = path.find('/');
   const std::string_view first = path.substr(0, slash);
@@ -101,7 +122,8 @@ void World::Register(Component& component) {
   behaviours_.push_back(&component);
   if (!component.object_->activeInHierarchy()) return;
   if (batchDepth_ > 0) {
-    awakeQueue_.push_back(&component);
+    if (!component.awakeQueued_) awakeQueue_.push_back(&component);
+    component.awakeQueued_ = true;
   } else {
     Activate(component);
   }
@@ -112,7 +134,9 @@ void World::EndBatch() {
   // By index: waking components may create more.
   for (std::size_t i = 0; i < awakeQueue_.size(); ++i) {
     Component* c = awakeQueue_[i];
-    if (c != nullptr && !c->destroyed_ && c->object_->activeInHierarchy()) Activate(*c);
+    if (c == nullptr) continue;
+    c->awakeQueued_ = false;
+    if (!c->destroyed_ && c->object_->activeInHierarchy()) Activate(*c);
   }
   awakeQueue_.clear();
 }
@@ -120,7 +144,8 @@ void World::EndBatch() {
 void World::Activate(Component& c) {
   if (c.destroyed_) return;
   if (batchDepth_ > 0 && !c.awake_) {
-    awakeQueue_.push_back(&c);
+    if (!c.awakeQueued_) awakeQueue_.push_back(&c);
+    c.awakeQueued_ = true;
     return;
   }
   if (!c.awake_) {
@@ -199,7 +224,7 @@ void World::RemoveNow(Component& c) {
   sequences_.StopAll(&c);
   behaviours_[c.updateSlot_] = nullptr;
   listsDirty_ = true;
-  ForgetQueued(c, startQueue_, awakeQueue_, c.startQueued_, c.awake_);
+  ForgetQueued(c, startQueue_, awakeQueue_, c.startQueued_, c.awakeQueued_);
   auto& list = c.object_->components_;
   auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
   if (it != list.end()) list.erase(it);
@@ -216,12 +241,14 @@ void World::RemoveNow(GameObject& object) {
   for (auto& ref : refs) {
     GameObject* o = ref.Get();
     if (!o) continue;
-    for (auto& c : o->components_) {
-      if (c->destroyed_) continue;
-      sequences_.StopAll(c.get());
-      if (c->liveEnabled_) {
-        c->liveEnabled_ = false;
-        c->OnDisable();
+    // By index: OnDisable may add a component, growing the list.
+    for (std::size_t i = 0; i < o->components_.size(); ++i) {
+      Component& c = *o->components_[i];
+      if (c.destroyed_) continue;
+      sequences_.StopAll(&c);
+      if (c.liveEnabled_) {
+        c.liveEnabled_ = false;
+        c.OnDisable();
       }
     }
   }
@@ -255,7 +282,7 @@ void World::Free(GameObject& object) {
       c->destroyed_ = true;
       behaviours_[c->updateSlot_] = nullptr;
     }
-    ForgetQueued(*c, startQueue_, awakeQueue_, c->startQueued_, c->awake_);
+    ForgetQueued(*c, startQueue_, awakeQueue_, c->startQueued_, c->awakeQueued_);
   }
   const std::size_t slot = object.worldSlot_;
   objects_[slot].reset();

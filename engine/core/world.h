@@ -40,6 +40,8 @@ class World {
   // At once, with OnDisable/OnDestroy: for scene unloads and teardown, never from a hook of the
   // object itself.
   void DestroyImmediate(GameObject& object);
+  // The same for many objects at once (a whole build taken down), in the order given.
+  void DestroyImmediate(const std::vector<GameObject*>& objects);
   std::size_t ObjectCount() const { return objects_.size(); }
   std::vector<GameObject*> Roots() const;
   // The same into a caller's list (cleared first), for per-frame readers that keep their storage.

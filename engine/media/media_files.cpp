@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "engine/core/content_error.h"
+#include "engine/core/json_read.h"
 
 namespace engine::media_detail {
 
@@ -20,25 +21,7 @@ std::string ReadMediaFile(const std::filesystem::path& file, const std::string& 
 
 nlohmann::json ReadJsonFile(const std::filesystem::path& file, const std::string& label,
                             std::string_view what) {
-  const std::string text = ReadMediaFile(file, label, what);
-  try {
-    return nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
-    // nlohmann reports a byte offset; a designer needs the line and column.
-    std::size_t line = 1, column = 1;
-    const std::size_t end = std::min(e.byte > 0 ? e.byte - 1 : 0, text.size());
-    for (std::size_t i = 0; i < end; ++i) {
-      if (text[i] == '\n') {
-        ++line;
-        column = 1;
-      } else {
-        ++column;
-      }
-    }
-    throw ContentError(
-        label, "", "",
-        "is not valid JSON (line " + std::to_string(line) + ", column " + std::to_string(column) + ")");
-  }
+  return ParseJsonText(ReadMediaFile(file, label, what), label);
 }
 
 }  // namespace engine::media_detail

@@ -116,6 +116,7 @@ struct OverlapPair {
   std::uint64_t key = 0;
   ColliderRecord* a = nullptr;
   ColliderRecord* b = nullptr;
+  btScalar firstContact = 0;  // of the round that found it: the fraction of the move where they met
   bool operator<(const OverlapPair& other) const { return key < other.key; }
 };
 

@@ -73,6 +73,8 @@ class PhysicsScene {
  private:
   struct Begin {
     Ref<Collider> a, b;
+    btScalar firstContact = 0;
+    std::uint64_t key = 0;
   };
 
   // Bodies (physics_scene_bodies.cpp).

@@ -4,8 +4,12 @@
 // colliders that moved by their transforms or joined since the last one. Each tester gathers the
 // colliders near the path it swept from the broadphase and tests the solids exactly. Overlaps of
 // testers are replaced by what the round found; other overlaps stand. A found pair that was not
-// overlapping before begins, and its contact is delivered after the round.
+// overlapping before begins, and its contact is delivered after the round: in the order the movers
+// reached them along their paths (the moment of first contact within the round's moves; ties by the
+// colliders' ids), so a bullet that enters a head and a body in one frame meets the one it reaches
+// first, whatever order the colliders were created in.
 #include <algorithm>
+#include <optional>
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
@@ -92,6 +96,7 @@ void PhysicsScene::RunContactRound(bool full) {
                            [](const OverlapPair& x, const OverlapPair& y) { return x.key == y.key; }),
                found_.end());
   merged_.clear();
+  const std::size_t firstBegin = begins_.size();
   std::size_t i = 0, j = 0;
   while (i < pairs_.size() || j < found_.size()) {
     if (j == found_.size() || (i < pairs_.size() && pairs_[i].key < found_[j].key)) {
@@ -100,7 +105,8 @@ void PhysicsScene::RunContactRound(bool full) {
     } else if (i == pairs_.size() || found_[j].key < pairs_[i].key) {
       const OverlapPair& now = found_[j++];
       merged_.push_back(now);
-      begins_.push_back({Ref<Collider>(now.a->component), Ref<Collider>(now.b->component)});
+      begins_.push_back(
+          {Ref<Collider>(now.a->component), Ref<Collider>(now.b->component), now.firstContact, now.key});
     } else {
       merged_.push_back(found_[j]);
       ++i;
@@ -108,6 +114,10 @@ void PhysicsScene::RunContactRound(bool full) {
     }
   }
   pairs_.swap(merged_);
+  std::sort(begins_.begin() + static_cast<std::ptrdiff_t>(firstBegin), begins_.end(),
+            [](const Begin& x, const Begin& y) {
+              return x.firstContact != y.firstContact ? x.firstContact < y.firstContact : x.key < y.key;
+            });
   ClearMoveFlags();
 }
 
@@ -123,8 +133,11 @@ void PhysicsScene::ConsiderPair(ColliderRecord& tester, const btTransform& t0, c
   btVector3 oMin, oMax;
   SweptAabb(other.dims, o0, o1, oMin, oMax);
   if (!AabbsMeet(tMin, tMax, oMin, oMax)) return;
-  if (!SweptShapesOverlap(tester.dims, t0, t1, other.dims, o0, o1)) return;
+  const std::optional<btScalar> firstContact =
+      SweptShapesFirstContact(tester.dims, t0, t1, other.dims, o0, o1);
+  if (!firstContact) return;
   OverlapPair pair;
+  pair.firstContact = *firstContact;
   pair.key = PairKey(tester.id, other.id);
   pair.a = tester.id < other.id ? &tester : &other;
   pair.b = tester.id < other.id ? &other : &tester;

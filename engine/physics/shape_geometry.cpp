@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 namespace engine::physics {
 namespace {
@@ -107,6 +108,17 @@ int SampleCount(btScalar travel, const ShapeDims& a, const ShapeDims& b) {
   return static_cast<int>(std::clamp(count, btScalar(1), btScalar(kMaxSweepSamples)));
 }
 
+// The earliest t in (lo, hi] where `meets` holds, given that it fails at lo and holds at hi: within a
+// millionth of the move. Between samples, solids closer than a step apart meet over one stretch.
+template <typename Meets>
+btScalar FirstTrue(btScalar lo, btScalar hi, const Meets& meets) {
+  for (int i = 0; i < 20; ++i) {
+    const btScalar mid = btScalar(0.5) * (lo + hi);
+    (meets(mid) ? hi : lo) = mid;
+  }
+  return hi;
+}
+
 }  // namespace
 
 btScalar ShapeDims::Thickness() const {
@@ -170,11 +182,13 @@ bool ShapesOverlap(const ShapeDims& a, const btTransform& frameA, const ShapeDim
   return RoundOverlapsShape(ToRound(a, frameA), b, frameB);
 }
 
-bool SweptShapesOverlap(const ShapeDims& a, const btTransform& a0, const btTransform& a1, const ShapeDims& b,
-                        const btTransform& b0, const btTransform& b1) {
+std::optional<btScalar> SweptShapesFirstContact(const ShapeDims& a, const btTransform& a0,
+                                                const btTransform& a1, const ShapeDims& b,
+                                                const btTransform& b0, const btTransform& b1) {
+  if (ShapesOverlap(a, a0, b, b0)) return btScalar(0);
   const bool aMoved = !SameTransform(a0, a1);
   const bool bMoved = !SameTransform(b0, b1);
-  if (!aMoved && !bMoved) return ShapesOverlap(a, a1, b, b1);
+  if (!aMoved && !bMoved) return std::nullopt;
 
   // A sphere's turn does not change the space it covers.
   const btScalar aTurn = aMoved && a.kind != ShapeKind::Sphere ? TurnAngle(a0, a1) : 0;
@@ -182,18 +196,32 @@ bool SweptShapesOverlap(const ShapeDims& a, const btTransform& a0, const btTrans
   if (aTurn < kTurnEpsilonRadians && bTurn < kTurnEpsilonRadians) {
     // Pure translation: only the move of `a` as seen from `b` matters.
     const btVector3 d = (a1.getOrigin() - a0.getOrigin()) - (b1.getOrigin() - b0.getOrigin());
-    if (a.kind == ShapeKind::Sphere)
-      return RoundOverlapsShape({a1.getOrigin() - d, a1.getOrigin(), a.radius}, b, b1);
-    if (b.kind == ShapeKind::Sphere)
-      return RoundOverlapsShape({b1.getOrigin() + d, b1.getOrigin(), b.radius}, a, a1);
+    if (a.kind == ShapeKind::Sphere || b.kind == ShapeKind::Sphere) {
+      // The sphere sweeps a capsule; the part of it swept by time t grows with t, so the first
+      // contact is found by halving.
+      const bool aRound = a.kind == ShapeKind::Sphere;
+      const ShapeDims& round = aRound ? a : b;
+      const ShapeDims& other = aRound ? b : a;
+      const btTransform& otherFrame = aRound ? b1 : a1;
+      const btVector3 start = aRound ? a1.getOrigin() - d : b1.getOrigin() + d;
+      const btVector3 way = aRound ? d : -d;
+      const auto sweptTo = [&](btScalar t) {
+        return RoundOverlapsShape({start, start + way * t, round.radius}, other, otherFrame);
+      };
+      if (!sweptTo(1)) return std::nullopt;
+      return FirstTrue(0, 1, sweptTo);
+    }
     const int samples = SampleCount(d.length(), a, b);
     btTransform at = a1;
-    for (int i = 0; i <= samples; ++i) {
-      const btScalar back = btScalar(1) - btScalar(i) / btScalar(samples);
-      at.setOrigin(a1.getOrigin() - d * back);
-      if (ShapesOverlap(a, at, b, b1)) return true;
+    const auto overlapsAt = [&](btScalar t) {
+      at.setOrigin(a1.getOrigin() - d * (btScalar(1) - t));
+      return ShapesOverlap(a, at, b, b1);
+    };
+    for (int i = 1; i <= samples; ++i) {
+      const btScalar t = btScalar(i) / btScalar(samples);
+      if (overlapsAt(t)) return FirstTrue(btScalar(i - 1) / btScalar(samples), t, overlapsAt);
     }
-    return false;
+    return std::nullopt;
   }
 
   // Turning: sample both moves together; a turn moves the solid's far points by angle × radius.
@@ -201,11 +229,19 @@ bool SweptShapesOverlap(const ShapeDims& a, const btTransform& a0, const btTrans
                           (b1.getOrigin() - b0.getOrigin()).length() + aTurn * a.BoundingRadius() +
                           bTurn * b.BoundingRadius();
   const int samples = SampleCount(travel, a, b);
-  for (int i = 0; i <= samples; ++i) {
+  const auto overlapsAt = [&](btScalar t) {
+    return ShapesOverlap(a, Interpolate(a0, a1, t), b, Interpolate(b0, b1, t));
+  };
+  for (int i = 1; i <= samples; ++i) {
     const btScalar t = btScalar(i) / btScalar(samples);
-    if (ShapesOverlap(a, Interpolate(a0, a1, t), b, Interpolate(b0, b1, t))) return true;
+    if (overlapsAt(t)) return FirstTrue(btScalar(i - 1) / btScalar(samples), t, overlapsAt);
   }
-  return false;
+  return std::nullopt;
+}
+
+bool SweptShapesOverlap(const ShapeDims& a, const btTransform& a0, const btTransform& a1, const ShapeDims& b,
+                        const btTransform& b0, const btTransform& b1) {
+  return SweptShapesFirstContact(a, a0, a1, b, b0, b1).has_value();
 }
 
 bool SphereOverlapsShape(const btVector3& centre, btScalar radius, const ShapeDims& dims,

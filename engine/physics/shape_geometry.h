@@ -9,6 +9,8 @@
 //   - otherwise the moves are sampled at steps no longer than half the two solids' combined
 //     thickness (turns included), so nothing thicker than a step can be jumped over; at most
 //     kMaxSweepSamples samples are taken.
+#include <optional>
+
 #include <LinearMath/btTransform.h>
 
 namespace engine::physics {
@@ -36,6 +38,11 @@ void ShapeAabb(const ShapeDims& dims, const btTransform& frame, btVector3& aabbM
 bool ShapesOverlap(const ShapeDims& a, const btTransform& frameA, const ShapeDims& b,
                    const btTransform& frameB);
 // `a` moves from a0 to a1 while `b` moves from b0 to b1 (both straight, turning evenly).
+// The fraction of the moves (0 to 1) at which the solids first meet, or nothing when they never do.
+// Contacts that begin in one test are delivered in this order.
+std::optional<btScalar> SweptShapesFirstContact(const ShapeDims& a, const btTransform& a0,
+                                                const btTransform& a1, const ShapeDims& b,
+                                                const btTransform& b0, const btTransform& b1);
 bool SweptShapesOverlap(const ShapeDims& a, const btTransform& a0, const btTransform& a1, const ShapeDims& b,
                         const btTransform& b0, const btTransform& b1);
 bool SphereOverlapsShape(const btVector3& centre, btScalar radius, const ShapeDims& dims,

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <variant>
 
-namespace engine {
+#include "engine/core/prefs_type.h"
 
-enum class PrefsType { Int, Float, Text };
+namespace engine {
 
 // The alternative held always matches the type: int32 ↔ Int, float ↔ Float, string ↔ Text.
 using PrefsValue = std::variant<std::int32_t, float, std::string>;

@@ -12,6 +12,7 @@
 #include "engine/prefs/memory_prefs_store.h"
 #include "engine/prefs/sqlite_prefs_schema.h"
 #include "engine/prefs/sqlite_prefs_store.h"
+#include "engine/prefs/sqlite_problem.h"
 
 namespace engine {
 namespace {
@@ -25,6 +26,7 @@ enum class Verdict { Ok, Damaged, Failed };
 struct Check {
   Verdict verdict = Verdict::Ok;
   std::string reason;
+  bool busy = false;  // locked by another process
 };
 
 struct DatabaseCloser {
@@ -40,12 +42,12 @@ bool ReadableAndWritable(const fs::path& file) { return access(file.c_str(), R_O
 // `openedFile` is the file sqlite3_open_v2 was asked for, when it already existed; null for errors
 // of statements, where the file itself has been opened.
 Check FromSqlite(int rc, sqlite3* db, const fs::path* openedFile = nullptr) {
-  const std::string message = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+  const std::string message = DescribeSqliteProblem(db != nullptr ? sqlite3_extended_errcode(db) : rc);
   switch (rc & 0xff) {
     case SQLITE_NOTADB:
       return Damaged("not a SQLite database");
     case SQLITE_CORRUPT:
-      return Damaged("corrupt: " + message);
+      return Damaged("corrupt");
     case SQLITE_CANTOPEN:
       // Only a file this process may not read and write is at fault; a missing file that cannot be
       // created, or running out of file handles, is not the file's doing.
@@ -55,7 +57,7 @@ Check FromSqlite(int rc, sqlite3* db, const fs::path* openedFile = nullptr) {
       return Failed("cannot be opened or created: " + message);
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-      return Failed("in use by another Torvex process");
+      return {Verdict::Failed, "in use by another Torvex process", true};
     default:
       return Failed(message);
   }
@@ -99,14 +101,10 @@ Check CheckLayout(sqlite3* db) {
     if (Check check = QueryInt(db, sql, *out); check.verdict != Verdict::Ok) return check;
   }
   if (applicationId == 0 && version == 0 && objects == 0) {
-    char* error = nullptr;
-    const int rc = sqlite3_exec(db, sqlite_prefs::kCreateSchema, nullptr, nullptr, &error);
-    std::string message = error != nullptr ? error : "";
-    sqlite3_free(error);
+    const int rc = sqlite3_exec(db, sqlite_prefs::kCreateSchema, nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) return {};
     sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
     Check check = FromSqlite(rc, db);
-    if (!message.empty() && check.verdict == Verdict::Failed) check.reason = message;
     return check;
   }
   if (applicationId != sqlite_prefs::kApplicationId) return Damaged("not a Torvex preferences file");
@@ -221,6 +219,7 @@ SqlitePrefsOpenResult OpenSqlitePrefsFile(const fs::path& file, std::chrono::mil
     result.movedAside = MoveAside(file, error);
     if (!result.movedAside) {
       result.error = "Preferences file " + file.string() + " is damaged (" + check.reason + ") and " + error;
+      result.problem = "the saved progress is damaged and cannot be set aside";
       return result;
     }
     log::Warning("Preferences file " + file.string() + " could not be used (" + check.reason +
@@ -229,6 +228,9 @@ SqlitePrefsOpenResult OpenSqlitePrefsFile(const fs::path& file, std::chrono::mil
   }
   if (check.verdict != Verdict::Ok) {
     result.error = "Preferences file " + file.string() + " cannot be used: " + check.reason;
+    result.heldElsewhere = check.busy;
+    result.problem = check.busy ? "another Torvex is using this profile"
+                                : "the saved progress cannot be opened (" + check.reason + ")";
     return result;
   }
 
@@ -236,26 +238,41 @@ SqlitePrefsOpenResult OpenSqlitePrefsFile(const fs::path& file, std::chrono::mil
   std::string error;
   if (!store->Prepare(error)) {
     result.error = "Preferences file " + file.string() + " cannot be used: " + error;
+    result.problem = "the saved progress cannot be opened (" + error + ")";
     return result;
   }
   result.store = std::move(store);
   return result;
 }
 
-std::unique_ptr<PrefsStore> OpenSqlitePrefsStore(const fs::path& dataDir) {
+GamePrefsOpening OpenGamePrefs(const fs::path& dataDir, std::chrono::milliseconds busyTimeout) {
+  GamePrefsOpening opening;
   std::error_code ec;
   fs::create_directories(dataDir, ec);
-  if (ec) {
+  if (ec || !fs::is_directory(dataDir, ec)) {
     log::Error("Preferences will not be saved this session: the data directory " + dataDir.string() +
-               " cannot be created (" + ec.message() + ")");
-    return std::make_unique<MemoryPrefsStore>();
+               " cannot be created");
+    opening.saving = false;
+    opening.problem = "the folder " + dataDir.string() + " cannot be created";
+    opening.store = std::make_unique<MemoryPrefsStore>();
+    return opening;
   }
-  SqlitePrefsOpenResult opened = OpenSqlitePrefsFile(PrefsFilePath(dataDir));
+  SqlitePrefsOpenResult opened = OpenSqlitePrefsFile(PrefsFilePath(dataDir), busyTimeout);
+  opening.movedAside = opened.movedAside;
   if (!opened.store) {
     log::Error(opened.error + "; preferences will not be saved this session");
-    return std::make_unique<MemoryPrefsStore>();
+    opening.saving = false;
+    opening.heldElsewhere = opened.heldElsewhere;
+    opening.problem = opened.problem;
+    opening.store = std::make_unique<MemoryPrefsStore>();
+    return opening;
   }
-  return std::move(opened.store);
+  opening.store = std::move(opened.store);
+  return opening;
+}
+
+std::unique_ptr<PrefsStore> OpenSqlitePrefsStore(const fs::path& dataDir) {
+  return std::move(OpenGamePrefs(dataDir).store);
 }
 
 }  // namespace engine

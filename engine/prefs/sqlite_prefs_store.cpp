@@ -1,3 +1,4 @@
+#include "engine/prefs/sqlite_problem.h"
 #include "engine/prefs/sqlite_prefs_store.h"
 
 #include <sqlite3.h>
@@ -125,7 +126,7 @@ bool SqlitePrefsStore::Prepare(std::string& error) {
   for (const auto& [statement, sql] : statements) {
     sqlite3_stmt* prepared = nullptr;
     if (sqlite3_prepare_v3(db_.get(), sql, -1, SQLITE_PREPARE_PERSISTENT, &prepared, nullptr) != SQLITE_OK) {
-      error = sqlite3_errmsg(db_.get());
+      error = DescribeSqliteProblem(sqlite3_errcode(db_.get()));
       sqlite3_finalize(prepared);
       return false;
     }
@@ -138,7 +139,7 @@ void SqlitePrefsStore::ReportReadError(int rc) {
   // A failing disk would fail every read of every frame; one line says it.
   if (readErrorReported_) return;
   readErrorReported_ = true;
-  log::Error("Preferences could not be read from " + file_.string() + ": " + sqlite3_errstr(rc) +
+  log::Error("Preferences could not be read from " + file_.string() + ": " + DescribeSqliteProblem(rc) +
              "; defaults are used");
 }
 
@@ -179,7 +180,7 @@ bool SqlitePrefsStore::Run(sqlite3_stmt* statement, std::string_view what,
   if (rc == SQLITE_DONE) return true;
   std::string subject(what);
   if (key) subject += " \"" + std::string(*key) + "\"";
-  log::Error(subject + " failed in " + file_.string() + ": " + sqlite3_errmsg(db_.get()));
+  log::Error(subject + " failed in " + file_.string() + ": " + DescribeSqliteProblem(rc));
   return false;
 }
 

@@ -46,6 +46,8 @@ struct SqlitePrefsOpenResult {
   std::unique_ptr<SqlitePrefsStore> store;          // null when no store could be opened
   std::optional<std::filesystem::path> movedAside;  // where a damaged file was put, if one was
   std::string error;                                // why `store` is null
+  std::string problem;                              // the same in the player's words
+  bool heldElsewhere = false;                       // the file is locked by another process
 };
 
 // Opens (creating if needed) the store in `file`; its directory must exist. Only a file that is
@@ -54,8 +56,19 @@ struct SqlitePrefsOpenResult {
 SqlitePrefsOpenResult OpenSqlitePrefsFile(const std::filesystem::path& file,
                                           std::chrono::milliseconds busyTimeout = kPrefsBusyTimeout);
 
+// What opening the game's store found, so a front-end can tell the player.
+struct GamePrefsOpening {
+  std::unique_ptr<PrefsStore> store;                // never null: in memory when no file can be used
+  bool saving = true;                               // false: progress lives in memory only
+  bool heldElsewhere = false;                       // another Torvex process holds the file
+  std::optional<std::filesystem::path> movedAside;  // a damaged file set aside
+  std::string problem;                              // why saving is off, in the player's words
+};
+
 // The game's store: prefs.sqlite in `dataDir` (created if missing). When no file can be used at
-// all, logs an error and returns an in-memory store, so the game still runs on defaults.
+// all, logs an error and hands back an in-memory store, so the game still runs on defaults.
+GamePrefsOpening OpenGamePrefs(const std::filesystem::path& dataDir,
+                               std::chrono::milliseconds busyTimeout = kPrefsBusyTimeout);
 std::unique_ptr<PrefsStore> OpenSqlitePrefsStore(const std::filesystem::path& dataDir);
 
 class SqlitePrefsStore final : public PrefsStore {

@@ -27,6 +27,10 @@ class ReplayReader {
   void AdvanceTo(float time);
 
   TrackPhase Read(std::size_t track, ReplayPose& out) const;
+  // The track is present now and ended in the next frame: after this pose the object is left alone.
+  bool EndsNext(std::size_t track) const {
+    return track < at_.size() && at_[track].born && !at_[track].ended && ahead_[track].ended;
+  }
   float time() const { return time_; }
   // The time is at or past the last frame.
   bool atEnd() const;

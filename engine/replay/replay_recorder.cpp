@@ -112,7 +112,10 @@ void ReplayRecorder::BeginPlayback() {
   replaying_ = true;
   playbackStart_ = world_.time().unscaledTime;
   for (const Track& track : tracks_) {
-    if (GameObject* object = track.object.Get()) physics_.TakeOut(*object);
+    if (GameObject* object = track.object.Get()) {
+      physics_.TakeOut(*object);
+      object->transform().SetHeld(true);
+    }
   }
   Apply(0);
   physics_.PutBack();
@@ -122,6 +125,9 @@ void ReplayRecorder::StopPlayback() {
   if (!replaying_) return;
   replaying_ = false;
   physics_.ReleaseAll();
+  for (const Track& track : tracks_) {
+    if (GameObject* object = track.object.Get()) object->transform().SetHeld(false);
+  }
 }
 
 float ReplayRecorder::playbackTime() const {
@@ -155,14 +161,22 @@ void ReplayRecorder::Apply(float elapsed) {
     ReplayPose pose;
     switch (reader_.Read(index, pose)) {
       case TrackPhase::NotYetCreated:
+        object->transform().SetHeld(true);
         if (object->activeSelf()) object->SetActive(false);
         break;
-      case TrackPhase::Present:
-        object->transform().SetPositionAndRotation(pose.position, pose.rotation);
-        object->transform().SetLocalScale(pose.scale);
+      case TrackPhase::Present: {
+        {
+          const Transform::HeldPoseWrite write(object->transform());
+          object->transform().SetPositionAndRotation(pose.position, pose.rotation);
+          object->transform().SetLocalScale(pose.scale);
+        }
+        // Held while played back; from its last pose on, the game moves it again.
+        object->transform().SetHeld(!reader_.EndsNext(index));
         if (object->activeSelf() != pose.active) object->SetActive(pose.active);
         break;
+      }
       case TrackPhase::Ended:
+        object->transform().SetHeld(false);
         break;
     }
   }

@@ -18,8 +18,9 @@
 // physics' trigger sweeps test the replayed bullet along the path to this frame's pose and deliver
 // the contacts in this same frame, as they were in the shot (whatever order the modules were added
 // in); Update and LateUpdate see the pose, so a camera, a popup or an effect that follows a replayed
-// object keeps up with it instead of lagging a frame. Game code must not move replayed objects while
-// the replay runs: what it does shows until the next frame sets the recorded pose again.
+// object keeps up with it instead of lagging a frame. While the replay runs the recorder holds the
+// transforms of the objects it plays back (Transform::SetHeld): moves by anything else are ignored, so
+// a controller still flying the bullet or walking an enemy cannot draw it away from the recording.
 // Objects recorded from a later moment are inactive until then; removed objects are left alone.
 // Physics bodies on recorded objects are driven by their transforms from BeginPlayback to
 // StopPlayback, and the jump to the first pose is no swept move (see replay_physics.h). Past the end, every

@@ -16,6 +16,8 @@ namespace {
 
 // Deeper than any level design needs; stops a runaway file before the stack does.
 constexpr int kMaxDepth = 64;
+// Templates placed inside templates: a chain longer than this is a mistake, and would exhaust the stack.
+constexpr std::size_t kMaxTemplateNesting = 32;
 constexpr int kMaxLayer = 31;
 
 const std::vector<std::string_view> kComponentOwnKeys = {"type", "enabled"};
@@ -157,9 +159,12 @@ void ContentBuilder::Report(ContentError error) {
 }
 
 void ContentBuilder::DestroyBuilt() {
+  std::vector<GameObject*> newestFirst;
+  newestFirst.reserve(built_.size());
   for (auto it = built_.rbegin(); it != built_.rend(); ++it) {
-    if (GameObject* object = it->Get()) world_.DestroyImmediate(*object);
+    if (GameObject* object = it->Get()) newestFirst.push_back(object);
   }
+  world_.DestroyImmediate(newestFirst);
   built_.clear();
 }
 
@@ -394,6 +399,13 @@ GameObject* ContentBuilder::BuildPlacement(const nlohmann::json& json, GameObjec
   if (std::find(placing_.begin(), placing_.end(), tmpl.get()) != placing_.end()) {
     Report(ContentError(scope.file, shownPath, "template",
                         "template '" + tmpl->path + "' places itself" + scope.note));
+    return nullptr;
+  }
+
+  if (placing_.size() >= kMaxTemplateNesting) {
+    Report(ContentError(scope.file, shownPath, "template",
+                        "templates are placed inside each other more than " +
+                            std::to_string(kMaxTemplateNesting) + " deep" + scope.note));
     return nullptr;
   }
 

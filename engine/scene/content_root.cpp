@@ -7,6 +7,8 @@
 #include <sstream>
 
 #include "engine/core/content_error.h"
+#include "engine/core/json_read.h"
+#include "engine/core/printable_text.h"
 
 #ifndef TORVEX_DEFAULT_CONTENT_DIR
 #define TORVEX_DEFAULT_CONTENT_DIR "content"
@@ -99,35 +101,7 @@ nlohmann::json ContentRoot::ReadReferencedJson(std::string_view relativePath) co
 }
 
 nlohmann::json ParseContentJson(std::string_view text, const std::string& fileLabel) {
-  // Far deeper than any content; stops a runaway file before code that walks it runs out of stack.
-  constexpr int kMaxNesting = 200;
-  auto limitDepth = [&fileLabel](int depth, nlohmann::json::parse_event_t, nlohmann::json&) {
-    if (depth > kMaxNesting) {
-      throw ContentError(fileLabel, "", "", "nested deeper than " + std::to_string(kMaxNesting) + " levels");
-    }
-    return true;
-  };
-  try {
-    return nlohmann::json::parse(text.begin(), text.end(), limitDepth);
-  } catch (const nlohmann::json::parse_error& e) {
-    // Locate the last character the parser read (e.byte counts from 1).
-    const std::size_t at = std::min<std::size_t>(e.byte == 0 ? 0 : e.byte - 1, text.size());
-    std::size_t line = 1;
-    std::size_t lineStart = 0;
-    for (std::size_t i = 0; i < at; ++i) {
-      if (text[i] == '\n') {
-        ++line;
-        lineStart = i + 1;
-      }
-    }
-    std::string reason = e.what();
-    // "[json.exception.parse_error.101] parse error at line 3, column 5: syntax error ..." → the reason.
-    const std::size_t colon = reason.find(": ", reason.find("parse error"));
-    if (colon != std::string::npos) reason = reason.substr(colon + 2);
-    throw ContentError(fileLabel, "", "",
-                       "malformed JSON at line " + std::to_string(line) + ", column " +
-                           std::to_string(at - lineStart + 1) + ": " + reason);
-  }
+  return ParseJsonText(text, fileLabel);
 }
 
 void SetContentDir(fs::path dir) {

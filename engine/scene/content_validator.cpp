@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <unordered_set>
 
 #include "engine/core/content_error.h"
 #include "engine/core/world.h"
@@ -10,6 +11,7 @@
 #include "engine/scene/data_asset.h"
 #include "engine/scene/resource_cache.h"
 #include "engine/scene/template.h"
+#include "engine/scene/time_span_check.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -34,9 +36,11 @@ class Checker {
 
  private:
   void Add(const std::string& line) {
-    if (std::find(report_.errors.begin(), report_.errors.end(), line) == report_.errors.end()) {
-      report_.errors.push_back(line);
-    }
+    if (seen_.insert(line).second) report_.errors.push_back(line);
+  }
+
+  void AddAll(const std::vector<ContentError>& errors) {
+    for (const ContentError& e : errors) Add(e.what());
   }
 
   // Runs `check`, turning anything it throws into an error line about `file`.
@@ -64,6 +68,10 @@ class Checker {
       read = true;
     });
     if (!read) return;
+    if (list.size() == 0) {
+      Add(ContentError(file, "", "scenes", "the build list is empty: the game starts with its first scene").what());
+      return;
+    }
     for (std::size_t i = 0; i < list.size(); ++i) {
       const std::string& name = list.scenes()[i];
       const std::string sceneFile = SceneFile(name);
@@ -78,6 +86,7 @@ class Checker {
           throw ContentError(file, "", "scenes[" + std::to_string(i) + "]", "no file " + sceneFile);
         }
         const nlohmann::json scene = cache_.content().ReadJson(sceneFile);
+        AddAll(NegativeTimeSpansInObjects(scene, sceneFile));
         World::Batch batch(world_);
         ContentBuilder builder(world_, cache_, ContentBuilder::OnError::Collect);
         builder.BuildScene(scene, sceneFile, name);
@@ -92,6 +101,7 @@ class Checker {
     ++report_.templates;
     Guard(relativeFile, [&] {
       std::shared_ptr<const Template> tmpl = cache_.Load<Template>(path);
+      AddAll(NegativeTimeSpansInObjects(tmpl->root, tmpl->file));
       World::Batch batch(world_);
       ContentBuilder builder(world_, cache_, ContentBuilder::OnError::Collect);
       builder.BuildTemplate(*tmpl, nullptr);
@@ -101,8 +111,10 @@ class Checker {
 
   void CheckAsset(const std::string& relativeFile) {
     ++report_.assets;
-    Guard(relativeFile,
-          [&] { ReadDataAsset(cache_, relativeFile.substr(0, relativeFile.size() - 5), nullptr); });
+    Guard(relativeFile, [&] {
+      ReadDataAsset(cache_, relativeFile.substr(0, relativeFile.size() - 5), nullptr);
+      AddAll(NegativeTimeSpansInAsset(cache_.content().ReadJson(relativeFile), relativeFile));
+    });
   }
 
   // Records the build's errors and takes it down before its batch closes, so nothing wakes.
@@ -128,6 +140,7 @@ class Checker {
   World world_;
   ResourceCache cache_;
   ValidationReport report_;
+  std::unordered_set<std::string> seen_;
 };
 
 }  // namespace

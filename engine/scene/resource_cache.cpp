@@ -40,6 +40,14 @@ std::shared_ptr<void> ResourceCache::Load(std::string_view kind, const nlohmann:
   }
 
   CheckContentPath(*path);
+  // Checked here, not only by the loader, so a second reference that hits the cache is checked too.
+  for (auto it = reference.begin(); it != reference.end(); ++it) {
+    if (it.key() != kind) {
+      const bool vowel = std::string_view("aeiou").find(kind.front()) != std::string_view::npos;
+      throw ContentError("unknown key '" + it.key() + "' in " + (vowel ? "an " : "a ") + std::string(kind) +
+                         " reference");
+    }
+  }
   Key key{std::string(kind) + "\n" + *path, std::type_index(type)};
   if (auto hit = loaded_.find(key); hit != loaded_.end()) return hit->second;
   if (!loading_.insert(key).second) throw ContentError("'" + *path + "' refers back to itself");

@@ -3,11 +3,14 @@
 #include <arpa/inet.h>
 #include <httplib.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <thread>
@@ -39,6 +42,7 @@ class BoundSocket {
   BoundSocket& operator=(const BoundSocket&) = delete;
   ~BoundSocket() { ::close(fd_); }
   int Port() const { return port_; }
+  int Fd() const { return fd_; }
 
  private:
   int fd_ = -1;
@@ -51,11 +55,53 @@ struct LoopbackServer::Impl {
   std::unique_ptr<httplib::Server> server;  // Answering
   std::thread thread;
   std::atomic<int> answered{0};
+  std::atomic<int> connections{0};
   int port = 0;
+  // Dripping: the pacing waits on this, so stopping never waits out an interval.
+  std::mutex mutex;
+  std::condition_variable wake;
+  bool stopping = false;
 
   ~Impl() {
     if (server) server->stop();
+    {
+      std::lock_guard lock(mutex);
+      stopping = true;
+    }
+    wake.notify_all();
     if (thread.joinable()) thread.join();
+  }
+
+  // Waits one interval; false when the server is stopping.
+  bool Pause(std::chrono::milliseconds interval) {
+    std::unique_lock lock(mutex);
+    return !wake.wait_for(lock, interval, [this] { return stopping; });
+  }
+
+  bool Stopping() {
+    std::lock_guard lock(mutex);
+    return stopping;
+  }
+
+  void Drip(LoopbackServer::Drip part, std::chrono::milliseconds interval, int maxDrips) {
+    while (!Stopping()) {
+      pollfd waiting{socket->Fd(), POLLIN, 0};
+      if (::poll(&waiting, 1, 20) <= 0) continue;
+      const int client = ::accept4(socket->Fd(), nullptr, nullptr, SOCK_CLOEXEC);
+      if (client < 0) continue;
+      ++connections;
+      auto send = [client](const std::string& text) {
+        return ::send(client, text.data(), text.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(text.size());
+      };
+      bool open = send("HTTP/1.1 200 OK\r\n");
+      if (open && part == LoopbackServer::Drip::kBody) {
+        open = send("Content-Type: text/plain\r\nContent-Length: 1000000\r\n\r\n");
+      }
+      for (int i = 0; open && i < maxDrips && Pause(interval); ++i) {
+        open = send(part == LoopbackServer::Drip::kHeaders ? "X-Drip-" + std::to_string(i) + ": 1\r\n" : "x");
+      }
+      ::close(client);
+    }
   }
 };
 
@@ -106,7 +152,20 @@ std::unique_ptr<LoopbackServer> LoopbackServer::ForGeo(const GeoAnswer& answer) 
   return Answering(answer.status, answer.body);
 }
 
+std::unique_ptr<LoopbackServer> LoopbackServer::Dripping(Drip part, std::chrono::milliseconds interval,
+                                                         int maxDrips) {
+  auto impl = std::make_unique<Impl>();
+  impl->socket = std::make_unique<BoundSocket>(/*listening=*/true);
+  impl->port = impl->socket->Port();
+  Impl& running = *impl;
+  impl->thread =
+      std::thread([&running, part, interval, maxDrips] { running.Drip(part, interval, maxDrips); });
+  return std::unique_ptr<LoopbackServer>(new LoopbackServer(std::move(impl)));
+}
+
 int LoopbackServer::Port() const { return impl_->port; }
+
+int LoopbackServer::ConnectionCount() const { return impl_->connections.load(); }
 
 std::string LoopbackServer::Url(std::string_view path) const {
   return "http://127.0.0.1:" + std::to_string(impl_->port) + std::string(path);

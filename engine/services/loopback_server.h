@@ -3,7 +3,10 @@
 // the geolocation lookup, on an ephemeral port so runs never collide. Three kinds:
 //   Answering — every GET, whatever its path, gets the configured status and body;
 //   Refusing  — the port is held but nobody listens: every GET fails as a network error;
-//   Silent    — connections are taken but never answered: every GET runs into its timeout.
+//   Silent    — connections are taken but never answered: every GET runs into its timeout;
+//   Dripping  — the answer trickles in, one header line (or one body byte) every interval, so no
+//               single wait for data ever runs out: only a bound on the whole request ends it.
+#include <chrono>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
@@ -28,6 +31,10 @@ class LoopbackServer {
   static std::unique_ptr<LoopbackServer> Refusing();
   static std::unique_ptr<LoopbackServer> Silent();
   static std::unique_ptr<LoopbackServer> ForGeo(const GeoAnswer& answer);
+  enum class Drip { kHeaders, kBody };
+  // Drips at most `maxDrips` pieces per connection (then closes it), paced by the server itself.
+  static std::unique_ptr<LoopbackServer> Dripping(Drip part, std::chrono::milliseconds interval,
+                                                  int maxDrips = 2000);
 
   LoopbackServer(const LoopbackServer&) = delete;
   LoopbackServer& operator=(const LoopbackServer&) = delete;
@@ -38,6 +45,8 @@ class LoopbackServer {
   std::string Url(std::string_view path = "/") const;
   // GET requests answered so far (Answering servers only).
   int AnsweredCount() const;
+  // Connections accepted so far (Dripping servers only).
+  int ConnectionCount() const;
 
  private:
   struct Impl;

@@ -2,9 +2,12 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/content_error.h"
 #include "engine/core/data_dir.h"
+#include "engine/core/json_read.h"
 #include "engine/services/address_opener.h"
 #include "engine/services/config_json.h"
 
@@ -63,10 +66,15 @@ struct Setter {
 
 void ApplyFile(ServiceSettings& settings, const std::filesystem::path& file) {
   const std::string name = file.string();
-  std::ifstream in(file);
+  std::ifstream in(file, std::ios::binary);
   if (!in) detail::Fail(name, "cannot be read");
-  nlohmann::json root = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
-  if (root.is_discarded()) detail::Fail(name, "is not valid JSON");
+  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  nlohmann::json root;
+  try {
+    root = ParseJsonText(bytes, name);
+  } catch (const ContentError& e) {
+    detail::Fail(name, "is not valid JSON: " + e.message());
+  }
   detail::RequireObject(root, name);
   detail::RejectUnknownKeys(
       root, name,

@@ -4,6 +4,9 @@
 
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 namespace engine::services {
 namespace {
@@ -141,6 +144,11 @@ void WebClient::Pump() {
   delivering_.clear();
 }
 
+bool WebClient::HasFinished() {
+  std::lock_guard lock(mutex_);
+  return !finished_.empty();
+}
+
 void WebClient::WorkerLoop() {
   std::unique_lock lock(mutex_);
   while (true) {
@@ -196,14 +204,34 @@ WebResponse WebClient::Perform(const Job& job) {
     pastDeadline = Clock::now() > deadline;
     return !pastDeadline;
   };
+  // The socket timeouts bound each wait for data, not the request: a server that sends a header line
+  // now and then would hold it for ever. The watchdog stops the client once the whole request is late.
+  std::mutex watchMutex;
+  std::condition_variable watchWake;
+  bool finished = false;
+  bool expired = false;
+  std::thread watchdog([&] {
+    std::unique_lock lock(watchMutex);
+    if (!watchWake.wait_until(lock, deadline, [&] { return finished; })) {
+      expired = true;
+      client.stop();
+    }
+  });
   httplib::Result result = client.Get(address->target, httplib::Headers{}, receive, progress);
+  {
+    std::lock_guard lock(watchMutex);
+    finished = true;
+  }
+  watchWake.notify_one();
+  watchdog.join();
+  pastDeadline = pastDeadline || expired;
   const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
   {
     std::lock_guard lock(mutex_);
     current_ = nullptr;
   }
 
-  if (result) {
+  if (result && !expired) {
     WebResponse response;
     response.status = result->status;
     response.body = std::move(body);

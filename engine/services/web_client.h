@@ -56,13 +56,15 @@ class WebClient {
   // Stops the worker; a request in flight is abandoned and no callback runs any more.
   ~WebClient();
 
-  // The timeout bounds the connection and every wait for data, and the whole request about twice
-  // over; 0 or less (or not a number) means 10 s.
+  // The timeout bounds the whole request, from connecting to the last byte of the answer; 0 or less
+  // (or not a number) means 10 s.
   void Get(std::string url, double timeoutSeconds, Callback done);
   // Runs the callbacks of the requests that have finished.
   void Pump();
   // Requests whose callback has not run yet.
   std::size_t Pending() const { return pending_; }
+  // Whether an answer is waiting for the next Pump().
+  bool HasFinished();
 
  private:
   struct Job {

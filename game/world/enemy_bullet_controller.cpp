@@ -8,11 +8,13 @@
 #include "game/progress/currency_manager.h"
 #include "game/screens/haptic_feedback.h"
 #include "game/shooter/real_time_step.h"
+#include "game/world/enemy_bullet_controller_playback.h"
 #include "game/world/spawn.h"
 
 namespace Torvex {
 
 void EnemyBulletController::Start() {
+  if (LevelManager::instance) playBack_ = LevelManager::instance->onPlayBack.Attach([this] { OnPlayBack(); });
   engine::GameObject* flash = Spawn(*this, "muzzleFx", muzzleFx, transform().position());
   if (flash != nullptr && target) flash->transform().LookAt(target->transform().position());
 }
@@ -33,15 +35,23 @@ void EnemyBulletController::OnTriggerEnter(engine::Collider& other) {
   if (!other.gameObject().CompareTag("Bullet")) return;
   LevelManager* level = LevelManager::instance.Get();
   if (level != nullptr && (level->won || level->lost)) return;
-  // A second contact before the removal at the end of the frame (the bullet swept through twice)
-  // is the same hit.
-  if (gameObject().destroyPending()) return;
+  // A second contact in the same frame (the bullet swept through twice) is the same hit.
+  if (hit_ || gameObject().destroyPending()) return;
+  hit_ = true;
   if (CurrencyManager::instance) CurrencyManager::instance->OnEnemyDeath(false);
   HapticFeedback::Generate(UIFeedbackType::ImpactMedium);
   AndroidManager::HapticFeedback();
   if (level != nullptr) level->OnEnemyDeath(nullptr);
   Spawn(*this, "explosionFX", explosionFX, transform().position());
-  world().Destroy(gameObject());
+  gameObject().SetActive(false);  // kept, hidden, for the kill-cam
+}
+
+void EnemyBulletController::OnPlayBack() {
+  auto& twin = gameObject().AddComponent<EnemyBulletControllerPlayback>();
+  twin.target = target;
+  twin.explosionFX = explosionFX;
+  twin.muzzleFx = muzzleFx;
+  SetEnabled(false);
 }
 
 void EnemyBulletController::Reflect(engine::TypeBuilder<EnemyBulletController>& t) {
@@ -49,7 +59,8 @@ void EnemyBulletController::Reflect(engine::TypeBuilder<EnemyBulletController>& 
       .Field("explosionFX", &EnemyBulletController::explosionFX)
       .Field("speed", &EnemyBulletController::speed)
       .Field("muzzleFx", &EnemyBulletController::muzzleFx)
-      .State("destination", &EnemyBulletController::destination_);
+      .State("destination", &EnemyBulletController::destination_)
+      .State("hit", &EnemyBulletController::hit_);
 }
 
 }  // namespace Torvex

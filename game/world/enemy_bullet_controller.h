@@ -4,9 +4,14 @@
 // travel of it. It counts as one more enemy of the level: the player's bullet must fly through it,
 // which pays the coins of a body kill and reports one death to the level flow. Once the level is
 // won or lost it stays where it is and contacts have no effect.
+//
+// A hit shot explodes and is hidden rather than removed, so the kill-cam has it from its creation to
+// the hit: when the replay begins it hands over to its twin (EnemyBulletControllerPlayback), which
+// flashes and explodes again as the replayed shot appears and is hit.
 #include <memory>
 
 #include "engine/core/component.h"
+#include "engine/core/event.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/core/reflect.h"
@@ -35,7 +40,11 @@ class EnemyBulletController final : public engine::Component {
   void OnTriggerEnter(engine::Collider& other) override;
 
  private:
+  void OnPlayBack();
+
   engine::Vec3 destination_{};  // the point the shot steers toward in this frame
+  bool hit_ = false;
+  engine::Connection playBack_;
 };
 
 }  // namespace Torvex

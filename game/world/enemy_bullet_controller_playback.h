@@ -2,9 +2,9 @@
 // The kill-cam twin of an enemy's shot: a replayed shot that the replayed bullet destroys again, with
 // its muzzle flash when it appears and its explosion when it is hit.
 //
-// A live shot hands nothing over (in an ordinary win every shot has been destroyed and removed), so a
-// replayed shot is set up by the level: an object carrying this twin with the live shot's effects and
-// target, recorded for the replay. Its fields are therefore level design data.
+// The live shot hands its target and effects over when the replay begins (a hit shot is hidden, not
+// removed, so the recording has it from its creation); a level may also place one itself, so its
+// fields are level design data too.
 #include <memory>
 
 #include "engine/core/component.h"

@@ -119,6 +119,16 @@ TEST_F(PrefsCommand, BadValuesAreRefusedAndChangeNothing) {
     EXPECT_NE(set.err.find(std::string("\"") + c.value + "\""), std::string::npos) << set.err;
     EXPECT_NE(set.err.find(c.says), std::string::npos) << set.err;
   }
+  // A text that is not UTF-8 is refused, and the message shows it without the raw byte.
+  const Outcome text = Run({"set", "LevelToLoad", "text",
+                            "Level\xff"
+                            "1"});
+  EXPECT_EQ(text.code, 2);
+  EXPECT_NE(text.err.find("\"Level\xEF\xBF\xBD"
+                          "1\" is not UTF-8 text"),
+            std::string::npos)
+      << text.err;
+  EXPECT_EQ(Run({"get", "LevelToLoad"}).code, 1);
   EXPECT_EQ(Run({"get", "Key"}).out, "5\n");
 }
 

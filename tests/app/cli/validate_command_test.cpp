@@ -81,6 +81,20 @@ TEST_F(ValidateCommand, EveryErrorIsReportedOnItsOwnLine) {
   }
 }
 
+TEST_F(ValidateCommand, EveryFaultyReferenceIsReportedWhereverItStands) {
+  // The same template is referred to three times; the first and the last carry an unknown key.
+  content_.Write("scenes/Level1.json", R"({"name": "Level1", "objects": [
+      {"name": "A", "components": [{"type": "Probe", "spawn": {"template": "enemy", "spare": 1}}]},
+      {"name": "B", "components": [{"type": "Probe", "spawn": {"template": "enemy"}}]},
+      {"name": "C", "components": [{"type": "Probe", "spawn": {"template": "enemy", "extra": 2}}]}]})");
+  const Outcome outcome = RunValidate({Dir()});
+  EXPECT_EQ(outcome.code, 1);
+  EXPECT_NE(outcome.err.find("object 'A': field 'Probe.spawn': unknown key 'spare'"), std::string::npos)
+      << outcome.err;
+  EXPECT_NE(outcome.err.find("object 'C': field 'Probe.spawn': unknown key 'extra'"), std::string::npos)
+      << outcome.err;
+}
+
 TEST_F(ValidateCommand, ExitStatusTellsUsageAndMissingContentApart) {
   struct Case {
     std::vector<std::string> args;

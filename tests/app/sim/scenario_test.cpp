@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
+#include "tests/support/scratch_dir.h"
+
 namespace app::sim {
 namespace {
 
@@ -48,6 +52,17 @@ TEST(Scenario, BadScenariosNameTheKeyOrStep) {
       {R"({"start": "Level1", "steps": [{"expect": {"Coins": 1}}]})", "must start with"},
       {R"({"start": "Level1", "steps": [{"wait": 1, "extra": true}]})", "unknown key 'extra'"},
       {R"({"start": {"objects": []}})", "needs a \"name\""},
+      // Values that used to wrap around or run for ever.
+      {R"({"start": "Level1", "steps": [{"wait": 1e308}]})", "step 1: 'wait' must be"},
+      {R"({"start": "Level1", "steps": [{"wait": -0.5}]})", "'wait' must be"},
+      {R"({"start": "Level1", "steps": [{"frames": 4294967297}]})", "'frames' must be a whole number from 0"},
+      {R"({"start": "Level1", "steps": [{"pointer": "move", "dx": 1, "frames": 4294967297}]})", "'frames'"},
+      {R"({"start": "Level1", "steps": [{"pointer": "down", "x": 1e300, "y": 0}]})", "'x' must be"},
+      {R"({"start": "Level1", "steps": [{"until": "onWin", "timeout": 1e308}]})", "'timeout' must be"},
+      {R"({"start": "Level1", "steps": [{"autopilot": true, "timeout": 0}]})", "'timeout' must be"},
+      {R"({"start": "Level1", "steps": [{"autopilot": true, "timeout": -1}]})", "'timeout' must be"},
+      {R"({"start": "Level1", "dt": 1e-300})", "'dt'"},
+      {R"({"start": "Level1", "seed": -1})", "'seed'"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.json);
@@ -56,6 +71,33 @@ TEST(Scenario, BadScenariosNameTheKeyOrStep) {
       ADD_FAILURE() << "accepted";
     } catch (const ScenarioError& e) {
       EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST(Scenario, FilesThatAreNotJsonAreNamedWithTheirFault) {
+  const torvex_test::ScratchDir dir("torvex-scenario");
+  struct Case {
+    const char* text;
+    const char* mentions;
+  };
+  const Case cases[] = {
+      {R"({"start": "Level1", "steps": [{"wait": 1e309}]})", "number overflow"},
+      {R"({"start": "Level1", "start": "Level2"})", "given twice"},
+      {"{\"start\": \"Level\xff"
+       "1\"}",
+       "UTF-8"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::string file = (dir.path() / "s.json").string();
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << c.text;
+    try {
+      LoadScenario(file);
+      ADD_FAILURE() << "accepted";
+    } catch (const ScenarioError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.mentions), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find("s.json"), std::string::npos) << e.what();
     }
   }
 }

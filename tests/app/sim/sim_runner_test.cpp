@@ -4,8 +4,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
+
+#include "app/sim/trace_writer.h"
+#include "engine/prefs/sqlite_prefs_store.h"
+#include "tests/support/scratch_dir.h"
 
 namespace app::sim {
 namespace {
@@ -27,18 +32,17 @@ struct SimResult {
   }
 };
 
-SimResult RunScenario(const std::string& json) {
-  const fs::path file = fs::temp_directory_path() /
-                        ("torvex_sim_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                         "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".json");
-  std::ofstream(file) << json;
+SimResult RunScenario(const std::string& json, std::vector<std::string> extraArgs = {}) {
+  const torvex_test::ScratchDir dir("torvex-sim");
+  const fs::path file = dir.path() / "scenario.json";
+  std::ofstream(file, std::ios::binary) << json;
   std::ostringstream out, err;
   SimResult run;
-  run.status = RunSimCommand({file.string()}, out, err);
+  extraArgs.insert(extraArgs.begin(), file.string());
+  run.status = RunSimCommand(extraArgs, out, err);
   run.errors = err.str();
   std::istringstream lines(out.str());
   for (std::string line; std::getline(lines, line);) run.lines.push_back(nlohmann::json::parse(line));
-  fs::remove(file);
   return run;
 }
 
@@ -92,6 +96,14 @@ TEST(SimRunner, ExitStatusTellsHowTheRunEnded) {
       {"unknown scene", R"({"start": "NoSuchLevel"})", 2},
       {"broken inline content",
        R"({"start": {"name": "Broken", "objects": [{"name": "A", "components": [{"type": "Nope"}]}]}})", 2},
+      {"number beyond a double", R"({"start": "Level1", "steps": [{"wait": 1e309}]})", 2},
+      {"number beyond a double in a scene",
+       R"({"start": {"name": "Big", "objects": [{"name": "A", "position": [0, 1e309, 0]}]}})", 2},
+      {"pref of the wrong type", std::string(R"({"start": )") + kFixture + R"(, "prefs": {"Coins": "many"}})",
+       2},
+      {"int pref out of range",
+       std::string(R"({"start": )") + kFixture + R"(, "prefs": {"HighestLevel": 1e300}})", 2},
+      {"wait past a day", WithSteps(R"([{"wait": 4294967297}])"), 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -126,6 +138,51 @@ TEST(SimRunner, PressingAHiddenControlDoesNothing) {
       WithSteps(R"([{"press": "Speaker"}, {"frames": 1}, {"expect": {"field:Speaker.active": false}}])"));
   EXPECT_EQ(run.status, 0) << run.errors;
   EXPECT_NE(run.errors.find("not shown"), std::string::npos);
+}
+
+TEST(SimRunner, TraceLinesStayJsonWhateverTextTheyCarry) {
+  std::ostringstream out;
+  TraceWriter trace(out);
+  trace.Write("log", {{"text", std::string("no scene 'Level\xff"
+                                           "1'")}});
+  const nlohmann::json line = nlohmann::json::parse(out.str());
+  EXPECT_EQ(line["text"],
+            "no scene 'Level\xEF\xBF\xBD"
+            "1'");
+}
+
+TEST(SimRunner, AProfileThatCannotSaveSaysSoInTheTraceAndOnStderr) {
+  const torvex_test::ScratchDir dir("torvex-sim-profile");
+  struct Case {
+    const char* what;
+    std::function<fs::path()> prepare;  // the data directory to run with
+    const char* notice;
+  };
+  const Case cases[] = {
+      {"data directory is a file",
+       [&] {
+         std::ofstream(dir.path() / "file") << "x";
+         return dir.path() / "file";
+       },
+       "Progress cannot be saved: "},
+      {"damaged store",
+       [&] {
+         fs::create_directories(dir.path() / "damaged");
+         std::ofstream(engine::PrefsFilePath(dir.path() / "damaged")) << "not a database at all, just text";
+         return dir.path() / "damaged";
+       },
+       "Your saved progress was damaged and has been set aside"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SimResult run = RunScenario(WithSteps(R"([{"frames": 1}])"), {"--data-dir", c.prepare().string()});
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_NE(run.errors.find(c.notice), std::string::npos) << run.errors;
+    bool traced = false;
+    for (const auto& line : run.Of("log"))
+      traced = traced || line["text"].get<std::string>().find(c.notice) == 0;
+    EXPECT_TRUE(traced);
+  }
 }
 
 }  // namespace

@@ -184,6 +184,43 @@ TEST(Lifecycle, RemovalHappensAtTheEndOfTheFrame) {
   EXPECT_EQ(world.ObjectCount(), 0u);
 }
 
+// Its OnDisable adds components to its own object, as a twin handed over on the way out would.
+class AddsOnDisable : public Component {
+ public:
+  AddsOnDisable(Log& log, int count) : log_(log), count_(count) {}
+
+ protected:
+  void OnDisable() override {
+    for (int i = 0; i < count_; ++i) gameObject().AddComponent<Recorder>(log_, "late" + std::to_string(i));
+  }
+
+ private:
+  Log& log_;
+  int count_;
+};
+
+TEST(Lifecycle, RemovingAnObjectWhoseOnDisableAddsComponentsTakesThemDownToo) {
+  Log log;
+  World world;
+  GameObject& object = world.CreateObject("A");
+  object.AddComponent<Recorder>(log, "a");
+  object.AddComponent<AddsOnDisable>(log, 16);  // enough to move the object's list of components
+  object.AddComponent<Recorder>(log, "b");
+  Ref<GameObject> ref(object);
+  world.Step(0.01);
+  world.Destroy(object);
+  world.Step(0.01);
+  EXPECT_FALSE(ref);
+  EXPECT_EQ(world.ObjectCount(), 0u);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "b.OnDisable"), 1);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "b.OnDestroy"), 1);
+  for (int i = 0; i < 16; ++i) {
+    const std::string late = "late" + std::to_string(i);
+    EXPECT_EQ(std::count(log.begin(), log.end(), late + ".Awake"), 1) << late;
+    EXPECT_EQ(std::count(log.begin(), log.end(), late + ".OnDestroy"), 1) << late;
+  }
+}
+
 TEST(Lifecycle, RemovalAfterADelayUsesScaledTime) {
   World world;
   GameObject& object = world.CreateObject("A");

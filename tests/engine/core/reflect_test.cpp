@@ -159,6 +159,29 @@ TEST_F(Reflection, DerivedTypesInheritFieldsAndOperations) {
   EXPECT_EQ(b.type(), info);
 }
 
+// Types only this test registers: a derived type offered before its base.
+class Turret : public Component {
+ public:
+  float range = 10;
+  static void Reflect(TypeBuilder<Turret>& t) { t.Field("range", &Turret::range); }
+};
+class TwinTurret : public Turret {
+ public:
+  static void Reflect(TypeBuilder<TwinTurret>&) {}
+};
+
+TEST_F(Reflection, ADerivedTypeRegisteredBeforeItsBaseFailsLoudlyAndLeavesNothingBehind) {
+  EXPECT_THROW((TypeRegistry::Get().RegisterComponent<TwinTurret, Turret>("TwinTurret")), std::logic_error);
+  EXPECT_EQ(TypeRegistry::Get().Find("TwinTurret"), nullptr);
+  // In the right order it gets the base's fields.
+  TypeRegistry::Get().RegisterComponent<Turret>("Turret");
+  const TypeInfo& twin = TypeRegistry::Get().RegisterComponent<TwinTurret, Turret>("TwinTurret");
+  EXPECT_TRUE(twin.IsA(*TypeRegistry::Get().Find("Turret")));
+  TwinTurret& t = world.CreateObject("T").AddComponent<TwinTurret>();
+  twin.Bind(twin.FromComponent(t), nlohmann::json::parse(R"({"range": 25})"), context);
+  EXPECT_FLOAT_EQ(t.range, 25);
+}
+
 TEST_F(Reflection, StaticsAreReadByOwnerAndName) {
   int level = 4;
   TypeRegistry::Get().RegisterStatic("Progress", "Level", [&] { return nlohmann::json(level); });

@@ -203,3 +203,41 @@ TEST(SqlitePrefsStore, RepeatedDamageKeepsEveryDamagedFile) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(GamePrefsOpening, AProfileThatCannotBeUsedSaysWhyInOurOwnWords) {
+  TempDir dir;
+  const fs::path file = dir.Path() / "a-file";
+  WriteFile(file, "x");
+  struct Case {
+    const char* what;
+    fs::path dataDir;
+    bool heldElsewhere;
+    const char* problem;
+  };
+  fs::create_directories(dir.Path() / "held");
+  auto holder = OpenSqlitePrefsFile(PrefsFilePath(dir.Path() / "held"));
+  ASSERT_TRUE(holder.store) << holder.error;
+  ASSERT_TRUE(holder.store->SetInt("Coins", 1));
+  const Case cases[] = {
+      {"data directory is a file", file, false, "cannot be created"},
+      {"data directory below a file", file / "profile", false, "cannot be created"},
+      {"held by another store", dir.Path() / "held", true, "another Torvex is using this profile"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GamePrefsOpening opening = OpenGamePrefs(c.dataDir, std::chrono::milliseconds(10));
+    ASSERT_TRUE(opening.store);
+    EXPECT_FALSE(opening.saving);
+    EXPECT_EQ(opening.heldElsewhere, c.heldElsewhere);
+    EXPECT_NE(opening.problem.find(c.problem), std::string::npos) << opening.problem;
+    EXPECT_EQ(opening.problem.find("database is locked"), std::string::npos);
+    EXPECT_TRUE(opening.store->SetInt("Coins", 2));  // the game plays on in memory
+  }
+  EXPECT_EQ(holder.store->GetInt("Coins"), 1);
+}
+
+}  // namespace
+}  // namespace engine

@@ -21,8 +21,9 @@ struct ShotCase {
 class RecordedPath : public ::testing::TestWithParam<ShotCase> {};
 
 // A bullet flying and spinning at real speed, a walking, turning enemy in slowed time and its head (a
-// child with a turn of its own): each frame of the replay puts all three where they were, and a camera
-// that follows the bullet live sees it there in the same frame.
+// child with a turn of its own): each frame of the replay puts all three where they were, although
+// their movers go on moving them, and a camera that follows the bullet live sees it there in the same
+// frame.
 TEST_P(RecordedPath, IsReproducedFrameByFrame) {
   const ShotCase shot = GetParam();
   World world;
@@ -61,7 +62,6 @@ TEST_P(RecordedPath, IsReproducedFrameByFrame) {
   recorder.StopRecording();
   EXPECT_NEAR(recorder.duration(), frames * shot.frameTime, 1e-4);
   for (GameObject* o : objects) o->transform().SetLocalPosition({-50, -50, -50});
-  StopMovers(world);
 
   recorder.BeginPlayback();
   for (int i = 0; i <= frames; ++i) {
@@ -191,6 +191,38 @@ TEST(ReplayRecorder, HoldsTheLastPoseAfterTheEndUntilStopped) {
   mover.SetEnabled(true);
   world.Step(1.0 / 60);
   EXPECT_GT(Distance(bullet.transform().position(), last.position), 0.4f);
+}
+
+// Only the recorder poses what it plays back; re-parenting keeps the world pose; the hold ends with
+// the replay.
+TEST(ReplayRecorder, NothingElseMovesAReplayedObjectUntilThePlaybackStops) {
+  World world;
+  GameObject& bullet = Marked(world, "Bullet");
+  GameObject& board = world.CreateObject("Board");
+  board.transform().SetPosition({0, 0, 5});
+  ReplayRecorder& recorder = ReplayRecorder::For(world);
+  recorder.BeginRecording();
+  for (int i = 0; i < 10; ++i) {
+    bullet.transform().SetPosition({0, 0, float(i + 1)});
+    world.Step(1.0 / 60);
+  }
+  recorder.BeginPlayback();
+  const Snapshot first = Take(bullet);
+  EXPECT_TRUE(bullet.transform().held());
+  bullet.transform().SetPosition({7, 7, 7});
+  bullet.transform().SetLocalRotation(Quat::Euler(0, 90, 0));
+  bullet.transform().Translate({1, 0, 0});
+  ExpectPose(bullet, first, "moved by others");
+  bullet.SetParent(&board, true);
+  ExpectPose(bullet, first, "re-parented");
+  bullet.SetParent(nullptr, true);
+  world.Step(1.0 / 60);
+  EXPECT_NEAR(bullet.transform().position().z, 1, 2 * kMaxPositionError);
+
+  recorder.StopPlayback();
+  EXPECT_FALSE(bullet.transform().held());
+  bullet.transform().SetPosition({7, 7, 7});
+  EXPECT_EQ(bullet.transform().position(), (Vec3{7, 7, 7}));
 }
 
 TEST(ReplayRecorder, StartsAndStopsAsAsked) {

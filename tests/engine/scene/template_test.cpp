@@ -134,6 +134,25 @@ TEST_F(Templates, TemplatesMayPlaceTemplatesButNotThemselves) {
   EXPECT_EQ(world_.ObjectCount(), objects);
 }
 
+TEST_F(Templates, ALongChainOfTemplatesEndsInAnErrorNotTheStack) {
+  // Each template's root places the next one: no object nests deeper, only the templates do.
+  constexpr int kChain = 2000;
+  for (int i = 0; i < kChain; ++i) {
+    content_.Write("templates/chain/" + std::to_string(i) + ".json",
+                   "{\"template\": \"chain/" + std::to_string(i + 1) + "\"}");
+  }
+  content_.Write("templates/chain/" + std::to_string(kChain) + ".json", R"({"name": "End"})");
+  LoadObjects(json::array());
+  const std::size_t objects = world_.ObjectCount();
+  try {
+    engine::Instantiate(*scenes_->resources().Load<Template>("chain/0"));
+    ADD_FAILURE() << "a 2000-template chain was built";
+  } catch (const ContentError& e) {
+    EXPECT_NE(e.message().find("placed inside each other more than 32 deep"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(world_.ObjectCount(), objects);
+}
+
 TEST_F(Templates, CopiesGoWithTheSceneUnlessPlacedUnderAKeptObject) {
   WriteScene(
       "One",

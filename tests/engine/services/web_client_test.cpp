@@ -47,9 +47,8 @@ TEST(WebClientTest, TheAnswerArrivesOnlyThroughPump) {
   WebClient client;
   bool delivered = false;
   client.Get(server->Url("/"), 5.0, [&](const WebResponse&) { delivered = true; });
-  // Wait (bounded) until the server has answered, without pumping.
-  PumpUntil([] {}, [&] { return server->AnsweredCount() == 1; });
-  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  // Wait (bounded) until the answer is in, without pumping.
+  ASSERT_TRUE(PumpUntil([] {}, [&] { return client.HasFinished(); }));
   EXPECT_FALSE(delivered);
   EXPECT_EQ(client.Pending(), 1u);
   PumpUntil([&] { client.Pump(); }, [&] { return delivered; });
@@ -105,14 +104,36 @@ TEST(WebClientTest, ACallbackMaySendTheNextRequest) {
 }
 
 TEST(WebClientTest, DestroyingTheClientAbandonsARequestInFlight) {
-  auto server = LoopbackServer::Silent();
+  auto server = LoopbackServer::Dripping(LoopbackServer::Drip::kHeaders, std::chrono::milliseconds(20));
   bool called = false;
   {
     WebClient client;
     client.Get(server->Url("/"), 30.0, [&](const WebResponse&) { called = true; });
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(PumpUntil([] {}, [&] { return server->ConnectionCount() == 1; }));
   }
   EXPECT_FALSE(called);
+}
+
+TEST(WebClientTest, TheTimeoutBoundsTheWholeRequestHoweverSlowlyTheAnswerDrips) {
+  using Drip = LoopbackServer::Drip;
+  constexpr double kTimeout = 0.3;
+  auto answering = LoopbackServer::Answering(200, "next");
+  for (Drip part : {Drip::kHeaders, Drip::kBody}) {
+    SCOPED_TRACE(part == Drip::kHeaders ? "headers" : "body");
+    // A piece every 40 ms: no single wait for data comes near the timeout.
+    auto server = LoopbackServer::Dripping(part, std::chrono::milliseconds(40));
+    WebClient client;
+    const auto start = std::chrono::steady_clock::now();
+    const auto answer = Fetch(client, server->Url("/json/"), kTimeout);
+    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_TRUE(answer.has_value()) << "the request never ended";
+    EXPECT_EQ(answer->error, WebError::kTimeout);
+    EXPECT_LT(took, kTimeout + 2.0);
+    // The client is free again for the next request.
+    const auto next = Fetch(client, answering->Url("/"), 5.0);
+    ASSERT_TRUE(next.has_value());
+    EXPECT_EQ(next->body, "next");
+  }
 }
 
 struct AddressCase {

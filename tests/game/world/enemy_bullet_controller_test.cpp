@@ -62,8 +62,9 @@ TEST_F(EnemyShotTest, TheBulletDestroysTheShotForTheCoinsOfABodyKill) {
   engine::Ref<engine::GameObject> shotObject(s.gameObject());
   const engine::Vec3 at = shotObject->transform().position();
   SweepBullet(at + engine::Vec3{-3, 0, 0}, at + engine::Vec3{3, 0, 0});
-  // Removed by now, or about to be at the end of this frame.
-  EXPECT_TRUE(!shotObject || shotObject->destroyPending());
+  // Hidden, and kept for the kill-cam.
+  ASSERT_TRUE(shotObject);
+  EXPECT_FALSE(shotObject->activeSelf());
   EXPECT_EQ(lm->currentEnemies, 0);
   EXPECT_FLOAT_EQ(currency->coinsToAdd, 10);
   EXPECT_EQ(trace.Of("haptic").size(), haptics + 1);
