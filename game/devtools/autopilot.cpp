@@ -20,6 +20,7 @@
 #include "game/shooter/player_controller.h"
 #include "game/world/barrel_controller.h"
 #include "game/world/car_controller.h"
+#include "game/world/hinge_joint_switch.h"
 #include "game/world/civilian_controller.h"
 #include "game/world/destroy_bullet_tag.h"
 #include "game/world/enemy_bullet_controller.h"
@@ -106,6 +107,18 @@ bool BarrelReachesAnEnemy(engine::World& world, const BarrelController& barrel) 
   for (const EnemyController* enemy : world.FindAll<EnemyController>()) {
     if (enemy->IsDead()) continue;
     if ((enemy->transform().position() - center).Length() < reach) return true;
+  }
+  return false;
+}
+
+// Whether the switch's load hangs over a living enemy (within 1.2 units on the ground plane).
+bool LoadFallsOnAnEnemy(engine::World& world, const HingeJointSwitch& button) {
+  if (!button.crateRb) return false;
+  const engine::Vec3 load = button.crateRb->transform().position();
+  for (const EnemyController* enemy : world.FindAll<EnemyController>()) {
+    if (enemy->IsDead()) continue;
+    const engine::Vec3 d = enemy->transform().position() - load;
+    if (d.x * d.x + d.z * d.z < 1.2f * 1.2f) return true;
   }
   return false;
 }
@@ -258,6 +271,11 @@ bool BulletAutopilot::PickTarget(engine::World& world, engine::Vec3 from, engine
     autopilot::Box box;
     const auto* collider = barrel->GetComponent<engine::Collider>();
     consider(collider != nullptr && BoundsOf(*collider, box) ? Center(box) : barrel->transform().position());
+  }
+  // So does a switch whose load would drop on a living enemy.
+  for (const HingeJointSwitch* button : world.FindAll<HingeJointSwitch>()) {
+    if (button->released || !LoadFallsOnAnEnemy(world, *button)) continue;
+    consider(button->transform().position());
   }
   if (best < 1e30f) return true;
   for (const EnemyController* enemy : world.FindAll<EnemyController>()) {
