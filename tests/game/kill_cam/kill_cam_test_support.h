@@ -62,13 +62,7 @@ class KillCamTest : public world_test::EnemyTest {
   }
   // Sweeps the replayed bullet from `from` to `to` in one frame, coming along the same line.
   void SweepReplayedBullet(engine::Vec3 from, engine::Vec3 to) {
-    engine::GameObject& object = ReplayedBullet().gameObject();
-    object.transform().SetPosition(from + (from - to).Normalized() * 50);
-    Frames(1);
-    object.transform().SetPosition(from);
-    Frames(1);
-    object.transform().SetPosition(to);
-    Frames(1);
+    Move(ReplayedBullet().gameObject(), from, to);
   }
 
   int Sounds(const std::string& clip) const {

@@ -44,26 +44,6 @@ class PropTwinTest : public KillCamTest {
     SaveManager::SetSoundOn(1);
     lm->won = true;  // the kill-cam runs after the win
   }
-  engine::GameObject& Mover(const std::string& name, const std::string& tag) {
-    engine::World::Batch batch(*world);
-    engine::GameObject& object = world->CreateObject(name);
-    object.SetTag(tag);
-    object.transform().SetPosition({0, 1000, 0});
-    object.AddComponent<engine::Rigidbody>().SetKinematic(true);
-    auto& sphere = object.AddComponent<engine::SphereCollider>();
-    sphere.SetRadius(0.1f);
-    sphere.SetTrigger(true);
-    return object;
-  }
-  // Moves `object` (a kinematic body) from `from` to `to` in one frame, coming along the same line.
-  void Move(engine::GameObject& object, engine::Vec3 from, engine::Vec3 to) {
-    object.transform().SetPosition(from + (from - to).Normalized() * 50);
-    Frames(1);
-    object.transform().SetPosition(from);
-    Frames(1);
-    object.transform().SetPosition(to);
-    Frames(1);
-  }
 };
 
 // --- barrel ---

@@ -3,6 +3,7 @@
 // every prop handing over to its kill-cam twin at onPlayBack.
 #include <string>
 
+#include "engine/destruction/breakable_glass.h"
 #include "engine/media/mesh_renderer.h"
 #include "engine/replay/replay_object.h"
 #include "game/shooter/golden_bullet_controller.h"
@@ -11,7 +12,6 @@
 #include "game/shooter/shooter_types.h"
 #include "game/world/barrel_controller.h"
 #include "game/world/barrel_controller_playback.h"
-#include "engine/destruction/breakable_glass.h"
 #include "game/world/breakable_window_controller.h"
 #include "game/world/car_controller.h"
 #include "game/world/crate_controller.h"
@@ -56,27 +56,6 @@ class PropsTest : public world_test::EnemyTest {
     box.SetSize(size);
     box.SetTrigger(true);
     return prop.AddComponent<C>();
-  }
-
-  // A kinematic trigger sphere tagged `tag` that `Move` sweeps through things.
-  engine::GameObject& Mover(const std::string& name, const std::string& tag, float radius = 0.1f) {
-    engine::World::Batch batch(*world);
-    engine::GameObject& object = world->CreateObject(name);
-    object.SetTag(tag);
-    object.transform().SetPosition({0, 1000, 0});
-    object.AddComponent<engine::Rigidbody>().SetKinematic(true);
-    auto& sphere = object.AddComponent<engine::SphereCollider>();
-    sphere.SetRadius(radius);
-    sphere.SetTrigger(true);
-    return object;
-  }
-  void Move(engine::GameObject& object, engine::Vec3 from, engine::Vec3 to) {
-    object.transform().SetPosition(from + (from - to).Normalized() * 50);
-    Frames(1);
-    object.transform().SetPosition(from);
-    Frames(1);
-    object.transform().SetPosition(to);
-    Frames(1);
   }
 
   // An explosion object (inactive) with a trigger sphere of `radius` and its controller.
