@@ -9,6 +9,7 @@
 #include "game/screens/home_screens_types.h"
 #include "game/screens/result_screens_types.h"
 #include "game/screens/screens_types.h"
+#include "game/services/services_types.h"
 #include "game/shooter/shooter_types.h"
 #include "game/world/kill_cam_types.h"
 #include "game/world/level_kinds_types.h"
@@ -31,6 +32,7 @@ void RegisterGameTypes() {
   RegisterHomeScreensTypes();
   RegisterResultScreensTypes();
   RegisterDevtoolsTypes();
+  RegisterServicesTypes();
   // Tools type a scenario's initial preferences by the keys the progress store declares.
   engine::automation::SetPrefsTypeResolver(SaveManager::DeclaredType);
 }

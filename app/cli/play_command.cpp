@@ -82,6 +82,9 @@ int RunPlayCommand(const std::vector<std::string>& args, std::ostream& out, std:
   RuntimeOptions runtime;
   runtime.dataDir = engine::ResolveDataDir(parsed->dataDir);
   runtime.desktopServices = true;
+  // A person closes the simulated ads on screen; a script cannot, so its ads close by themselves.
+  runtime.platform.adTimings.playerCloses = !script;
+  if (!script) runtime.platform.ads.rewarded.watchSeconds = 5;
   ProfileStatus profile;
   runtime.profileStatus = &profile;
   try {

@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include "app/desktop/ad_overlay.h"
 #include "app/desktop/audio_output.h"
 #include "app/desktop/event_pump.h"
 #include "app/desktop/frame_pacer.h"
@@ -79,6 +80,7 @@ int DesktopApp::Run(const DesktopOptions& options, engine::World& world, const F
   PointerMapper pointer(*input);
   EventPump events(*window, pointer, *input);
   AttachedRenderer attached(world, *renderer);
+  if (world.GetModule<AdOverlay>() == nullptr) world.AddModule(std::make_unique<AdOverlay>());
   FramePacer pacer;
 
   // ----- the loop -----------------------------------------------------------------------------------

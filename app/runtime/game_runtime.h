@@ -33,7 +33,9 @@ struct RuntimeOptions {
   std::optional<std::filesystem::path> dataDir;
   std::optional<std::filesystem::path> contentDir;  // default: the repository's content/
   engine::services::PlatformOptions platform;
-  bool desktopServices = false;  // open addresses with the desktop's opener
+  // Open addresses with the desktop's opener and ask the real geolocation service; headless runs
+  // answer the region lookup with a network error unless `platform.geo` gives an answer.
+  bool desktopServices = false;
   // Filled in by CreateGameWorld when given: how the profile opened.
   ProfileStatus* profileStatus = nullptr;
 };
@@ -42,7 +44,8 @@ struct RuntimeOptions {
 // is installed).
 void ReportProfileNotices(const ProfileStatus& status, const std::string& who, std::ostream& err);
 
-// Installs the store and the platform services, then builds the world. Modules, in frame order:
+// Installs the store and the platform services (their settings from content/settings/services.json,
+// then DataDir()/services.json, then the environment), then builds the world. Modules, in frame order:
 // input, UI events, platform services, physics, the replay recorder, scenes.
 std::unique_ptr<engine::World> CreateGameWorld(const RuntimeOptions& options);
 

@@ -1,5 +1,7 @@
 #include "engine/services/ad_mediation.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
@@ -166,8 +168,10 @@ void AdMediation::PlayInterstitial(const std::string& unit) {
     case InterstitialDisplay::kLate:
       onScreen_ = OnScreen::kInterstitial;
       onScreenUnit_ = unit;
+      displayedAt_ = timeline_.Now() + displayed;
+      ++showCount_;
       timeline_.After(displayed, [this, unit] { onInterstitialDisplayed.Raise(unit); });
-      timeline_.After(displayed + timings_.interstitialSeconds, hidden);
+      if (!timings_.playerCloses) timeline_.After(displayed + timings_.interstitialSeconds, hidden);
       break;
     case InterstitialDisplay::kFail:
       timeline_.After(displayed,
@@ -203,6 +207,21 @@ void AdMediation::PlayRewarded(const std::string& unit) {
     onScreen_ = OnScreen::kNone;
     onRewardedHidden.Raise(unit);
   };
+  if (timings_.playerCloses && config_.rewarded.outcome != RewardedOutcome::kFailDisplay) {
+    // The player watches, and closes when they like; the reward comes only to a video still shown.
+    onScreen_ = OnScreen::kRewarded;
+    onScreenUnit_ = unit;
+    displayedAt_ = timeline_.Now() + displayed;
+    rewardReceived_ = false;
+    const std::uint64_t show = ++showCount_;
+    timeline_.After(displayed, [this, unit] { onRewardedDisplayed.Raise(unit); });
+    timeline_.After(displayed + watch, [this, unit, show] {
+      if (show != showCount_ || onScreen_ != OnScreen::kRewarded) return;
+      rewardReceived_ = true;
+      onRewardedRewardReceived.Raise(unit, AdReward{kRewardLabel, kRewardAmount});
+    });
+    return;
+  }
   switch (config_.rewarded.outcome) {
     case RewardedOutcome::kReward:
       onScreen_ = OnScreen::kRewarded;
@@ -224,6 +243,46 @@ void AdMediation::PlayRewarded(const std::string& unit) {
                       [this, unit] { onRewardedDisplayFailed.Raise(unit, kAdErrorDisplayFailed); });
       break;
   }
+}
+
+std::optional<AdMediation::AdOnScreen> AdMediation::OnScreenAd() const {
+  if (onScreen_ == OnScreen::kNone) return std::nullopt;
+  AdOnScreen state;
+  state.rewarded = onScreen_ == OnScreen::kRewarded;
+  const double sinceDisplayed = timeline_.Now() - displayedAt_;
+  state.displayed = sinceDisplayed >= 0;
+  if (state.rewarded) {
+    state.rewardReceived = rewardReceived_;
+    state.secondsLeft = rewardReceived_ ? 0 : std::max(0.0, config_.rewarded.watchSeconds - sinceDisplayed);
+    state.closable = state.displayed;
+  } else {
+    state.secondsLeft = std::max(0.0, timings_.closeButtonSeconds - sinceDisplayed);
+    state.closable = state.displayed && state.secondsLeft <= 0;
+  }
+  return state;
+}
+
+void AdMediation::CloseAd() {
+  const auto state = OnScreenAd();
+  if (!state || !state->closable) return;
+  const bool rewarded = state->rewarded;
+  const std::string unit = onScreenUnit_;
+  ++showCount_;  // a reward still on its way is not paid
+  onScreen_ = OnScreen::kNone;
+  timeline_.After(0.0, [this, unit, rewarded] {
+    if (rewarded) {
+      onRewardedHidden.Raise(unit);
+    } else {
+      onInterstitialHidden.Raise(unit);
+    }
+  });
+}
+
+bool AdMediation::AnyBannerShown() const {
+  for (const auto& [unit, banner] : banners_) {
+    if (banner.shown) return true;
+  }
+  return false;
 }
 
 void AdMediation::SimulateRewardedClick(std::string_view unit) {

@@ -21,6 +21,7 @@
 //   "cross_promo_show" ShowCrossPromo           "cross_promo_hide" HideCrossPromo
 // Queries (IsInitialized, Is...Ready, GetVariable) record nothing: callers may ask every frame and
 // a question changes nothing.
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -103,6 +104,20 @@ class AdMediation {
   const std::optional<CrossPromoRect>& CrossPromo() const { return crossPromo_; }
   int DebuggerShownCount() const { return debuggerShown_; }
   bool IsAdOnScreen() const { return onScreen_ != OnScreen::kNone; }
+  bool AnyBannerShown() const;
+
+  // --- the player's side of a shown ad (AdTimings::playerCloses) ---
+  struct AdOnScreen {
+    bool rewarded = false;
+    bool displayed = false;       // the displayed event has been raised
+    double secondsLeft = 0;       // until the close button (interstitial) or the reward (rewarded)
+    bool rewardReceived = false;  // rewarded only
+    bool closable = false;
+  };
+  std::optional<AdOnScreen> OnScreenAd() const;
+  // The player closes the ad on screen, if it may be closed now: hidden follows in the next frame;
+  // a rewarded video closed before its reward pays nothing.
+  void CloseAd();
 
   // Simulated reward the service hands out (the game grants its own rewards).
   static constexpr const char* kRewardLabel = "reward";
@@ -140,6 +155,9 @@ class AdMediation {
   Slots rewarded_;
   OnScreen onScreen_ = OnScreen::kNone;
   std::string onScreenUnit_;
+  double displayedAt_ = 0;       // timeline moment the ad on screen is (or will be) displayed
+  std::uint64_t showCount_ = 0;  // tells a pending reward whether its ad is still the one on screen
+  bool rewardReceived_ = false;
   std::optional<bool> userConsent_;
   std::optional<CrossPromoRect> crossPromo_;
   int debuggerShown_ = 0;

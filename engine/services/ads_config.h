@@ -51,6 +51,11 @@ struct AdTimings {
   double lateDisplaySeconds = 1.0;     // show → displayed for "late" interstitials
   double interstitialSeconds = 1.0;    // displayed → hidden for interstitials
   double rewardToHiddenSeconds = 0.1;  // reward received → hidden
+  // The desktop: a shown ad stays until the player closes it (AdMediation::CloseAd). An interstitial
+  // can be closed `closeButtonSeconds` after it is displayed; a rewarded video at any time, paying
+  // only when it was watched for `watchSeconds`.
+  bool playerCloses = false;
+  double closeButtonSeconds = 3.0;
 };
 
 // Remote variables the variable service answers with, name → text.

@@ -41,9 +41,11 @@ struct Setter {
       detail::Fail(where, "the app token must be 12 lower-case letters");
     field = std::move(value);
   }
-  void WebAddress(std::string& field, std::string value) const {
-    if (value.rfind("http://", 0) != 0 && value.rfind("https://", 0) != 0) {
-      detail::Fail(where, "expected an http:// or https:// address");
+  // The geolocation answer decides what the game shows, so it must come over https; plain http is
+  // only for a server on this machine (the test and scenario servers).
+  void GeoAddress(std::string& field, std::string value) const {
+    if (!IsAcceptableGeoLookupUrl(value)) {
+      detail::Fail(where, "expected an https:// address (http:// only for 127.0.0.1 or localhost)");
     }
     field = std::move(value);
   }
@@ -105,7 +107,7 @@ void ApplyFile(ServiceSettings& settings, const std::filesystem::path& file) {
     at("attributionAppToken").AppToken(settings.attributionAppToken, text(root, name, "attributionAppToken"));
   }
   if (root.contains("geoLookupUrl"))
-    at("geoLookupUrl").WebAddress(settings.geoLookupUrl, text(root, name, "geoLookupUrl"));
+    at("geoLookupUrl").GeoAddress(settings.geoLookupUrl, text(root, name, "geoLookupUrl"));
   if (root.contains("storePageAddress")) {
     at("storePageAddress").StoreAddress(settings.storePageAddress, text(root, name, "storePageAddress"));
   }
@@ -128,7 +130,7 @@ void ApplyEnvironment(ServiceSettings& settings, const EnvironmentLookup& enviro
     Setter{"TORVEX_ATTRIBUTION_APP_TOKEN"}.AppToken(settings.attributionAppToken, *v);
   }
   if (auto v = environment("TORVEX_GEO_LOOKUP_URL"))
-    Setter{"TORVEX_GEO_LOOKUP_URL"}.WebAddress(settings.geoLookupUrl, *v);
+    Setter{"TORVEX_GEO_LOOKUP_URL"}.GeoAddress(settings.geoLookupUrl, *v);
   if (auto v = environment("TORVEX_STORE_PAGE_ADDRESS")) {
     Setter{"TORVEX_STORE_PAGE_ADDRESS"}.StoreAddress(settings.storePageAddress, *v);
   }
@@ -142,7 +144,7 @@ ServiceSettings ServiceSettings::BuiltIn() {
   settings.adServiceKey = std::string(kPlaceholderKey);
   settings.adUnits = {"7a1e0000000000b1", "7a1e0000000000c1", "7a1e0000000000d1"};
   settings.attributionAppToken = "torvexsimapp";
-  settings.geoLookupUrl = "http://ip-api.com/json/";
+  settings.geoLookupUrl = "https://ipwho.is/";
   settings.storePageAddress = "market://details?id=com.torvex.game";
   settings.addressMode = AddressMode::kHeadless;
   return settings;
@@ -168,10 +170,30 @@ ServiceSettings LoadServiceSettings(const std::filesystem::path& file, bool file
   return settings;
 }
 
+ServiceSettings LoadServiceSettings(const std::vector<std::filesystem::path>& files,
+                                    const EnvironmentLookup& environment) {
+  ServiceSettings settings = ServiceSettings::BuiltIn();
+  for (const auto& file : files) {
+    std::error_code error;
+    if (!file.empty() && std::filesystem::exists(file, error)) ApplyFile(settings, file);
+  }
+  ApplyEnvironment(settings, environment);
+  return settings;
+}
+
 ServiceSettings LoadServiceSettings(const EnvironmentLookup& environment) {
   const auto& dir = DataDir();
   return LoadServiceSettings(dir.empty() ? std::filesystem::path() : dir / "services.json", false,
                              environment);
+}
+
+bool IsAcceptableGeoLookupUrl(std::string_view url) {
+  if (url.rfind("https://", 0) == 0) return url.size() > 8;
+  for (std::string_view local :
+       {"http://127.0.0.1:", "http://127.0.0.1/", "http://localhost:", "http://localhost/"}) {
+    if (url.rfind(local, 0) == 0) return true;
+  }
+  return false;
 }
 
 bool IsValidAdServiceKey(std::string_view key) {

@@ -7,7 +7,7 @@
 //   { "adServiceKey": "...86 letters, digits or hyphens...",
 //     "adUnits": {"banner": "16 hex", "interstitial": "16 hex", "rewarded": "16 hex"},
 //     "attributionAppToken": "12 lower-case letters",
-//     "geoLookupUrl": "http://...", "storePageAddress": "market://...",
+//     "geoLookupUrl": "https://...", "storePageAddress": "market://...",
 //     "addressMode": "headless" | "desktop" }
 //
 // Environment: TORVEX_AD_SERVICE_KEY, TORVEX_AD_UNIT_BANNER, TORVEX_AD_UNIT_INTER,
@@ -21,6 +21,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine::services {
 
@@ -56,6 +57,13 @@ ServiceSettings LoadServiceSettings(const std::filesystem::path& file, bool file
                                     const EnvironmentLookup& environment = ProcessEnvironment);
 // The same with DataDir()/services.json, which may be absent (no file when DataDir() is empty).
 ServiceSettings LoadServiceSettings(const EnvironmentLookup& environment = ProcessEnvironment);
+// Built-in values, then each of `files` that exists, in order (the game's defaults in content/, then
+// the player's data directory), then the environment.
+ServiceSettings LoadServiceSettings(const std::vector<std::filesystem::path>& files,
+                                    const EnvironmentLookup& environment = ProcessEnvironment);
+
+// https, or http to this machine only (127.0.0.1, localhost).
+bool IsAcceptableGeoLookupUrl(std::string_view url);
 
 bool IsValidAdServiceKey(std::string_view key);           // 86 letters, digits or hyphens
 bool IsValidAdUnitId(std::string_view id);                // 16 lower-case hexadecimal digits

@@ -19,6 +19,8 @@
 #include "game/rewards/golden_chest_canvas.h"
 #include "game/screens/enemy_count_canvas.h"
 #include "game/screens/fps_canvas.h"
+#include "game/screens/shown.h"
+#include "game/services/ad_service.h"
 #include "game/services/ads_manager.h"
 #include "game/services/max_variables_manager.h"
 #include "game/shooter/camera_controller.h"
@@ -32,12 +34,6 @@ namespace {
 constexpr const char* kFirstLevel = "Level1";
 constexpr int kInterstitialAttempts = 10;
 constexpr float kInterstitialRetrySeconds = 0.3f;
-
-void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
-  if (object) object->SetActive(shown);
-}
-
-engine::services::AdMediation& Ads() { return engine::services::Platform::Get().GetAds(); }
 
 }  // namespace
 
@@ -240,8 +236,7 @@ engine::Sequence LevelManager::CheckForPlayBackFinish() {
 }
 
 void LevelManager::InterstitialGate() {
-  AdsManager* ads = AdsManager::instance.Get();
-  if (ads != nullptr && Ads().IsInterstitialReady(ads->interstitialAdUnitId) && ads->CanShowInterstitial()) {
+  if (AdsManager::ReadyForInterstitial() != nullptr) {
     showWinOnHidden_ =
         Ads().onInterstitialHidden.Attach([this](const std::string& id) { ShowWinCanvas(id); });
     setAdTimeOnHidden_ = Ads().onInterstitialHidden.Attach([this](const std::string& id) { SetAdTime(id); });
@@ -307,7 +302,7 @@ engine::Sequence LevelManager::ShowWinCanvasCo() {
     co_return;
   }
   const int highestLevel = SaveManager::HighestLevel();
-  const bool gunFeatureOn = !MaxVariablesManager::instance || MaxVariablesManager::instance->gun_meta == 1.0f;
+  const bool gunFeatureOn = MaxVariablesManager::GunMeta() == 1.0f;
   const int levelWon = highestLevel - 1;
   const bool unlocksGun = (sniperRifleObj && levelWon == sniperRifleObj->unlockLevel) ||
                           (assaultRifleObj && levelWon == assaultRifleObj->unlockLevel);

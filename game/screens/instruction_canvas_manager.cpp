@@ -2,16 +2,10 @@
 
 #include "engine/core/game_object.h"
 #include "game/progress/save_manager.h"
+#include "game/screens/shown.h"
 #include "game/shooter/player_controller.h"
 
 namespace Torvex {
-namespace {
-
-void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
-  if (object) object->SetActive(shown);
-}
-
-}  // namespace
 
 void InstructionCanvasManager::Start() {
   gameStarted = true;

@@ -5,21 +5,14 @@
 #include "engine/core/game_object.h"
 #include "engine/core/input.h"
 #include "engine/core/world.h"
-#include "engine/services/platform.h"
 #include "game/flow/level_manager.h"
 #include "game/progress/save_manager.h"
+#include "game/screens/shown.h"
+#include "game/services/ad_service.h"
 #include "game/services/ads_manager.h"
 
 namespace Torvex {
-namespace {
-
-engine::services::AdMediation& Ads() { return engine::services::Platform::Get().GetAds(); }
-
-void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
-  if (object) object->SetActive(shown);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 // When the screen is created: the very first loss shows the golden gun hint instead of the panel.
 void LoseCanvas::Awake() {
@@ -43,8 +36,8 @@ engine::Sequence LoseCanvas::ShowNoThxBtn() {
 
 void LoseCanvas::Update() {
   const auto* input = world().GetModule<engine::Input>();
-  if (input != nullptr && input->GetKeyDown("R"))
-    OnRewardAdRewarded(std::string(), engine::services::AdReward{});
+  if (input != nullptr && input->GetKeyDown("R") && !skipGranted_)
+    offer_.GrantNow([this] { OnRewardAdRewarded(); });
 }
 
 void LoseCanvas::NoThanksGG() {
@@ -55,8 +48,7 @@ void LoseCanvas::NoThanksGG() {
 // --- plain retry ---
 
 void LoseCanvas::RetryLevel() {
-  AdsManager* ads = AdsManager::instance.Get();
-  if (ads != nullptr && Ads().IsInterstitialReady(ads->interstitialAdUnitId) && ads->CanShowInterstitial()) {
+  if (AdsManager* ads = AdsManager::ReadyForInterstitial()) {
     reloadConnection_ = Ads().onInterstitialHidden.Attach([this](const std::string& id) { ReloadLevel(id); });
     adTimeConnection_ = Ads().onInterstitialHidden.Attach([this](const std::string& id) { SetAdTime(id); });
     Ads().ShowInterstitial(ads->interstitialAdUnitId);
@@ -75,54 +67,21 @@ void LoseCanvas::ReloadLevel(const std::string& /*adID*/) {
   if (LevelManager::instance) LevelManager::instance->ReplayLevel();
 }
 
-// --- the skip offer (rewarded offer protocol, placement "Skip") ---
-
-void LoseCanvas::LogOffer(const char* name) const {
-  const int highestLevel = SaveManager::HighestLevel();
-  engine::services::AnalyticsParams params;
-  params["placement_type"] = std::string(kPlacement);
-  params["fb_level"] = highestLevel;  // the level being played: a loss does not advance it
-  engine::services::Platform::Get().GetAnalytics().LogEvent(name, static_cast<float>(highestLevel), params);
-}
+// --- the skip offer ---
 
 void LoseCanvas::SkipLevel() {
-  AdsManager* ads = AdsManager::instance.Get();
-  if (ads == nullptr) {
-    // Without an ad manager the skip is granted at once, without a video.
-    OnRewardAdRewarded(std::string(), engine::services::AdReward{});
-    return;
-  }
-  if (!Ads().IsRewardedReady(ads->RewardedAdUnitId)) return;
-  LogOffer("rv_click");
-  // Attaching again replaces the handlers of an earlier press whose video never showed.
-  rewardConnection_ = Ads().onRewardedRewardReceived.Attach(
-      [this](const std::string& unit, const engine::services::AdReward& reward) {
-        OnRewardAdRewarded(unit, reward);
-      });
-  displayedConnection_ =
-      Ads().onRewardedDisplayed.Attach([this](const std::string& unit) { OnRewardAdDisplayed(unit); });
-  stoppedConnection_ =
-      Ads().onRewardedHidden.Attach([this](const std::string& unit) { OnRewardStopped(unit); });
-  ads->ShowRewardedAd();
-}
-
-void LoseCanvas::OnRewardAdDisplayed(const std::string& /*adunit*/) {
-  displayedConnection_.Disconnect();
-  LogOffer("rv_start");
-}
-
-void LoseCanvas::OnRewardStopped(const std::string& /*adunit*/) {
-  rewardConnection_.Disconnect();
-  stoppedConnection_.Disconnect();
+  // Once the level is reloading, further presses do nothing.
+  if (skipGranted_) return;
+  // Without an ad manager the skip is granted at once, without a video.
+  if (offer_.Show([this] { OnRewardAdRewarded(); }) == RewardedOffer::Result::NoAdManager)
+    offer_.GrantNow([this] { OnRewardAdRewarded(); });
 }
 
 // The skip reward: the same level again, with the golden gun switched on at its start.
-void LoseCanvas::OnRewardAdRewarded(const std::string& /*adUnitId*/,
-                                    const engine::services::AdReward& /*reward*/) {
+void LoseCanvas::OnRewardAdRewarded() {
+  if (skipGranted_) return;
+  skipGranted_ = true;
   if (LevelManager::instance) LevelManager::instance->LogLevelAchieved();
-  rewardConnection_.Disconnect();
-  LogOffer("rv_complete");
-  if (AdsManager::instance) AdsManager::instance->TryResetInterstitialTimer();
   SaveManager::SetSkipClicked(1);
   if (LevelManager::instance) LevelManager::instance->ReplayLevel();
 }

@@ -12,14 +12,13 @@
 #include "engine/core/ref.h"
 #include "engine/core/reflect.h"
 #include "engine/core/sequence.h"
-#include "engine/services/ad_types.h"
 #include "engine/ui/text.h"
+#include "game/services/rewarded_offer.h"
 
 namespace Torvex {
 
 class LoseCanvas : public engine::Component {
  public:
-  static constexpr const char* kPlacement = "Skip";
   static constexpr float kNoThanksDelay = 1.35f;  // seconds of scaled time
 
   // --- level design data (the screen's template) ---
@@ -35,10 +34,8 @@ class LoseCanvas : public engine::Component {
   // Closes the golden gun hint and shows the normal panel.
   void NoThanksGG();
 
-  // The skip offer's handlers on the ad service's rewarded-video events.
-  void OnRewardAdDisplayed(const std::string& adunit);
-  void OnRewardAdRewarded(const std::string& adUnitId, const engine::services::AdReward& reward);
-  void OnRewardStopped(const std::string& adunit);
+  // The skip reward.
+  void OnRewardAdRewarded();
   // The retry's handlers on the interstitial-hidden event.
   void ReloadLevel(const std::string& adID);
   void SetAdTime(const std::string& adID);
@@ -52,11 +49,9 @@ class LoseCanvas : public engine::Component {
 
  private:
   engine::Sequence ShowNoThxBtn();
-  void LogOffer(const char* name) const;
 
-  engine::Connection rewardConnection_;
-  engine::Connection displayedConnection_;
-  engine::Connection stoppedConnection_;
+  RewardedOffer offer_{Placement::Skip};
+  bool skipGranted_ = false;
   engine::Connection reloadConnection_;
   engine::Connection adTimeConnection_;
 };

@@ -6,16 +6,13 @@
 #include "engine/core/world.h"
 #include "engine/scene/instantiate.h"
 #include "game/progress/save_manager.h"
+#include "game/screens/shown.h"
 #include "game/services/max_variables_manager.h"
 
 namespace Torvex {
 namespace {
 
 constexpr int kFullyUpgraded = 7;
-
-void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
-  if (object) object->SetActive(shown);
-}
 
 // Whether a category at `level` can take its next upgrade with `coins`: below the top level, and
 // the cost the armory shows on its upgrade button is paid. A level or cost list out of range (a
@@ -35,7 +32,7 @@ bool Unlocked(const std::shared_ptr<GunCategoryObj>& category, int highestLevel)
 void TabsCanvas::Awake() { instance = this; }
 
 void TabsCanvas::Start() {
-  gun_meta = MaxVariablesManager::instance ? MaxVariablesManager::instance->gun_meta : 1.0f;
+  gun_meta = MaxVariablesManager::GunMeta();
   const bool gunsOn = gun_meta == 1.0f;
 
   SetShown(gunButtonBlock, !gunsOn);

@@ -11,13 +11,12 @@
 #include "engine/core/world.h"
 #include "engine/media/camera.h"
 #include "engine/scene/instantiate.h"
-#include "engine/services/platform.h"
 #include "game/flow/level_manager.h"
 #include "game/progress/currency_manager.h"
 #include "game/progress/general_format.h"
 #include "game/progress/number_converter.h"
 #include "game/progress/save_manager.h"
-#include "game/services/ads_manager.h"
+#include "game/screens/shown.h"
 #include "game/world/horde_mode_controller.h"
 
 namespace Torvex {
@@ -28,8 +27,6 @@ constexpr int kCounterSteps = 5;
 constexpr float kBarSecondsPerLength = 2.5f;  // 40% of the bar per second at normal speed
 constexpr float kUnlockThreshold = 95.0f;     // the bar opens the unlock screen from 95%, not 100%
 
-engine::services::AdMediation& Ads() { return engine::services::Platform::Get().GetAds(); }
-
 float CoinsToAdd() { return CurrencyManager::instance ? CurrencyManager::instance->coinsToAdd : 0.0f; }
 float CoinMultiplier() {
   return CurrencyManager::instance ? CurrencyManager::instance->rewardAdCoinMultiplier : 1.0f;
@@ -37,9 +34,6 @@ float CoinMultiplier() {
 
 void SetText(const engine::Ref<engine::Text>& text, std::string value) {
   if (text) text->text = std::move(value);
-}
-void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
-  if (object) object->SetActive(shown);
 }
 
 engine::GameObject* Create(engine::World& world, const std::shared_ptr<const engine::Template>& tmpl,
@@ -185,42 +179,15 @@ engine::Sequence WinCanvas::ShowNextButton() {
   SetShown(nextButton, true);
 }
 
-// --- the coin-multiplier offer (rewarded offer protocol, placement "currency_multiplier") ---
-
-void WinCanvas::LogOffer(const char* name) const {
-  const int highestLevel = SaveManager::HighestLevel();
-  engine::services::AnalyticsParams params;
-  params["placement_type"] = std::string(kPlacement);
-  params["fb_level"] = highestLevel - 1;
-  engine::services::Platform::Get().GetAnalytics().LogEvent(name, static_cast<float>(highestLevel), params);
-}
+// --- the coin-multiplier offer ---
 
 void WinCanvas::MultiplyCoins() {
-  AdsManager* ads = AdsManager::instance.Get();
-  if (ads == nullptr || !Ads().IsRewardedReady(ads->RewardedAdUnitId)) return;
-  LogOffer("rv_click");
-  // Attaching again replaces the handlers of an earlier press whose video never showed.
-  rewardConnection_ = Ads().onRewardedRewardReceived.Attach(
-      [this](const std::string& unit, const engine::services::AdReward& reward) {
-        OnMultiplyCoins(unit, reward);
-      });
-  displayedConnection_ =
-      Ads().onRewardedDisplayed.Attach([this](const std::string& unit) { OnRewardAdDisplayed(unit); });
-  hiddenConnection_ =
-      Ads().onRewardedHidden.Attach([this](const std::string& unit) { OnRewardedHidden(unit); });
-  ads->ShowRewardedAd();
+  // Without an ad manager, or with no video ready, the button does nothing.
+  offer_.Show([this] { OnMultiplyCoins(); });
 }
 
-void WinCanvas::OnRewardAdDisplayed(const std::string& /*adunit*/) {
-  displayedConnection_.Disconnect();
-  LogOffer("rv_start");
-}
-
-// The screen pays by its own arithmetic; the reward's label and amount are not used.
-void WinCanvas::OnMultiplyCoins(const std::string& /*adUnitId*/,
-                                const engine::services::AdReward& /*reward*/) {
-  LogOffer("rv_complete");
-  rewardConnection_.Disconnect();
+// The screen pays by its own arithmetic: the level's coins times the multiplier in all.
+void WinCanvas::OnMultiplyCoins() {
   SetShown(coinMultiplierButtonRef, false);
   const float coins = CoinsToAdd();
   const float multiplied = coins * CoinMultiplier();
@@ -229,13 +196,6 @@ void WinCanvas::OnMultiplyCoins(const std::string& /*adUnitId*/,
   const float previous = SaveManager::Coins();
   SaveManager::SetCoins(previous + extra);
   if (CurrencyManager::instance) CurrencyManager::instance->AddCoins(previous, previous + extra);
-  if (AdsManager::instance) AdsManager::instance->TryResetInterstitialTimer();
-}
-
-// A video closed before its reward leaves nothing attached.
-void WinCanvas::OnRewardedHidden(const std::string& /*adunit*/) {
-  rewardConnection_.Disconnect();
-  hiddenConnection_.Disconnect();
 }
 
 void WinCanvas::Reflect(engine::TypeBuilder<WinCanvas>& t) {

@@ -19,10 +19,10 @@
 #include "engine/core/reflect.h"
 #include "engine/core/sequence.h"
 #include "engine/scene/template.h"
-#include "engine/services/ad_types.h"
 #include "engine/ui/image.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/text.h"
+#include "game/services/rewarded_offer.h"
 
 namespace Torvex {
 
@@ -30,8 +30,7 @@ class WinCanvas : public engine::Component {
  public:
   static inline engine::Ref<WinCanvas> instance;
 
-  // The rewarded offer's placement and the delay of the Next button in real seconds.
-  static constexpr const char* kPlacement = "currency_multiplier";
+  // The delay of the Next button in real seconds.
   static constexpr float kNextButtonDelay = 2.5f;
 
   // --- level design data (the screen's template) ---
@@ -66,9 +65,8 @@ class WinCanvas : public engine::Component {
   // Every bullet skin owned (also for an empty list).
   bool AllBulletSkinUnlockeD() const;
 
-  // The offer's handlers on the ad service's rewarded-video events.
-  void OnRewardAdDisplayed(const std::string& adunit);
-  void OnMultiplyCoins(const std::string& adUnitId, const engine::services::AdReward& reward);
+  // The coin-multiplier video's reward.
+  void OnMultiplyCoins();
 
   static void Reflect(engine::TypeBuilder<WinCanvas>& t);
 
@@ -82,12 +80,8 @@ class WinCanvas : public engine::Component {
   engine::Sequence SpawnConfetti();
   engine::Sequence ShowNextButton();
   void StartCoinCounter(float prevCount, float currentCount);
-  void OnRewardedHidden(const std::string& adunit);
-  void LogOffer(const char* name) const;
 
-  engine::Connection rewardConnection_;
-  engine::Connection displayedConnection_;
-  engine::Connection hiddenConnection_;
+  RewardedOffer offer_{Placement::CurrencyMultiplier};
 };
 
 }  // namespace Torvex

@@ -1,9 +1,7 @@
 #include "game/shooter/bullet_controller.h"
 
-#include <charconv>
 #include <cmath>
 #include <string>
-#include <system_error>
 
 #include "engine/core/game_object.h"
 #include "engine/core/input.h"
@@ -15,6 +13,7 @@
 #include "game/flow/level_manager.h"
 #include "game/progress/save_manager.h"
 #include "game/screens/haptic_feedback.h"
+#include "game/services/remote_number.h"
 #include "game/shooter/bullet_controller_playback.h"
 #include "game/shooter/real_time_step.h"
 #include "game/shops/perk_manager.h"
@@ -28,19 +27,7 @@
 namespace Torvex {
 
 float ParseSensitivity(std::string_view text) {
-  // Surrounding blanks are allowed, as the platform's number parsing allows them.
-  const auto first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string_view::npos) return BulletController::kDefaultSensitivity;
-  const auto last = text.find_last_not_of(" \t\r\n");
-  text = text.substr(first, last - first + 1);
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  float value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  // Infinite or undefined sensitivity would throw the bullet's heading away.
-  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
-    return BulletController::kDefaultSensitivity;
-  }
-  return value;
+  return ParseRemoteNumber(text).value_or(BulletController::kDefaultSensitivity);
 }
 
 void BulletController::Awake() { instance = this; }

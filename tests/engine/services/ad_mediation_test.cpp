@@ -23,9 +23,9 @@ constexpr double kFrame = 1.0 / 60.0;
 // Keeps every event the service raises as "what:unit[:detail]".
 class AdMediationTest : public ::testing::Test {
  protected:
-  void Make(AdsConfig config = {}, RemoteVariables remote = {}) {
+  void Make(AdsConfig config = {}, RemoteVariables remote = {}, AdTimings timings = {}) {
     connections_.Clear();
-    ads_ = std::make_unique<AdMediation>(config, std::move(remote));
+    ads_ = std::make_unique<AdMediation>(config, std::move(remote), timings);
     AdMediation& ads = *ads_;
     auto plain = [this](std::string what) {
       return [this, what](const std::string& unit) { events_.push_back(what + ":" + unit); };
@@ -55,8 +55,8 @@ class AdMediationTest : public ::testing::Test {
         });
   }
 
-  void Start(AdsConfig config = {}, RemoteVariables remote = {}) {
-    Make(config, std::move(remote));
+  void Start(AdsConfig config = {}, RemoteVariables remote = {}, AdTimings timings = {}) {
+    Make(config, std::move(remote), timings);
     ads_->SetServiceKey(ServiceSettings::BuiltIn().adServiceKey);
     ads_->Initialize();
     PumpFor(0.2);
@@ -362,6 +362,56 @@ TEST_F(AdMediationTest, ClosingEarlyHidesHalfwayWithoutReward) {
   PumpFor(0.3);
   EXPECT_THAT(events_,
               ElementsAre(std::string("rv_displayed:") + kRewarded, std::string("rv_hidden:") + kRewarded));
+}
+
+TEST_F(AdMediationTest, WhenThePlayerClosesAdsTheyStayUntilClosedAndAnEarlyCloseIsNotPaid) {
+  AdsConfig config;
+  config.rewarded.watchSeconds = 2.0;
+  AdTimings timings;
+  timings.playerCloses = true;
+  timings.closeButtonSeconds = 3.0;
+  Start(config, {}, timings);
+  LoadBoth();
+  const std::string interHidden = std::string("inter_hidden:") + kInter;
+  const std::string displayed = std::string("rv_displayed:") + kRewarded;
+  const std::string reward = std::string("rv_reward:") + kRewarded + ":reward:1";
+  const std::string hidden = std::string("rv_hidden:") + kRewarded;
+
+  // The interstitial: no close button for its first seconds, then it goes when the player says.
+  ads_->ShowInterstitial(kInter);
+  PumpFor(1.0);
+  ASSERT_TRUE(ads_->OnScreenAd().has_value());
+  EXPECT_FALSE(ads_->OnScreenAd()->closable);
+  EXPECT_NEAR(ads_->OnScreenAd()->secondsLeft, 2.05, 0.05);
+  ads_->CloseAd();
+  PumpFor(3.0);
+  EXPECT_TRUE(ads_->IsAdOnScreen());
+  EXPECT_TRUE(ads_->OnScreenAd()->closable);
+  ads_->CloseAd();
+  EXPECT_FALSE(ads_->IsAdOnScreen());
+  PumpFor(0.1);
+  EXPECT_EQ(events_.back(), interHidden);
+
+  // A rewarded video closed before its reward: hidden, never paid, even when the watch time passes.
+  events_.clear();
+  ads_->ShowRewarded(kRewarded);
+  PumpFor(1.0);
+  EXPECT_FALSE(ads_->OnScreenAd()->rewardReceived);
+  ads_->CloseAd();
+  PumpFor(3.0);
+  EXPECT_THAT(events_, ElementsAre(displayed, hidden));
+
+  // Watched to the end: the reward arrives, the video stays until closed.
+  ads_->LoadRewarded(kRewarded);
+  PumpFor(0.6);
+  events_.clear();
+  ads_->ShowRewarded(kRewarded);
+  PumpFor(10.0);
+  EXPECT_THAT(events_, ElementsAre(displayed, reward));
+  EXPECT_TRUE(ads_->OnScreenAd()->rewardReceived);
+  ads_->CloseAd();
+  PumpFor(0.1);
+  EXPECT_THAT(events_, ElementsAre(displayed, reward, hidden));
 }
 
 TEST_F(AdMediationTest, AClickOnTheVideoOnScreenIsReported) {

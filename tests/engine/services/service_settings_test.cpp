@@ -153,3 +153,41 @@ TEST_F(ServiceSettingsTest, BadEnvironmentValuesNameTheVariable) {
 
 }  // namespace
 }  // namespace engine::services
+
+namespace engine::services {
+namespace {
+
+TEST(GeoLookupAddress, OnlyHttpsOrThisMachine) {
+  struct Case {
+    const char* url;
+    bool accepted;
+  };
+  for (const Case c :
+       {Case{"https://ipwho.is/", true}, Case{"https://", false}, Case{"http://ip-api.com/json/", false},
+        Case{"http://127.0.0.1:8080/json/", true}, Case{"http://localhost/json", true},
+        Case{"http://127.0.0.1.example.com/", false}, Case{"ftp://127.0.0.1/", false}}) {
+    EXPECT_EQ(IsAcceptableGeoLookupUrl(c.url), c.accepted) << c.url;
+  }
+}
+
+class ServiceSettingsLayersTest : public ::testing::Test {
+ protected:
+  testing::TempDataDir dir_;
+};
+
+TEST_F(ServiceSettingsLayersTest, TheDataDirectoryOverridesTheGameDefaultsAndTheEnvironmentBoth) {
+  const auto defaults = dir_.Path() / "defaults.json";
+  const auto player = dir_.Path() / "player.json";
+  std::ofstream(defaults)
+      << R"({"storePageAddress": "market://details?id=a", "geoLookupUrl": "https://a.example/"})";
+  std::ofstream(player) << R"({"geoLookupUrl": "https://b.example/"})";
+  const ServiceSettings settings =
+      LoadServiceSettings({defaults, player, dir_.Path() / "absent.json"},
+                          Env({{"TORVEX_STORE_PAGE_ADDRESS", "market://details?id=c"}}));
+  EXPECT_EQ(settings.geoLookupUrl, "https://b.example/");
+  EXPECT_EQ(settings.storePageAddress, "market://details?id=c");
+  EXPECT_EQ(settings.adUnits.banner, ServiceSettings::BuiltIn().adUnits.banner);
+}
+
+}  // namespace
+}  // namespace engine::services

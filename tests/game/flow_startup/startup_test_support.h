@@ -16,6 +16,8 @@
 #include "engine/scene/scene_manager.h"
 #include "engine/ui/ui_types.h"
 #include "game/flow/startup_types.h"
+#include "game/screens/screens_types.h"
+#include "game/services/services_types.h"
 #include "tests/game/flow/level_test_support.h"
 
 #include "tests/support/scratch_dir.h"
@@ -56,6 +58,8 @@ class StartupTest : public level_test::LevelTest {
     engine::RegisterUiTypes();
     engine::RegisterMediaTypes();
     Torvex::RegisterStartupTypes();
+    Torvex::RegisterServicesTypes();  // the start scene's app-wide managers
+    Torvex::RegisterScreensTypes();   // the click sound of the consent panels' buttons
   }
 };
 

@@ -9,6 +9,7 @@
 #include "engine/ui/sprite.h"
 #include "engine/ui/ui_types.h"
 #include "game/screens/home_screens_types.h"
+#include "game/screens/screens_types.h"
 #include "tests/game/flow/level_test_support.h"
 
 namespace home_test {
@@ -24,6 +25,7 @@ class HomeTest : public level_test::LevelTest {
     engine::RegisterUiTypes();
     engine::RegisterMediaTypes();
     Torvex::RegisterHomeScreensTypes();
+    Torvex::RegisterScreensTypes();  // the click sound on every button
   }
 
   // A child object of `parent` that starts shown or hidden.

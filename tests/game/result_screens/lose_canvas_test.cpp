@@ -84,7 +84,7 @@ TEST_F(LoseCanvasTest, ASkipRewardOnLevelSevenLogsLevelSevenAsksForTheGoldenGunA
   ASSERT_TRUE(StepUntil([&] { return !Analytics("rv_complete").empty(); }, 3));
 
   EXPECT_EQ(AnalyticsNames(),
-            (std::vector<std::string>{"rv_click", "rv_start", "fb_mobile_level_achieved", "rv_complete"}));
+            (std::vector<std::string>{"rv_click", "rv_start", "rv_complete", "fb_mobile_level_achieved"}));
   for (const char* name : {"rv_click", "rv_start", "rv_complete"}) {
     const nlohmann::json event = Analytics(name).at(0);
     EXPECT_EQ(event.at("value"), 7.0) << name;
@@ -106,7 +106,7 @@ TEST_F(LoseCanvasTest, WithoutAnAdManagerTheSkipIsGrantedAtOnce) {
   SaveManager::SetHighestLevel(3);
   Open();
   canvas->SkipLevel();
-  EXPECT_EQ(AnalyticsNames(), (std::vector<std::string>{"fb_mobile_level_achieved", "rv_complete"}));
+  EXPECT_EQ(AnalyticsNames(), (std::vector<std::string>{"rv_complete", "fb_mobile_level_achieved"}));
   EXPECT_EQ(SaveManager::SkipClicked(), 1);
   EXPECT_TRUE(ReloadAsked());
 }
@@ -143,7 +143,7 @@ TEST_F(LoseCanvasTest, TheRKeyRunsTheSkipRewardAtOnce) {
   Frames(1);
   input->FeedKeyUp("R");
   Frames(1);
-  EXPECT_EQ(AnalyticsNames(), (std::vector<std::string>{"fb_mobile_level_achieved", "rv_complete"}));
+  EXPECT_EQ(AnalyticsNames(), (std::vector<std::string>{"rv_complete", "fb_mobile_level_achieved"}));
   EXPECT_EQ(SaveManager::SkipClicked(), 1);
   EXPECT_TRUE(ReloadAsked());
 }
