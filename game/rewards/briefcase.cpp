@@ -6,17 +6,9 @@
 #include "game/flow/level_manager.h"
 #include "game/progress/currency_manager.h"
 #include "game/progress/save_manager.h"
-#include "game/services/ads_manager.h"
+#include "game/screens/shown.h"
 
 namespace Torvex {
-namespace {
-
-void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
-  if (object) object->SetActive(shown);
-}
-
-}  // namespace
-
 void BriefcaseHandler::Start() {
   if (!hasBriefcase) return;
   if (LevelManager::instance) LevelManager::instance->briefCaseLevel = true;
@@ -42,7 +34,7 @@ engine::Sequence BriefcaseCanvas::DeclineTimer() {
 void BriefcaseCanvas::MultiplyCoins() {
   if (paid) return;
   // Without an ad manager the offer pays nothing.
-  video_.Show(SaveManager::HighestLevel() - 1, [this] { Pay(); });
+  offer_.Show([this] { Pay(); });
 }
 
 void BriefcaseCanvas::Pay() {
@@ -54,7 +46,6 @@ void BriefcaseCanvas::Pay() {
   const float prev = SaveManager::Coins();
   SaveManager::SetCoins(prev + kCoins);
   if (CurrencyManager::instance) CurrencyManager::instance->AddCoins(prev, prev + kCoins);
-  if (AdsManager::instance) AdsManager::instance->TryResetInterstitialTimer();
 }
 
 void BriefcaseCanvas::CloseCanvas() {

@@ -11,7 +11,7 @@
 #include "engine/core/sequence.h"
 #include "engine/scene/template.h"
 #include "engine/ui/text.h"
-#include "game/rewards/reward_video.h"
+#include "game/services/rewarded_offer.h"
 
 namespace Torvex {
 
@@ -54,7 +54,7 @@ class BriefcaseCanvas final : public engine::Component {
   engine::Sequence DeclineTimer();
   void Pay();
 
-  RewardVideo video_{"briefcase"};
+  RewardedOffer offer_{Placement::Briefcase};
   bool closed = false;
 };
 

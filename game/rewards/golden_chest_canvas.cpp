@@ -6,13 +6,11 @@
 #include "game/flow/level_manager.h"
 #include "game/progress/currency_manager.h"
 #include "game/progress/save_manager.h"
+#include "game/screens/shown.h"
+#include "game/services/ads_manager.h"
 
 namespace Torvex {
 namespace {
-
-void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
-  if (object) object->SetActive(shown);
-}
 
 void PayCoins(float amount) {
   const float prev = SaveManager::Coins();
@@ -70,9 +68,16 @@ void GoldenChestSlot::UnlockChest() {
     screen->OnChestUnlock();
     return;
   }
-  // Without an ad manager the video's reward comes at once.
-  if (video_.Show(SaveManager::HighestLevel(), [this] { Reward(); }) == RewardVideo::Result::NoAdManager)
-    Reward();
+  switch (offer_.Show([this] { Reward(); })) {
+    case RewardedOffer::Result::NoAdManager:
+      Reward();  // without an ad manager the video's reward comes at once
+      break;
+    case RewardedOffer::Result::NotReady:
+      AdsManager::instance->LoadRewardedAd();
+      break;
+    case RewardedOffer::Result::Shown:
+      break;
+  }
 }
 
 void GoldenChestSlot::Reward() {

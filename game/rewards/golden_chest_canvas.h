@@ -13,7 +13,7 @@
 #include "engine/core/reflect.h"
 #include "engine/scene/template.h"
 #include "engine/ui/text.h"
-#include "game/rewards/reward_video.h"
+#include "game/services/rewarded_offer.h"
 
 namespace Torvex {
 
@@ -69,7 +69,8 @@ class GoldenChestSlot final : public engine::Component {
   void Reward();
   void Open();
 
-  RewardVideo video_{"golden_key"};
+  // The chest's video does not restart the interstitial cool-down.
+  RewardedOffer offer_{Placement::GoldenKey, RewardedOffer::ResetsCoolDown::No};
 };
 
 }  // namespace Torvex

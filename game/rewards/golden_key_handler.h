@@ -1,6 +1,7 @@
 #pragma once
-// A golden key carried by an enemy (on the enemy or on its key below it): killing the carrier adds one to the saved key count and the key
-// vanishes from the enemy. After a win with at least one key the level flow opens the golden chest.
+// A golden key carried by an enemy (on the enemy or on its key below it): killing the carrier adds one to the
+// saved key count and the key vanishes from the enemy. After a win with at least one key the level flow opens
+// the golden chest.
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/ref.h"

@@ -1,26 +1,14 @@
 #include "game/shops/golden_gun_canvas.h"
 
 #include "engine/core/game_object.h"
-#include "engine/services/platform.h"
 #include "game/flow/level_manager.h"
 #include "game/missions/mission_manager.h"
-#include "game/progress/save_manager.h"
+#include "game/screens/shown.h"
 #include "game/screens/tutorial_canvas.h"
-#include "game/services/ads_manager.h"
 #include "game/shooter/player_controller.h"
 #include "game/world/horde_mode_controller.h"
 
 namespace Torvex {
-namespace {
-
-engine::services::AdMediation& Ads() { return engine::services::Platform::Get().GetAds(); }
-
-void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
-  if (object) object->SetActive(shown);
-}
-
-}  // namespace
-
 void GoldenGunCanvas::Awake() { instance = this; }
 
 void GoldenGunCanvas::Start() {
@@ -30,47 +18,20 @@ void GoldenGunCanvas::Start() {
     gameObject().SetActive(false);
 }
 
-void GoldenGunCanvas::LogOffer(const char* name) const {
-  const int highestLevel = SaveManager::HighestLevel();
-  engine::services::AnalyticsParams params;
-  params["placement_type"] = std::string(kPlacement);
-  params["fb_level"] = highestLevel;  // the level being played
-  engine::services::Platform::Get().GetAnalytics().LogEvent(name, static_cast<float>(highestLevel), params);
-}
-
 void GoldenGunCanvas::WatchRewardAd() {
   if (activating || ggPressed) return;
-  AdsManager* ads = AdsManager::instance.Get();
-  if (ads == nullptr) {
-    // Without an ad manager the golden gun comes at once, without a video or an event.
-    activating = true;
-    StartSequence("ActivationCo", ActivationCo());
-    return;
-  }
-  if (!Ads().IsRewardedReady(ads->RewardedAdUnitId)) return;
-  LogOffer("rv_click");
-  rewardConnection_ = Ads().onRewardedRewardReceived.Attach(
-      [this](const std::string& unit, const engine::services::AdReward& reward) {
-        StartGoldenExperience(unit, reward);
-      });
-  displayedConnection_ = Ads().onRewardedDisplayed.Attach([this](const std::string&) {
-    displayedConnection_.Disconnect();
-    LogOffer("rv_start");
-  });
-  // A video closed before its reward activates nothing, now or later.
-  hiddenConnection_ = Ads().onRewardedHidden.Attach([this](const std::string&) {
-    rewardConnection_.Disconnect();
-    hiddenConnection_.Disconnect();
-  });
-  ads->ShowRewardedAd();
+  // Without an ad manager the golden gun comes at once, without a video or an event.
+  if (offer_.Show([this] { Activate(); }) == RewardedOffer::Result::NoAdManager) Activate();
 }
 
+// The skip grant: the offer's reward step without a video ("rv_complete", the cool-down restart).
 void GoldenGunCanvas::StartGoldenExperience(const std::string& /*adUnitId*/,
                                             const engine::services::AdReward& /*reward*/) {
-  LogOffer("rv_complete");
-  rewardConnection_.Disconnect();
+  offer_.GrantNow([this] { Activate(); });
+}
+
+void GoldenGunCanvas::Activate() {
   if (activating || ggPressed) return;
-  if (AdsManager::instance) AdsManager::instance->TryResetInterstitialTimer();
   activating = true;
   gameObject().SetActive(true);
   StartSequence("ActivationCo", ActivationCo());

@@ -14,13 +14,13 @@
 #include "engine/core/reflect.h"
 #include "engine/core/sequence.h"
 #include "engine/services/ad_types.h"
+#include "game/services/rewarded_offer.h"
 
 namespace Torvex {
 
 class GoldenGunCanvas : public engine::Component {
  public:
   static inline engine::Ref<GoldenGunCanvas> instance;
-  static constexpr const char* kPlacement = "golden_gun";
   static constexpr float kActivationSeconds = 2;  // real time
 
   // --- level design data (the screen's template) ---
@@ -42,13 +42,11 @@ class GoldenGunCanvas : public engine::Component {
   void Start() override;
 
  private:
-  void LogOffer(const char* name) const;
+  void Activate();
   engine::Sequence ActivationCo();
 
   bool activating = false;
-  engine::Connection rewardConnection_;
-  engine::Connection displayedConnection_;
-  engine::Connection hiddenConnection_;
+  RewardedOffer offer_{Placement::GoldenGun};
 };
 
 }  // namespace Torvex

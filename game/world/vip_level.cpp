@@ -5,7 +5,6 @@
 #include "game/flow/level_manager.h"
 #include "game/progress/currency_manager.h"
 #include "game/progress/save_manager.h"
-#include "game/services/ads_manager.h"
 #include "game/world/enemy_controller.h"
 #include "game/world/spawn.h"
 
@@ -62,16 +61,17 @@ void VIPCanvas::Start() {
 
 void VIPCanvas::ActivateVIP() {
   if (SaveManager::PlayingVIP() == 1) return;
-  const int level = SaveManager::HighestLevel();
-  if (video_.Show(level, [this] { OnRewardAdRewarded({}, {}); }) == RewardVideo::Result::NoAdManager) {
-    OnRewardAdRewarded({}, {});
-  }
+  // Without an ad manager the wanted enemy comes at once, without a video.
+  if (offer_.Show([this] { Grant(); }) == RewardedOffer::Result::NoAdManager) Grant();
 }
 
-void VIPCanvas::OnRewardAdRewarded(const std::string& /*adUnitId*/,
-                                   const engine::services::AdReward& /*reward*/) {
+// The offer's reward handler: the video's event, the grant, the cool-down restart.
+void VIPCanvas::OnRewardAdRewarded(const std::string& adUnitId, const engine::services::AdReward& reward) {
+  offer_.OnReward(adUnitId, reward);
+}
+
+void VIPCanvas::Grant() {
   if (VIPLevelManager::instance) VIPLevelManager::instance->ActivateVIP();
-  if (AdsManager::instance) AdsManager::instance->TryResetInterstitialTimer();
   if (wantedPoster) wantedPoster->SetActive(false);
   if (giveUpButton) giveUpButton->SetActive(true);
 }

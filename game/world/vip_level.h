@@ -18,7 +18,7 @@
 #include "engine/services/ad_types.h"
 #include "engine/ui/image.h"
 #include "engine/ui/sprite.h"
-#include "game/rewards/reward_video.h"
+#include "game/services/rewarded_offer.h"
 
 namespace Torvex {
 
@@ -69,7 +69,9 @@ class VIPCanvas final : public engine::Component {
   void Start() override;
 
  private:
-  RewardVideo video_{"wanted"};
+  void Grant();
+
+  RewardedOffer offer_{Placement::Wanted};
   engine::Connections connections_;
 };
 
