@@ -4,6 +4,7 @@
 #include "game/devtools/devtools_types.h"
 #include "game/flow/flow_types.h"
 #include "game/flow/startup_types.h"
+#include "game/missions/missions_types.h"
 #include "game/progress/progress_types.h"
 #include "game/progress/save_manager.h"
 #include "game/screens/home_screens_types.h"
@@ -31,6 +32,7 @@ void RegisterGameTypes() {
   RegisterScreensTypes();
   RegisterHomeScreensTypes();
   RegisterResultScreensTypes();
+  RegisterMissionsTypes();
   RegisterDevtoolsTypes();
   RegisterServicesTypes();
   // Tools type a scenario's initial preferences by the keys the progress store declares.

@@ -147,12 +147,19 @@ class Autoplay {
     const std::size_t mark = trace_.Mark();
     const double start = world_->time().unscaledTime;
     std::optional<double> winScreenAt;
+    std::optional<double> missionScreenAt;
     bool asked = false;
     bool chestOpened = false;
     return StepUntil(
         [&] {
           const double now = world_->time().unscaledTime;
           if (!asked && !levelWon) asked = Call("LevelManager", "ReplayLevel");
+          // A complete mission's screen comes first: claim what it offers, then go on to the win screen.
+          if (!missionScreenAt && trace_.Seen("spawn:MissionCanvas", mark)) missionScreenAt = now;
+          if (missionScreenAt && now - *missionScreenAt > 1.0 && CallAll("MissionSlot", "ClaimReward") > 0) {
+            Call("MissionCanvas", "CloseCanvas");
+            missionScreenAt = now + 1e9;
+          }
           // Reward screens before the win screen: the free chest, then on; the briefcase declined.
           if (!chestOpened && now - start > 1.0 && Call("GoldenChestSlot", "UnlockChest")) chestOpened = true;
           if (chestOpened && now - start > 2.0) Call("GoldenChestCanvas", "CloseCanvas");
@@ -173,16 +180,22 @@ class Autoplay {
   }
 
   // Calls the operation on the first live component of that type.
-  bool Call(const char* type, const char* operation) {
+  bool Call(const char* type, const char* operation) { return CallOn(type, operation, 1) > 0; }
+  // Calls it on every live component of that type; answers how many.
+  int CallAll(const char* type, const char* operation) { return CallOn(type, operation, -1); }
+
+  int CallOn(const char* type, const char* operation, int most) {
     const engine::TypeInfo* info = engine::TypeRegistry::Get().Find(type);
-    if (!info || !info->FindOperation(operation)) return false;
+    if (!info || !info->FindOperation(operation)) return 0;
+    int called = 0;
     for (engine::Component* c : world_->FindAll<engine::Component>()) {
+      if (called == most) break;
       if (c->type() && c->type()->IsA(*info)) {
         engine::InvokeOperation(*c, operation, nullptr);
-        return true;
+        ++called;
       }
     }
-    return false;
+    return called;
   }
 
   std::unique_ptr<engine::World> world_;

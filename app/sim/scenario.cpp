@@ -5,6 +5,7 @@
 #include <set>
 #include <sstream>
 
+#include "app/sim/scenario_clock.h"
 #include "engine/core/content_error.h"
 #include "engine/core/json_read.h"
 #include "engine/core/printable_text.h"
@@ -17,6 +18,8 @@ constexpr double kMaxStepSeconds = 24 * 60 * 60;
 constexpr double kMinFrameSeconds = 1e-4;
 constexpr double kMaxFrames = 10'000'000;
 constexpr double kMaxPixels = 1e6;
+// A clock moved by more than a century is not a phone's clock.
+constexpr double kMaxClockMoveSeconds = 100.0 * 366 * 24 * 60 * 60;
 
 [[noreturn]] void Fail(const std::string& message) { throw ScenarioError("scenario: " + message); }
 
@@ -157,6 +160,19 @@ Step ParseStep(const nlohmann::json& json, std::size_t index) {
       }
     }
     step.expectations = json["expect"];
+  } else if (json.contains("clock")) {
+    step.kind = Step::Kind::Clock;
+    RejectUnknownKeys(json, {"clock"}, &step, "a clock step");
+    const auto& clock = json["clock"];
+    if (clock.is_number()) {
+      step.seconds = NumberIn(json, "clock", step, 0, -kMaxClockMoveSeconds, kMaxClockMoveSeconds, false,
+                              "a move of at most a hundred years");
+    } else if (clock.is_string() && (step.clockTime = ParseLocalDateTime(clock.get<std::string>()))) {
+    } else {
+      FailStep(step,
+               "'clock' must be a local date and time \"YYYY-MM-DDTHH:MM:SS\" or a number of seconds to move "
+               "it by");
+    }
   } else {
     FailStep(step, "unknown step " + Shown(json));
   }
@@ -167,7 +183,7 @@ Step ParseStep(const nlohmann::json& json, std::size_t index) {
 
 Scenario ParseScenario(const nlohmann::json& json) {
   if (!json.is_object()) Fail("the scenario must be a JSON object");
-  RejectUnknownKeys(json, {"start", "prefs", "remote", "ads", "geo", "dt", "seed", "steps"}, nullptr,
+  RejectUnknownKeys(json, {"start", "prefs", "remote", "ads", "geo", "dt", "seed", "clock", "steps"}, nullptr,
                     "the scenario");
   Scenario s;
   if (!json.contains("start")) Fail("'start' is required (a scene name, \"boot\" or an inline scene)");
@@ -215,6 +231,10 @@ Scenario ParseScenario(const nlohmann::json& json) {
   if (json.contains("seed")) {
     if (!json["seed"].is_number_unsigned()) Fail("'seed' must be a whole number of at least 0");
     s.seed = json["seed"].get<std::uint64_t>();
+  }
+  if (json.contains("clock")) {
+    if (!json["clock"].is_string() || !(s.clock = ParseLocalDateTime(json["clock"].get<std::string>())))
+      Fail("'clock' must be a local date and time such as \"2026-12-25T23:59:30\"");
   }
   if (json.contains("steps")) {
     if (!json["steps"].is_array()) Fail("'steps' must be a list");

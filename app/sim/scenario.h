@@ -2,8 +2,10 @@
 // A headless run described in JSON: where to start, the player's stored progress, what the ad and
 // web services answer, and the steps to take. Parsing checks everything up front, so a bad scenario
 // fails before the first frame with a message naming the key or step.
+#include <chrono>
 #include <cstdint>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -16,7 +18,7 @@ class ScenarioError : public std::runtime_error {
 };
 
 struct Step {
-  enum class Kind { Wait, Frames, Press, Pointer, Key, Until, Autopilot, Inspect, Expect };
+  enum class Kind { Wait, Frames, Press, Pointer, Key, Until, Autopilot, Inspect, Expect, Clock };
   enum class PointerAction { Down, Move, Up };
 
   Kind kind = Kind::Frames;
@@ -30,6 +32,8 @@ struct Step {
   double timeout = 30;
   std::vector<std::string> fields;  // inspect
   nlohmann::json expectations;      // expect: key -> value
+  // clock: the local date and time to set, or (absent) a move by `seconds`
+  std::optional<std::chrono::system_clock::time_point> clockTime;
 };
 
 struct Scenario {
@@ -40,6 +44,8 @@ struct Scenario {
   nlohmann::json geo;  // null = no answer configured
   double dt = 1.0 / 60.0;
   std::uint64_t seed = 1;
+  // The device's local date and time when the run starts; absent: the wall clock.
+  std::optional<std::chrono::system_clock::time_point> clock;
   std::vector<Step> steps;
 
   bool startsAtBoot() const { return start.is_string() && start.get<std::string>() == "boot"; }

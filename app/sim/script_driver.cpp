@@ -77,7 +77,8 @@ int ScriptDriver::Begin(engine::World& world, const Step& step) {
       return autopilot_ ? framesFor(step.timeout) : 0;
     case Step::Kind::Inspect:
     case Step::Kind::Expect:
-      notes_ << "script: step " << step.index << " (inspect/expect) runs only headless; skipped\n";
+    case Step::Kind::Clock:
+      notes_ << "script: step " << step.index << " (inspect/expect/clock) runs only headless; skipped\n";
       return 0;
   }
   return 0;

@@ -9,6 +9,7 @@
 #include "app/sim/field_reader.h"
 #include "app/sim/press_target.h"
 #include "app/sim/scenario.h"
+#include "app/sim/scenario_clock.h"
 #include "app/sim/trace_writer.h"
 #include "engine/core/automation.h"
 #include "engine/core/content_error.h"
@@ -29,6 +30,9 @@ using nlohmann::json;
 constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitBad = 2;
+// The device clock of a scenario without "clock": a fixed time, so that the time stamps the game
+// stores are the same in every run.
+constexpr const char* kDefaultClock = "2026-01-01T12:00:00";
 
 // A step that could not be carried out: an expectation that did not hold, a wait that timed out.
 struct StepFailed {
@@ -141,6 +145,8 @@ class Runner {
       return kExitBad;
     }
     world_ = CreateGameWorld(runtime);
+    clock_ = std::make_unique<ScenarioClock>(*world_);
+    clock_->Set(scenario_.clock ? *scenario_.clock : *ParseLocalDateTime(kDefaultClock));
     engine::random::Seed(scenario_.seed);
     try {
       WriteInitialPrefs(scenario_.prefs);
@@ -247,6 +253,13 @@ class Runner {
         break;
       case Step::Kind::Expect:
         Expect(step);
+        break;
+      case Step::Kind::Clock:
+        if (step.clockTime) {
+          clock_->Set(*step.clockTime);
+        } else {
+          clock_->Move(step.seconds);
+        }
         break;
     }
   }
@@ -372,6 +385,7 @@ class Runner {
   const Scenario& scenario_;
   TraceWriter trace_;
   std::unique_ptr<engine::World> world_;
+  std::unique_ptr<ScenarioClock> clock_;  // after the world: it reads the world's time
   std::unique_ptr<engine::automation::Autopilot> autopilot_;
   engine::Vec2 pointer_{540, 960};
   std::size_t untilMark_ = 0;

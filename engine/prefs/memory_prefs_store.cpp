@@ -36,6 +36,7 @@ bool MemoryPrefsStore::SetInt(std::string_view key, std::int32_t value) {
 bool MemoryPrefsStore::SetFloat(std::string_view key, float value) {
   if (std::isnan(value)) {
     log::Error("Preference \"" + std::string(key) + "\" not saved: the value is not a number");
+    writeRefused_ = beforeWrites_.has_value();
     return false;
   }
   Put(key, value);
@@ -65,6 +66,30 @@ std::vector<PrefsEntry> MemoryPrefsStore::All() {
   entries.reserve(values_.size());
   for (const auto& [key, value] : values_) entries.push_back({key, TypeOf(value), value});
   return entries;
+}
+
+bool MemoryPrefsStore::BeginWrites() {
+  if (beforeWrites_) return false;
+  beforeWrites_ = values_;
+  writeRefused_ = false;
+  return true;
+}
+
+bool MemoryPrefsStore::CommitWrites() {
+  if (!beforeWrites_) return false;
+  if (writeRefused_) {
+    RollbackWrites();
+    return false;
+  }
+  beforeWrites_.reset();
+  return true;
+}
+
+void MemoryPrefsStore::RollbackWrites() {
+  if (!beforeWrites_) return;
+  values_ = std::move(*beforeWrites_);
+  beforeWrites_.reset();
+  writeRefused_ = false;
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 // The in-memory twin of the SQLite store: same rules, nothing kept after the process ends. Used
 // when no persistent store is installed, and by tests.
 #include <map>
+#include <optional>
 
 #include "engine/prefs/prefs_store.h"
 
@@ -23,12 +24,19 @@ class MemoryPrefsStore final : public PrefsStore {
 
   std::vector<PrefsEntry> All() override;
 
+  bool BeginWrites() override;
+  bool CommitWrites() override;
+  void RollbackWrites() override;
+
  private:
   template <typename T>
   std::optional<T> Get(std::string_view key) const;
   void Put(std::string_view key, PrefsValue value);
 
-  std::map<std::string, PrefsValue, std::less<>> values_;
+  using Values = std::map<std::string, PrefsValue, std::less<>>;
+  Values values_;
+  std::optional<Values> beforeWrites_;  // what RollbackWrites puts back, while writes are open
+  bool writeRefused_ = false;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 #include <utility>
+#include <vector>
 
 #include "engine/core/trace.h"
 #include "engine/prefs/memory_prefs_store.h"
@@ -14,11 +15,26 @@ std::unique_ptr<PrefsStore>& Installed() {
   return store;
 }
 
+struct OpenTransaction {
+  bool open = false;
+  std::vector<nlohmann::json> heldRecords;  // trace records of its writes, emitted at the commit
+};
+
+OpenTransaction& Open() {
+  static OpenTransaction transaction;
+  return transaction;
+}
+
 // Built only when a sink listens: writes without a trace cost no JSON.
 template <typename MakeValue>
 void TraceWrite(bool stored, std::string_view key, MakeValue makeValue) {
   if (!stored || !trace::Enabled()) return;
-  trace::Emit("pref", {{"key", std::string(key)}, {"value", makeValue()}});
+  nlohmann::json record = {{"key", std::string(key)}, {"value", makeValue()}};
+  if (Open().open) {
+    Open().heldRecords.push_back(std::move(record));
+    return;
+  }
+  trace::Emit("pref", std::move(record));
 }
 
 }  // namespace
@@ -56,6 +72,38 @@ void Prefs::DeleteKey(std::string_view key) {
 
 void Prefs::DeleteAll() {
   TraceWrite(Store().DeleteAll(), "*", [] { return nlohmann::json(nullptr); });
+}
+
+Prefs::Transaction::Transaction() {
+  if (Open().open) {
+    open_ = true;
+    return;
+  }
+  outermost_ = Store().BeginWrites();
+  open_ = outermost_;
+  if (outermost_) {
+    Open().open = true;
+    Open().heldRecords.clear();
+  }
+}
+
+Prefs::Transaction::~Transaction() {
+  if (!outermost_ || !open_) return;
+  Store().RollbackWrites();
+  Open() = {};
+}
+
+bool Prefs::Transaction::Commit() {
+  if (!open_) return false;
+  open_ = false;
+  if (!outermost_) return true;
+  const bool stored = Store().CommitWrites();
+  std::vector<nlohmann::json> records = std::move(Open().heldRecords);
+  Open() = {};
+  if (stored) {
+    for (nlohmann::json& record : records) trace::Emit("pref", std::move(record));
+  }
+  return stored;
 }
 
 std::unique_ptr<PrefsStore> Prefs::Install(std::unique_ptr<PrefsStore> store) {

@@ -32,6 +32,29 @@ class Prefs {
   static void DeleteKey(std::string_view key);
   static void DeleteAll();
 
+  // Writes stored together: every write made while one is open reaches the store as one, when
+  // Commit is called, or not at all (a process killed first, a write refused, the transaction
+  // dropped without Commit). Their trace records follow at the commit. Opening one while another is
+  // open joins it: only the outermost commits.
+  //
+  //   engine::Prefs::Transaction together;
+  //   engine::Prefs::SetFloat("Coins", coins + reward);
+  //   engine::Prefs::SetInt("Mission1", next);
+  //   together.Commit();
+  class Transaction {
+   public:
+    Transaction();
+    ~Transaction();  // rolls back when Commit was not called
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    // True when the writes are stored (or, for a joined transaction, still pending with the outer one).
+    bool Commit();
+
+   private:
+    bool outermost_ = false;
+    bool open_ = false;
+  };
+
   // Replaces the store (nullptr = a fresh in-memory one) and hands back the previous one.
   static std::unique_ptr<PrefsStore> Install(std::unique_ptr<PrefsStore> store);
   static PrefsStore& Store();

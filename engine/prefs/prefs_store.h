@@ -35,6 +35,15 @@ class PrefsStore {
 
   // Every entry, sorted by key (byte order).
   virtual std::vector<PrefsEntry> All() = 0;
+
+  // --- writes stored together ---
+  // Between BeginWrites and CommitWrites the writes are seen by reads but stored as one: a process
+  // killed before the commit, or a write refused on the way (the commit then answers false), leaves
+  // every key as it was before BeginWrites. RollbackWrites drops them. Not nested: BeginWrites while
+  // writes are open answers false and changes nothing.
+  virtual bool BeginWrites() = 0;
+  virtual bool CommitWrites() = 0;
+  virtual void RollbackWrites() = 0;
 };
 
 }  // namespace engine

@@ -92,6 +92,7 @@ void SqlitePrefsStore::StatementFinalizer::operator()(sqlite3_stmt* statement) c
 SqlitePrefsStore::SqlitePrefsStore(std::filesystem::path file, sqlite3* db)
     : file_(std::move(file)), db_(db) {}
 SqlitePrefsStore::~SqlitePrefsStore() {
+  if (db_ && writesOpen_) RollbackWrites();
   if (db_ && begin_) EndReading();
 }
 
@@ -174,10 +175,12 @@ std::optional<std::string> SqlitePrefsStore::GetText(std::string_view key) {
 
 bool SqlitePrefsStore::Run(sqlite3_stmt* statement, std::string_view what,
                            std::optional<std::string_view> key) {
-  EndReading();
+  // Inside stored-together writes the open transaction is the write transaction: keep it.
+  if (!writesOpen_) EndReading();
   StepScope scope(statement);
   const int rc = sqlite3_step(statement);
   if (rc == SQLITE_DONE) return true;
+  if (writesOpen_) writeRefused_ = true;
   std::string subject(what);
   if (key) subject += " \"" + std::string(*key) + "\"";
   log::Error(subject + " failed in " + file_.string() + ": " + DescribeSqliteProblem(rc));
@@ -195,6 +198,7 @@ bool SqlitePrefsStore::SetInt(std::string_view key, std::int32_t value) {
 bool SqlitePrefsStore::SetFloat(std::string_view key, float value) {
   if (std::isnan(value)) {
     log::Error("Preference \"" + std::string(key) + "\" not saved: the value is not a number");
+    if (writesOpen_) writeRefused_ = true;
     return false;
   }
   sqlite3_stmt* statement = set_.get();
@@ -244,6 +248,44 @@ std::vector<PrefsEntry> SqlitePrefsStore::All() {
   }
   if (rc != SQLITE_DONE) ReportReadError(rc);
   return entries;
+}
+
+bool SqlitePrefsStore::BeginWrites() {
+  if (writesOpen_) return false;
+  EndReading();
+  char* message = nullptr;
+  if (sqlite3_exec(db_.get(), "BEGIN IMMEDIATE", nullptr, nullptr, &message) != SQLITE_OK) {
+    log::Error("Preferences could not start a write in " + file_.string() + ": " +
+               (message != nullptr ? message : "unknown error"));
+    sqlite3_free(message);
+    return false;
+  }
+  writesOpen_ = true;
+  writeRefused_ = false;
+  return true;
+}
+
+bool SqlitePrefsStore::CommitWrites() {
+  if (!writesOpen_) return false;
+  if (writeRefused_) {
+    RollbackWrites();
+    return false;
+  }
+  writesOpen_ = false;
+  char* message = nullptr;
+  if (sqlite3_exec(db_.get(), "COMMIT", nullptr, nullptr, &message) == SQLITE_OK) return true;
+  log::Error("Preferences could not be saved together in " + file_.string() + ": " +
+             (message != nullptr ? message : "unknown error"));
+  sqlite3_free(message);
+  if (sqlite3_get_autocommit(db_.get()) == 0) sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+  return false;
+}
+
+void SqlitePrefsStore::RollbackWrites() {
+  if (!writesOpen_) return;
+  writesOpen_ = false;
+  writeRefused_ = false;
+  if (sqlite3_get_autocommit(db_.get()) == 0) sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 SqliteDurability SqlitePrefsStore::Durability() {

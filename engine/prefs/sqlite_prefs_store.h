@@ -5,6 +5,9 @@
 // transaction before it returns; neither a killed process nor a power cut loses a completed write,
 // and the file always opens again.
 //
+// Writes stored together (BeginWrites … CommitWrites) share one transaction: all of them or none
+// survive a kill.
+//
 // Reads: the store holds the file's lock for its whole life (exclusive locking), so one process owns
 // the preferences and nobody else can change them. That lets reads share one read transaction, begun
 // by the first read after a write and ended by the next write: a lookup is then a bound, stepped
@@ -91,6 +94,11 @@ class SqlitePrefsStore final : public PrefsStore {
 
   std::vector<PrefsEntry> All() override;
 
+  // One write transaction (BEGIN IMMEDIATE … COMMIT): synced once, at the commit.
+  bool BeginWrites() override;
+  bool CommitWrites() override;
+  void RollbackWrites() override;
+
   const std::filesystem::path& File() const { return file_; }
   SqliteDurability Durability();
 
@@ -130,6 +138,8 @@ class SqlitePrefsStore final : public PrefsStore {
   Statement begin_;
   Statement commit_;
   bool readErrorReported_ = false;
+  bool writesOpen_ = false;    // inside BeginWrites … CommitWrites
+  bool writeRefused_ = false;  // a write between them failed: the commit rolls back
 };
 
 }  // namespace engine

@@ -1,7 +1,10 @@
 #pragma once
-// One mission: which gameplay event advances it. The rest of the mission record (title, target,
-// reward) comes with the missions.
+// One mission, a data asset: which gameplay event advances it, the text its slot shows, how many
+// events complete it and the coins its claim pays.
+#include <string>
 #include <string_view>
+
+#include "engine/core/reflect.h"
 
 namespace Torvex {
 
@@ -20,6 +23,14 @@ struct MissionObj {
   };
 
   MissionType missionType = MissionType::LevelComplete;
+  std::string title;
+  int amount = 1;    // the target count, at least 1
+  float reward = 0;  // coins paid on claim, not negative
+
+  static void Reflect(engine::TypeBuilder<MissionObj>& t);
 };
+
+// The type's own name ("KillEnemy"), as the analytics events carry it.
+std::string_view MissionTypeName(MissionObj::MissionType type);
 
 }  // namespace Torvex

@@ -1,5 +1,7 @@
 #include "game/progress/local_ticks.h"
 
+#include <time.h>
+
 #include <charconv>
 #include <chrono>
 
@@ -35,6 +37,25 @@ LocalDateTime DateTimeFromTicks(std::int64_t ticks) {
   local.minute = static_cast<int>(rest % 60);
   local.hour = static_cast<int>(rest / 60);
   return local;
+}
+
+std::optional<std::chrono::system_clock::time_point> InstantOfLocal(const LocalDateTime& local) {
+  tm fields{};
+  fields.tm_year = local.year - 1900;
+  fields.tm_mon = local.month - 1;
+  fields.tm_mday = local.day;
+  fields.tm_hour = local.hour;
+  fields.tm_min = local.minute;
+  fields.tm_sec = local.second;
+  fields.tm_isdst = -1;
+  const time_t since_epoch = mktime(&fields);
+  // mktime moves an impossible date on (31 February becomes 3 March): that is no such date.
+  if (since_epoch == static_cast<time_t>(-1) || fields.tm_mday != local.day ||
+      fields.tm_mon != local.month - 1)
+    return std::nullopt;
+  return std::chrono::system_clock::from_time_t(since_epoch) +
+         std::chrono::duration_cast<std::chrono::system_clock::duration>(
+             std::chrono::duration<std::int64_t, std::ratio<1, kTicksPerSecond>>(local.subsecondTicks));
 }
 
 std::string FormatTicks(std::int64_t ticks) { return std::to_string(ticks); }

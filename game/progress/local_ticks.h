@@ -2,6 +2,7 @@
 // Local date and time as a tick count: 100-nanosecond intervals since midnight at the start of
 // 1 January of year 1, in the proleptic Gregorian calendar, with no time zone attached (the clock
 // on the device's wall, as the player sees it).
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -27,6 +28,11 @@ struct LocalDateTime {
 std::int64_t TicksFromDateTime(const LocalDateTime& local);
 // The inverse, for ticks from 0 (0001-01-01 00:00) on.
 LocalDateTime DateTimeFromTicks(std::int64_t ticks);
+
+// The instant at which the device's wall clock shows `local`, in the process's time zone (the zone's
+// own daylight-saving rule for that date); absent for a date that does not exist (31 February) or
+// that the system cannot place.
+std::optional<std::chrono::system_clock::time_point> InstantOfLocal(const LocalDateTime& local);
 
 // The stored text form: decimal, with a minus sign when negative.
 std::string FormatTicks(std::int64_t ticks);

@@ -23,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/prefs/prefs.h"
 #include "engine/prefs/prefs_value.h"
 
 namespace Torvex {
@@ -163,6 +164,11 @@ class SaveManager {
   static void SetMissionProgresses(const std::vector<int>& entries);
   static std::vector<int> MissionClaimStatus();  // 1 = the slot's reward has been claimed
   static void SetMissionClaimStatus(const std::vector<int>& entries);
+
+  // --- properties written together ---
+  // Every property written while one is open is stored with the others when it commits, or none of
+  // them is (a process killed first): a payment and what it pays for land as one.
+  using Transaction = engine::Prefs::Transaction;
 
   // --- resets: each stores the fresh-install value of every key it touches ---
   static void ResetLevel();

@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "app/sim/scenario_clock.h"
 #include "tests/support/scratch_dir.h"
 
 namespace app::sim {
@@ -32,6 +33,21 @@ TEST(Scenario, ParsesEveryStepKind) {
   EXPECT_TRUE(s.ads.is_boolean());
 }
 
+TEST(Scenario, TheClockStartsAtALocalTimeAndStepsSetOrMoveIt) {
+  const Scenario s = ParseScenario(nlohmann::json::parse(R"({
+    "start": "Level1", "clock": "2026-12-25T23:59:30",
+    "steps": [{"clock": "2026-12-26T00:00:05"}, {"clock": -90.5}]})"));
+  ASSERT_TRUE(s.clock.has_value());
+  EXPECT_EQ(*s.clock, ParseLocalDateTime("2026-12-25T23:59:30"));
+  ASSERT_EQ(s.steps.size(), 2u);
+  EXPECT_EQ(s.steps[0].kind, Step::Kind::Clock);
+  EXPECT_EQ(s.steps[0].clockTime, ParseLocalDateTime("2026-12-26T00:00:05"));
+  EXPECT_EQ(*s.steps[0].clockTime - *s.clock, std::chrono::seconds(35));
+  EXPECT_EQ(s.steps[1].kind, Step::Kind::Clock);
+  EXPECT_FALSE(s.steps[1].clockTime.has_value());
+  EXPECT_EQ(s.steps[1].seconds, -90.5);
+}
+
 struct BadScenario {
   const char* json;
   const char* mentions;
@@ -52,6 +68,12 @@ TEST(Scenario, BadScenariosNameTheKeyOrStep) {
       {R"({"start": "Level1", "steps": [{"expect": {"Coins": 1}}]})", "must start with"},
       {R"({"start": "Level1", "steps": [{"wait": 1, "extra": true}]})", "unknown key 'extra'"},
       {R"({"start": {"objects": []}})", "needs a \"name\""},
+      {R"({"start": "Level1", "clock": "tomorrow"})", "'clock' must be a local date and time"},
+      {R"({"start": "Level1", "clock": "2026-02-31T00:00:00"})", "'clock'"},
+      {R"({"start": "Level1", "clock": "2026-12-25 23:59:30"})", "'clock'"},
+      {R"({"start": "Level1", "steps": [{"clock": true}]})", "step 1: 'clock' must be"},
+      {R"({"start": "Level1", "steps": [{"clock": 60, "zone": "EAST-3"}]})", "unknown key 'zone'"},
+      {R"({"start": "Level1", "steps": [{"clock": -1e308}]})", "step 1: 'clock' must be a move"},
       // Values that used to wrap around or run for ever.
       {R"({"start": "Level1", "steps": [{"wait": 1e308}]})", "step 1: 'wait' must be"},
       {R"({"start": "Level1", "steps": [{"wait": -0.5}]})", "'wait' must be"},

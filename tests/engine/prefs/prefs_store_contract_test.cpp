@@ -136,6 +136,43 @@ TEST_P(PrefsStoreContract, AllListsEveryEntrySortedByKey) {
   EXPECT_EQ(store_->All(), expected);
 }
 
+TEST_P(PrefsStoreContract, WritesStoredTogetherAreSeenAtOnceAndKeptOnCommit) {
+  store_->SetFloat("Coins", 100.0f);
+  ASSERT_TRUE(store_->BeginWrites());
+  EXPECT_FALSE(store_->BeginWrites()) << "not nested";
+  store_->SetFloat("Coins", 200.0f);
+  store_->SetInt("Mission1", 3);
+  store_->DeleteKey("Gone");
+  EXPECT_EQ(store_->GetFloat("Coins"), 200.0f) << "reads see the open writes";
+  EXPECT_TRUE(store_->HasKey("Mission1"));
+  EXPECT_TRUE(store_->CommitWrites());
+  EXPECT_EQ(store_->GetFloat("Coins"), 200.0f);
+  EXPECT_EQ(store_->GetInt("Mission1"), 3);
+  EXPECT_FALSE(store_->CommitWrites()) << "nothing open any more";
+  store_->SetInt("Mission1", 6);  // and single writes go on as before
+  EXPECT_EQ(store_->GetInt("Mission1"), 6);
+}
+
+TEST_P(PrefsStoreContract, WritesStoredTogetherAreAllDroppedOnRollbackOrARefusedWrite) {
+  store_->SetFloat("Coins", 100.0f);
+  store_->SetInt("Mission1", 0);
+  const std::vector<PrefsEntry> before = store_->All();
+
+  ASSERT_TRUE(store_->BeginWrites());
+  store_->SetFloat("Coins", 200.0f);
+  store_->SetInt("Mission1", 3);
+  store_->SetText("New", "x");
+  store_->RollbackWrites();
+  EXPECT_EQ(store_->All(), before);
+
+  ASSERT_TRUE(store_->BeginWrites());
+  store_->SetFloat("Coins", 200.0f);
+  EXPECT_FALSE(store_->SetFloat("Mission1Reward", std::numeric_limits<float>::quiet_NaN()));
+  store_->SetInt("Mission1", 3);
+  EXPECT_FALSE(store_->CommitWrites()) << "one refused write keeps the others out too";
+  EXPECT_EQ(store_->All(), before);
+}
+
 std::unique_ptr<PrefsStore> OpenSqliteOrFail(const std::filesystem::path& dir) {
   SqlitePrefsOpenResult opened = OpenSqlitePrefsFile(PrefsFilePath(dir));
   EXPECT_TRUE(opened.store) << opened.error;

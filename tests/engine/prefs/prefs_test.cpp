@@ -93,5 +93,30 @@ TEST_F(PrefsFacade, RefusedWriteIsNotTracedAndKeepsTheValue) {
   EXPECT_EQ(Prefs::GetFloat("Coins"), 20.0f);
 }
 
+TEST_F(PrefsFacade, ATransactionTracesItsWritesWhenTheyAreStored) {
+  prefs_test::RecordingSink sink;
+  {
+    Prefs::Transaction together;
+    Prefs::SetFloat("Coins", 200.0f);
+    {
+      Prefs::Transaction joined;  // joins the open one: only the outer commit stores
+      Prefs::SetInt("Mission1", 3);
+      EXPECT_TRUE(joined.Commit());
+    }
+    EXPECT_TRUE(sink.Of("pref").empty()) << "nothing is stored before the commit";
+    EXPECT_TRUE(together.Commit());
+  }
+  const std::vector<json> stored = {{{"key", "Coins"}, {"value", 200.0}},
+                                    {{"key", "Mission1"}, {"value", 3}}};
+  EXPECT_EQ(sink.Of("pref"), stored);
+
+  {
+    Prefs::Transaction dropped;
+    Prefs::SetFloat("Coins", 999.0f);
+  }  // not committed
+  EXPECT_EQ(Prefs::GetFloat("Coins"), 200.0f);
+  EXPECT_EQ(sink.Of("pref"), stored);
+}
+
 }  // namespace
 }  // namespace engine

@@ -85,5 +85,37 @@ TEST(SqlitePrefsCrash, KilledWriterLosesNoCompletedWrite) {
   }
 }
 
+// Child: a payment and what it pays for written together, killed after the first of them.
+[[noreturn]] void KilledBetweenTogetherWrites(const std::filesystem::path& file) {
+  SqlitePrefsOpenResult opened = OpenSqlitePrefsFile(file);
+  if (!opened.store || !opened.store->BeginWrites()) _exit(3);
+  if (!opened.store->SetFloat("Coins", 200.0f)) _exit(4);
+  kill(getpid(), SIGKILL);
+  opened.store->SetInt("Mission1", 3);
+  _exit(0);
+}
+
+TEST(SqlitePrefsCrash, AProcessKilledInsideWritesStoredTogetherKeepsNoneOfThem) {
+  prefs_test::TempDir dir;
+  const std::filesystem::path file = PrefsFilePath(dir.Path());
+  {
+    SqlitePrefsOpenResult opened = OpenSqlitePrefsFile(file);
+    ASSERT_TRUE(opened.store) << opened.error;
+    ASSERT_TRUE(opened.store->SetFloat("Coins", 100.0f));
+    ASSERT_TRUE(opened.store->SetInt("Mission1", 0));
+  }
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) KilledBetweenTogetherWrites(file);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child status " << status;
+
+  SqlitePrefsOpenResult reopened = OpenSqlitePrefsFile(file);
+  ASSERT_TRUE(reopened.store) << reopened.error;
+  EXPECT_EQ(reopened.store->GetFloat("Coins"), 100.0f);
+  EXPECT_EQ(reopened.store->GetInt("Mission1"), 0);
+}
+
 }  // namespace
 }  // namespace engine

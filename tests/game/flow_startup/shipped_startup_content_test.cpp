@@ -7,6 +7,9 @@
 #include "engine/media/media_resources.h"
 #include "engine/scene/resource_cache.h"
 #include "engine/ui/image.h"
+#include "game/devtools/devtools_types.h"
+#include "game/devtools/level_select_debugger_controller.h"
+#include "game/devtools/mediator_debug_controller.h"
 #include "game/flow/game_manager.h"
 #include "game/flow/level_music.h"
 #include "tests/game/flow_startup/startup_test_support.h"
@@ -21,6 +24,7 @@ class ShippedStartupTest : public startup_test::StartupTest {
   void SetUp() override {
     StartupTest::SetUp();
     engine::RegisterMediaResourceLoaders();
+    Torvex::RegisterDevtoolsTypes();  // the start scene holds the hidden developer panels
     scenes = &world->AddModule(
         std::make_unique<engine::SceneManager>(*world, std::filesystem::path(TORVEX_SOURCE_DIR) / "content"));
   }
@@ -57,6 +61,8 @@ TEST_F(ShippedStartupTest, TheAppStartsAtTheLoadingScreenAndKeepsItsAppWideObjec
   EXPECT_TRUE(source->isPlaying());
   EXPECT_TRUE(source->loop);
   EXPECT_EQ(source->clip->name(), "audio/music_normal.wav");
+  EXPECT_TRUE(Torvex::LevelSelectDebuggerController::instance) << "the developer panels came along";
+  EXPECT_TRUE(Torvex::MediatorDebugController::instance);
 }
 
 TEST_F(ShippedStartupTest, MusicAndSoundPairsAreShortMonoClips) {

@@ -16,6 +16,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/press_control.h"
 #include "engine/ui/text.h"
+#include "game/missions/missions_types.h"
 #include "game/progress/save_manager.h"
 #include "game/screens/level_display_manager.h"
 #include "game/screens/scroll_rect_snap.h"
@@ -35,6 +36,7 @@ class ShippedHomeScreensTest : public home_test::HomeTest {
   void SetUp() override {
     HomeTest::SetUp();
     engine::RegisterMediaResourceLoaders();
+    Torvex::RegisterMissionsTypes();  // the missions tab opens the shipped mission screen
     world->AddModule(std::make_unique<engine::EventSystem>());
     world->AddModule(
         std::make_unique<engine::SceneManager>(*world, std::filesystem::path(TORVEX_SOURCE_DIR) / "content"));

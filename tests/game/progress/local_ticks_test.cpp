@@ -125,5 +125,14 @@ TEST_F(NowTicksTest, TheTimeZoneDecidesTheWallClock) {
   EXPECT_EQ(east - utc, 3 * 3600 * kTicksPerSecond);
 }
 
+TEST_F(NowTicksTest, ALocalDateAndTimeIsTheInstantTheClockShowsItAt) {
+  const LocalDateTime local{2026, 12, 25, 23, 59, 30, 1'234'567};
+  const auto instant = InstantOfLocal(local);
+  ASSERT_TRUE(instant.has_value());
+  SaveManager::SetClock([instant] { return *instant; });
+  EXPECT_EQ(SaveManager::NowTicks(), TicksFromDateTime(local));
+  EXPECT_FALSE(InstantOfLocal({2026, 2, 31, 0, 0, 0, 0}).has_value()) << "no 31 February";
+}
+
 }  // namespace
 }  // namespace Torvex
