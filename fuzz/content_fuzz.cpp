@@ -27,7 +27,8 @@ void BuildObjects(const nlohmann::json& json, Kind kind) {
   engine::World::Batch batch(world);
   engine::ContentBuilder builder(world, cache, engine::ContentBuilder::OnError::Collect);
   if (kind == kScene) {
-    builder.BuildScene(json, "scenes/Fuzz.json", json.is_object() ? json.value("name", "Fuzz") : "Fuzz");
+    const bool named = json.is_object() && json.contains("name") && json["name"].is_string();
+    builder.BuildScene(json, "scenes/Fuzz.json", named ? json["name"].get<std::string>() : "Fuzz");
   } else {
     engine::Template tmpl;
     tmpl.path = "fuzz";
@@ -43,7 +44,8 @@ void BuildObjects(const nlohmann::json& json, Kind kind) {
 
 void ReadAsset(std::string_view text) {
   const std::filesystem::path file = torvex_fuzz::ContentCopy() / "data" / "fuzz.json";
-  std::ofstream(file, std::ios::binary | std::ios::trunc).write(text.data(), static_cast<std::streamsize>(text.size()));
+  std::ofstream(file, std::ios::binary | std::ios::trunc)
+      .write(text.data(), static_cast<std::streamsize>(text.size()));
   engine::ResourceCache cache(torvex_fuzz::ContentCopy());
   engine::ReadDataAsset(cache, "data/fuzz", nullptr);
 }

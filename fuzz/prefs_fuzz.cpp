@@ -42,7 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)engine::Prefs::GetInt(key, 1);
   (void)engine::Prefs::GetFloat(key, 1.5f);
   (void)engine::Prefs::GetString(key, "default");
-  for (const engine::PrefsEntry& entry : engine::Prefs::Store().All()) (void)engine::FormatPrefsValue(entry.value);
+  for (const engine::PrefsEntry& entry : engine::Prefs::Store().All())
+    (void)engine::FormatPrefsValue(entry.value);
   engine::Prefs::DeleteAll();
   engine::trace::SetSink(nullptr);
 

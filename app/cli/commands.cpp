@@ -4,6 +4,7 @@
 #include "app/cli/validate_command.h"
 #include "app/runtime/game_runtime.h"
 #include "app/sim/autoplay.h"
+#include "app/sim/level_links.h"
 #include "app/sim/level_playthrough.h"
 #include "app/sim/sim_runner.h"
 #ifdef TORVEX_HAS_DESKTOP
@@ -19,7 +20,7 @@ int RunSim(const std::vector<std::string>& args, std::ostream& out, std::ostream
 int RunValidate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   RegisterAllTypes();
   // Content that passes the checks must also be playable: the autopilot has to win every level.
-  return RunValidateCommand(args, out, err, sim::ReportShippedLevels);
+  return RunValidateCommand(args, out, err, sim::ReportShippedLevels, sim::CheckLevelLinks);
 }
 
 int RunPrefs(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

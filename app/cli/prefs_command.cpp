@@ -9,6 +9,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "app/cli/command_line.h"
 #include "engine/core/data_dir.h"
 #include "engine/core/printable_text.h"
 #include "engine/prefs/memory_prefs_store.h"
@@ -27,36 +28,6 @@ constexpr const char* kUsageText =
     "       torvex prefs [--data-dir DIR] get KEY\n"
     "       torvex prefs [--data-dir DIR] set KEY int|float|text VALUE\n"
     "       torvex prefs [--data-dir DIR] reset\n";
-
-struct Invocation {
-  std::optional<fs::path> dataDir;
-  std::vector<std::string> words;  // the subcommand and its arguments
-  bool help = false;
-};
-
-// Splits options from words; returns an error message for a bad option.
-std::optional<std::string> Parse(const std::vector<std::string>& args, Invocation& invocation) {
-  bool optionsEnded = false;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (optionsEnded || arg.rfind("--", 0) != 0 || arg == "-") {
-      invocation.words.push_back(arg);
-    } else if (arg == "--") {
-      optionsEnded = true;
-    } else if (arg == "--help") {
-      invocation.help = true;
-    } else if (arg == "--data-dir") {
-      if (i + 1 >= args.size()) return "--data-dir needs a directory";
-      invocation.dataDir = args[++i];
-    } else if (arg.rfind("--data-dir=", 0) == 0) {
-      invocation.dataDir = arg.substr(std::string_view("--data-dir=").size());
-      if (invocation.dataDir->empty()) return "--data-dir needs a directory";
-    } else {
-      return "unknown option " + arg;
-    }
-  }
-  return std::nullopt;
-}
 
 // One line per key, so tabs, line breaks and backslashes inside keys and texts are escaped.
 std::string Escaped(std::string_view text) {
@@ -201,13 +172,14 @@ int Usage(std::ostream& err, std::string_view problem) {
 }  // namespace
 
 int RunPrefsCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  Invocation invocation;
-  if (std::optional<std::string> problem = Parse(args, invocation)) return Usage(err, *problem);
-  if (invocation.help) {
-    out << kUsageText;
-    return kOk;
-  }
-  const std::vector<std::string>& words = invocation.words;
+  std::optional<std::string> dataDirOption;
+  std::vector<std::string> words;  // the subcommand and its arguments
+  CLI::App commandLine("Looks into or changes the saved preferences.", "torvex prefs");
+  commandLine.add_option("--data-dir", dataDirOption, "the profile (default: the game's own)");
+  commandLine.add_option("words", words, "dump | get KEY | set KEY TYPE VALUE | reset");
+  if (std::optional<int> stop = app::cli::ParseCommandLine(commandLine, kUsageText, args, out, err))
+    return *stop;
+  if (dataDirOption && dataDirOption->empty()) return Usage(err, "--data-dir needs a directory");
   if (words.empty()) return Usage(err, "missing command");
 
   const std::string& command = words[0];
@@ -235,7 +207,8 @@ int RunPrefsCommand(const std::vector<std::string>& args, std::ostream& out, std
     }
   }
 
-  const fs::path dataDir = engine::ResolveDataDir(invocation.dataDir);
+  const fs::path dataDir =
+      engine::ResolveDataDir(dataDirOption ? std::optional<fs::path>(*dataDirOption) : std::nullopt);
   const bool forWriting = command == "set" || command == "reset";
   std::unique_ptr<engine::PrefsStore> store = OpenStore(dataDir, forWriting, err);
   if (!store) return kFailed;

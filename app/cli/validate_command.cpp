@@ -1,47 +1,61 @@
 #include "app/cli/validate_command.h"
 
+#include <optional>
+
+#include "app/cli/command_line.h"
+#include "app/fonts/font_coverage.h"
+
 #include "engine/scene/content_root.h"
 #include "engine/scene/content_validator.h"
 
 namespace {
 
-constexpr const char* kUsage = "usage: torvex validate [--no-play] [DIR]\n";
+constexpr const char* kUsage = "usage: torvex validate [--no-play] [DIR | --content DIR]\n";
 
 std::string Plural(int count, const char* word) {
   return std::to_string(count) + " " + word + (count == 1 ? "" : "s");
 }
 
+// Texts with a character the game's font cannot draw (it would show as "?").
+std::vector<std::string> FontErrors(const std::filesystem::path& dir) {
+  const std::vector<app::fonts::ContentText> texts = app::fonts::CollectContentTexts(dir);
+  if (texts.empty()) return {};
+  const std::filesystem::path fontFile = app::fonts::FindGameFont(dir);
+  if (fontFile.empty()) return {"fonts/DejaVuSans.ttf: the game's font is missing"};
+  std::optional<std::vector<unsigned char>> bytes = app::fonts::ReadFile(fontFile);
+  std::string error = "could not be read";
+  std::optional<app::fonts::FontCoverage> font;
+  if (bytes) font = app::fonts::FontCoverage::Load(std::move(*bytes), error);
+  if (!font) return {fontFile.string() + ": " + error};
+  return app::fonts::MissingGlyphErrors(texts, *font, fontFile.filename().string());
+}
+
 }  // namespace
 
 int RunValidateCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                       const LevelPlayer& playLevels) {
-  std::vector<std::string> operands;
-  bool optionsEnded = false;
-  bool play = true;
-  for (const std::string& arg : args) {
-    if (!optionsEnded && (arg == "-h" || arg == "--help")) {
-      out << kUsage;
-      return 0;
-    }
-    if (!optionsEnded && arg == "--") {
-      optionsEnded = true;
-    } else if (!optionsEnded && arg == "--no-play") {
-      play = false;
-    } else if (!optionsEnded && arg.size() > 1 && arg[0] == '-') {
-      err << "torvex validate: unknown option " << arg << "\n" << kUsage;
-      return 2;
-    } else {
-      operands.push_back(arg);
-    }
-  }
-  if (operands.size() > 1) {
-    err << kUsage;
+                       const LevelPlayer& playLevels, const ContentRules& gameRules) {
+  bool noPlay = false;
+  std::optional<std::string> folder;
+  std::optional<std::string> contentOption;
+  CLI::App command("Checks every scene, template and data asset; then the autopilot plays every level.",
+                   "torvex validate");
+  command.add_flag("--no-play", noPlay, "check the content only");
+  command.add_option("dir", folder, "the content folder (default: the game's content)");
+  app::cli::AddContentOption(command, contentOption);
+  if (std::optional<int> stop = app::cli::ParseCommandLine(command, kUsage, args, out, err)) return *stop;
+  if (folder && contentOption && *folder != *contentOption) {
+    err << "torvex validate: give the content folder once (DIR or --content)\n" << kUsage;
     return 2;
   }
-  const std::filesystem::path dir =
-      operands.empty() ? engine::ContentDir() : std::filesystem::path(operands[0]);
+  const bool play = !noPlay;
+  if (contentOption) folder = contentOption;
+  const std::filesystem::path dir = folder ? std::filesystem::path(*folder) : engine::ContentDir();
 
-  const engine::ValidationReport report = engine::ValidateContent(dir);
+  engine::ValidationReport report = engine::ValidateContent(dir);
+  if (gameRules) {
+    for (std::string& line : gameRules(dir)) report.errors.push_back(std::move(line));
+  }
+  for (std::string& line : FontErrors(dir)) report.errors.push_back(std::move(line));
   for (const std::string& line : report.errors) err << line << "\n";
   const std::string checked = Plural(report.scenes, "scene") + ", " + Plural(report.templates, "template") +
                               ", " + Plural(report.assets, "data asset");

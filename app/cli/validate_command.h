@@ -18,6 +18,9 @@
 using LevelPlayer =
     std::function<int(const std::filesystem::path& contentDir, std::ostream& out, std::ostream& err)>;
 
+// Checks of the game's own rules on a content folder (the levels' links); one error line each.
+using ContentRules = std::function<std::vector<std::string>(const std::filesystem::path& contentDir)>;
+
 // `args` are the words after "validate".
 int RunValidateCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-                       const LevelPlayer& playLevels = {});
+                       const LevelPlayer& playLevels = {}, const ContentRules& gameRules = {});

@@ -1,13 +1,17 @@
 #include "app/desktop/sprite_textures.h"
 
 #include <cstring>
+#include <fstream>
 #include <iostream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include <epoxy/gl.h>
 #include <stb/stb_image.h>
 
 #include "engine/scene/content_root.h"
+#include "engine/ui/picture_check.h"
 #include "engine/ui/sprite.h"
 
 namespace app::desktop {
@@ -56,8 +60,15 @@ unsigned SpriteTextures::Load(const std::string& path) {
     std::cerr << "torvex: sprite " << path << " is not a content path; drawn plain\n";
     return White();
   }
+  std::ifstream in(file, std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (const std::string problem = engine::PictureProblem(bytes); !problem.empty()) {
+    std::cerr << "torvex: sprite " << path << " could not be read (" << problem << "); drawn plain\n";
+    return White();
+  }
   int width = 0, height = 0, channels = 0;
-  stbi_uc* pixels = stbi_load(file.string().c_str(), &width, &height, &channels, 4);
+  stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
+                                          static_cast<int>(bytes.size()), &width, &height, &channels, 4);
   if (pixels == nullptr) {
     std::cerr << "torvex: sprite " << path << " could not be read; drawn plain\n";
     return White();

@@ -25,6 +25,7 @@ using engine::Vec2;
 constexpr float kPressedShade = 0.72f;
 constexpr float kDisabledShade = 0.78f;
 constexpr float kDisabledAlpha = 0.5f;
+constexpr float kTextShadowAlpha = 0.9f;
 constexpr Color kTrack{0.12f, 0.12f, 0.16f, 0.85f};
 constexpr Color kTrackFill{0.25f, 0.78f, 0.42f, 1};
 constexpr Color kHandle{0.96f, 0.96f, 0.96f, 1};
@@ -286,8 +287,23 @@ void UiCollector::AddText(const engine::Text& text, const Rect& rect, Color colo
   glyphs_.clear();
   layout_.Layout(font_, text.text, static_cast<float>(text.fontSize) * branch.map.scale, rect, text.alignment,
                  glyphs_);
+  // Light text gets a thin dark outline and a drop shadow, so it reads on a bright sky or snow as
+  // well as on a dark panel.
+  const float luminance = 0.2126f * color.r + 0.7152f * color.g + 0.0722f * color.b;
+  if (luminance > 0.45f) {
+    const float drop = std::max(2.0f, static_cast<float>(text.fontSize) * branch.map.scale * 0.07f);
+    const float edge = drop * 0.6f;
+    const Color shadow{0.02f, 0.03f, 0.06f, color.a * kTextShadowAlpha};
+    for (const Vec2 offset :
+         {Vec2{drop, -drop}, Vec2{edge, 0}, Vec2{-edge, 0}, Vec2{0, edge}, Vec2{0, -edge}})
+      AddGlyphs(offset, shadow, branch);
+  }
+  AddGlyphs(Vec2{0, 0}, color, branch);
+}
+
+void UiCollector::AddGlyphs(Vec2 offset, Color color, const Branch& branch) {
   for (const GlyphQuad& g : glyphs_) {
-    const Vec2 lo = g.rect.min, hi = g.rect.max();
+    const Vec2 lo = g.rect.min + offset, hi = g.rect.max() + offset;
     const UiVertex quad[4] = {Corner(lo, g.uvMin, color), Corner({hi.x, lo.y}, {g.uvMax.x, g.uvMin.y}, color),
                               Corner(hi, g.uvMax, color),
                               Corner({lo.x, hi.y}, {g.uvMin.x, g.uvMax.y}, color)};

@@ -1,9 +1,11 @@
 #include "app/sim/autoplay.h"
 
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <optional>
 
+#include "app/cli/command_line.h"
 #include "app/runtime/game_runtime.h"
 #include "app/sim/field_reader.h"
 #include "app/sim/trace_writer.h"
@@ -23,31 +25,20 @@ constexpr double kFrame = 1.0 / 60.0;
 struct Options {
   int levels = 3;
   std::optional<std::string> dataDir;
+  std::optional<std::string> contentDir;
 };
 
-std::optional<Options> ParseArgs(const std::vector<std::string>& args, std::ostream& err) {
-  Options o;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    if ((args[i] == "--levels" || args[i] == "--data-dir") && i + 1 < args.size()) {
-      if (args[i] == "--levels") {
-        try {
-          o.levels = std::stoi(args[++i]);
-        } catch (const std::exception&) {
-          o.levels = 0;
-        }
-        if (o.levels < 1) {
-          err << "torvex autoplay: --levels needs a whole number of at least 1\n";
-          return std::nullopt;
-        }
-      } else {
-        o.dataDir = args[++i];
-      }
-    } else {
-      err << "usage: torvex autoplay [--levels N] [--data-dir DIR]\n";
-      return std::nullopt;
-    }
-  }
-  return o;
+constexpr const char* kUsage = "usage: torvex autoplay [--levels N] [--data-dir DIR] [--content DIR]\n";
+
+// Returns the exit status when the command line says to stop (help, or a mistake).
+std::optional<int> ParseArgs(const std::vector<std::string>& args, Options& o, std::ostream& out,
+                             std::ostream& err) {
+  CLI::App command("Headless: the autopilot plays levels from the saved progress.", "torvex autoplay");
+  command.add_option("--levels", o.levels, "how many levels to play (default 3)")
+      ->check(CLI::Range(1, std::numeric_limits<int>::max()));
+  command.add_option("--data-dir", o.dataDir, "the profile to play from (default: the game's own)");
+  cli::AddContentOption(command, o.contentDir);
+  return cli::ParseCommandLine(command, kUsage, args, out, err);
 }
 
 // Plays levels one after another the way a player would, with the bot's finger.
@@ -207,9 +198,11 @@ class Autoplay {
 }  // namespace
 
 int RunAutoplayCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  auto options = ParseArgs(args, err);
-  if (!options) return 2;
+  Options parsed;
+  if (std::optional<int> stop = ParseArgs(args, parsed, out, err)) return *stop;
+  const Options* options = &parsed;
   RuntimeOptions runtime;
+  if (options->contentDir) runtime.contentDir = *options->contentDir;
   runtime.dataDir = engine::ResolveDataDir(
       options->dataDir ? std::optional<std::filesystem::path>(*options->dataDir) : std::nullopt);
   ProfileStatus profile;

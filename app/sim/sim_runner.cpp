@@ -5,11 +5,13 @@
 #include <memory>
 #include <optional>
 
+#include "app/cli/command_line.h"
 #include "app/runtime/game_runtime.h"
 #include "app/sim/field_reader.h"
 #include "app/sim/press_target.h"
 #include "app/sim/scenario.h"
 #include "app/sim/scenario_clock.h"
+#include "app/sim/scenario_setup.h"
 #include "app/sim/trace_writer.h"
 #include "engine/core/automation.h"
 #include "engine/core/content_error.h"
@@ -43,76 +45,21 @@ struct Options {
   std::string scenarioPath;
   std::optional<std::string> tracePath;
   std::optional<std::string> dataDir;
+  std::optional<std::string> contentDir;
 };
 
-std::optional<Options> ParseArgs(const std::vector<std::string>& args, std::ostream& err) {
-  Options o;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    auto value = [&](const char* name) -> std::optional<std::string> {
-      if (i + 1 >= args.size()) {
-        err << "torvex sim: " << name << " needs a value\n";
-        return std::nullopt;
-      }
-      return args[++i];
-    };
-    if (a == "--trace") {
-      auto v = value("--trace");
-      if (!v) return std::nullopt;
-      o.tracePath = *v;
-    } else if (a == "--data-dir") {
-      auto v = value("--data-dir");
-      if (!v) return std::nullopt;
-      o.dataDir = *v;
-    } else if (!a.empty() && a[0] == '-') {
-      err << "torvex sim: unknown option " << a << "\n";
-      return std::nullopt;
-    } else if (o.scenarioPath.empty()) {
-      o.scenarioPath = a;
-    } else {
-      err << "torvex sim: one scenario at a time\n";
-      return std::nullopt;
-    }
-  }
-  if (o.scenarioPath.empty()) {
-    err << "usage: torvex sim SCENARIO.json [--trace FILE] [--data-dir DIR]\n";
-    return std::nullopt;
-  }
-  return o;
-}
+constexpr const char* kUsage =
+    "usage: torvex sim SCENARIO.json [--trace FILE] [--data-dir DIR] [--content DIR]\n";
 
-// Writes a scenario's initial preferences with each key's declared type (else the JSON value's).
-void WriteInitialPrefs(const json& prefs) {
-  for (auto it = prefs.begin(); it != prefs.end(); ++it) {
-    const std::string& key = it.key();
-    const json& v = it.value();
-    const std::string shown = engine::PrintableText(key, 80);
-    auto declared = engine::automation::DeclaredPrefsType(key);
-    engine::PrefsType type = declared                ? *declared
-                            : v.is_string()         ? engine::PrefsType::Text
-                            : v.is_number_integer() ? engine::PrefsType::Int
-                                                    : engine::PrefsType::Float;
-    switch (type) {
-      case engine::PrefsType::Int:
-        if (!v.is_number() || !(v.get<double>() >= INT32_MIN && v.get<double>() <= INT32_MAX))
-          throw ScenarioError("scenario: prefs: '" + shown +
-                              "' holds a whole number from -2147483648 to "
-                              "2147483647, got " +
-                              engine::PrintableText(v.dump(), 80));
-        engine::Prefs::SetInt(key, static_cast<std::int32_t>(std::llround(v.get<double>())));
-        break;
-      case engine::PrefsType::Float:
-        if (!v.is_number() || !std::isfinite(v.get<float>()))
-          throw ScenarioError("scenario: prefs: '" + shown + "' holds a number, got " +
-                              engine::PrintableText(v.dump(), 80));
-        engine::Prefs::SetFloat(key, v.get<float>());
-        break;
-      case engine::PrefsType::Text:
-        if (!v.is_string()) throw ScenarioError("scenario: prefs: '" + shown + "' holds a text");
-        engine::Prefs::SetString(key, v.get<std::string>());
-        break;
-    }
-  }
+// Returns the exit status when the command line says to stop (help, or a mistake).
+std::optional<int> ParseArgs(const std::vector<std::string>& args, Options& o, std::ostream& out,
+                             std::ostream& err) {
+  CLI::App command("Runs a scenario headless and prints its trace, one JSON object per line.", "torvex sim");
+  command.add_option("scenario", o.scenarioPath, "the scenario file")->required();
+  command.add_option("--trace", o.tracePath, "write the trace to this file instead of standard output");
+  command.add_option("--data-dir", o.dataDir, "keep the profile here (default: in memory)");
+  cli::AddContentOption(command, o.contentDir);
+  return cli::ParseCommandLine(command, kUsage, args, out, err);
 }
 
 // What the store holds under `key`, whichever type it has; null when absent.
@@ -132,32 +79,21 @@ class Runner {
     err_ = &err;
     RuntimeOptions runtime;
     if (options.dataDir) runtime.dataDir = *options.dataDir;
+    if (options.contentDir) runtime.contentDir = *options.contentDir;
     ProfileStatus profile;
     runtime.profileStatus = &profile;
-    json serviceKeys = json::object();
-    if (scenario_.ads.is_object()) serviceKeys["ads"] = scenario_.ads;
-    serviceKeys["remote"] = scenario_.remote;
-    if (!scenario_.geo.is_null()) serviceKeys["geo"] = scenario_.geo;
     try {
-      runtime.platform = engine::services::PlatformOptionsFromScenario(serviceKeys);
-    } catch (const engine::services::ServiceConfigError& e) {
-      err << "scenario: " << e.what() << "\n";
-      return kExitBad;
-    }
-    world_ = CreateGameWorld(runtime);
-    clock_ = std::make_unique<ScenarioClock>(*world_);
-    clock_->Set(scenario_.clock ? *scenario_.clock : *ParseLocalDateTime(kDefaultClock));
-    engine::random::Seed(scenario_.seed);
-    try {
-      WriteInitialPrefs(scenario_.prefs);
+      runtime.platform = ScenarioPlatform(scenario_);
+      world_ = CreateGameWorld(runtime);
+      clock_ = std::make_unique<ScenarioClock>(*world_);
+      clock_->Set(scenario_.clock ? *scenario_.clock : *ParseLocalDateTime(kDefaultClock));
+      ApplyScenarioSettings(scenario_);
     } catch (const ScenarioError& e) {
       err << e.what() << "\n";
       return kExitBad;
     }
     for (auto it = scenario_.prefs.begin(); it != scenario_.prefs.end(); ++it)
       trace_.NotePref(it.key(), ReadPref(it.key()));
-    // "ads": false is a run without an ad manager: the game's ad manager removes itself.
-    engine::automation::SetAdManagerAllowed(!(scenario_.ads.is_boolean() && !scenario_.ads.get<bool>()));
 
     trace_.SetWorld(world_.get());
     engine::trace::SetSink(&trace_);
@@ -395,8 +331,9 @@ class Runner {
 }  // namespace
 
 int RunSimCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  auto options = ParseArgs(args, err);
-  if (!options) return kExitBad;
+  Options parsed;
+  if (std::optional<int> stop = ParseArgs(args, parsed, out, err)) return *stop;
+  const Options* options = &parsed;
   Scenario scenario;
   try {
     scenario = LoadScenario(options->scenarioPath);

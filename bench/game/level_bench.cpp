@@ -1,7 +1,11 @@
 // A level as the player meets it, headless: every game component, physics and the kill-cam recorder.
 //
-//   BM_LevelFrame   one frame of the busiest shipped level with the bullet in flight and the finger
-//                   steering it; counts heap allocations per frame (a steady frame should make none)
+//   BM_LevelFrame/<kind>/<enemies>
+//                   frames of one kind — preshot (the level standing before the shot), flight (the
+//                   bullet flying, the finger steering), kill (a flight frame in which an enemy died),
+//                   killcam_start (the frame the replay begins), killcam (replay frames) — on the
+//                   busiest shipped level (enemies 0) or on a generated level of 20, 100 or 300
+//                   enemies; counters p50_us, p99_us, max_us and allocs_per_frame
 //   BM_LevelLoad    that level's scene from its JSON to the end of its first frame, with the resource
 //                   cache cleared first (cold) or kept (warm)
 //
@@ -14,18 +18,23 @@
 // AllocationInMeasuredFrame: it is reached from every allocation made while a frame is measured.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "app/runtime/game_runtime.h"
 #include "engine/core/event.h"
 #include "engine/core/input.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
+#include "engine/replay/replay_recorder.h"
 #include "engine/scene/scene_manager.h"
 #include "game/flow/level_manager.h"
 #include "game/shooter/bullet_controller.h"
@@ -39,23 +48,20 @@ std::atomic<std::size_t> g_news{0};
 std::atomic<std::size_t> g_mallocs{0};
 std::atomic<bool> g_measuring{false};
 std::size_t g_measuredFrame = 0;
-bool g_steeringFrame = false;  // the frame comes before the flight's first kill
 
 }  // namespace
 
 // A place for a debugger's breakpoint: every allocation (new or malloc) while a frame is being
-// measured comes here, with the number of that frame and whether it is a frame of steering only
-// (before the flight's first kill).
-extern "C" __attribute__((noinline)) void AllocationInMeasuredFrame(std::size_t frame, bool steering) {
-  asm volatile("" : : "r"(frame), "r"(steering));
+// measured comes here, with the number of that frame.
+extern "C" __attribute__((noinline)) void AllocationInMeasuredFrame(std::size_t frame) {
+  asm volatile("" : : "r"(frame));
 }
 
 namespace {
 
 inline void NoteMalloc() {
   g_mallocs.fetch_add(1, std::memory_order_relaxed);
-  if (g_measuring.load(std::memory_order_relaxed))
-    AllocationInMeasuredFrame(g_measuredFrame, g_steeringFrame);
+  if (g_measuring.load(std::memory_order_relaxed)) AllocationInMeasuredFrame(g_measuredFrame);
 }
 
 }  // namespace
@@ -149,126 +155,237 @@ std::string BusiestLevel() {
   return chosen;
 }
 
-// --- a level with the bullet in flight ---------------------------------------------------------
+// --- generated horde levels ------------------------------------------------------------------
 
-// One world in which `level` is played again and again, as a player retrying it would: each flight
-// loads the level, fires the bullet through the shooter's own operation, waits for slow motion and
-// presses the finger; each Frame() then moves the finger a little and runs one frame.
-class LevelInFlight {
+// bench/game/horde_level.json (a shipped level without its enemies) with `enemies` enemies on a grid
+// ahead of the shooter: nine abreast, 1.5 units apart, a row every 2 units from 10 units out, so the
+// bullet's straight flight passes through the middle column and kills several of them.
+std::string AddHordeLevel(engine::SceneManager& scenes, int enemies) {
+  static const nlohmann::json base = [] {
+    std::ifstream in(std::string(TORVEX_SOURCE_DIR) + "/bench/game/horde_level.json");
+    if (!in) throw std::runtime_error("bench/game/horde_level.json is missing");
+    return nlohmann::json::parse(in);
+  }();
+  nlohmann::json scene = base;
+  const std::string name = "BenchHorde" + std::to_string(enemies);
+  scene["name"] = name;
+  constexpr int kAbreast = 9;
+  for (int i = 0; i < enemies; ++i) {
+    const int column = i % kAbreast - kAbreast / 2;
+    const int row = i / kAbreast;
+    scene["objects"].push_back({{"template", "characters/Enemy"},
+                                {"name", "Enemy" + std::to_string(i + 1)},
+                                {"position", {1.5 * column, 0, 10 + 2.0 * row}}});
+  }
+  scenes.AddScene(std::move(scene), "bench horde level");
+  return name;
+}
+
+// --- one level played again and again, frame by frame -------------------------------------------
+
+// The kinds of frame a shot is made of.
+enum class FrameKind { Preshot, Flight, Kill, KillcamStart, Killcam, Other };
+constexpr const char* kKindNames[] = {"preshot", "flight", "kill", "killcam_start", "killcam"};
+
+// Plays `level` as a player retrying it would: the level stands for a while before the shot; the
+// bullet is fired through the shooter's own operation and flies with the finger steering a little;
+// then the level is won and the kill-cam plays. Each Step() runs
+// one frame, timed and with its allocations counted, and says what kind of frame it was.
+class LevelRun {
  public:
-  // A flight is measured for this many frames (under a second of real time: the bullet has crossed
-  // most of the level by then), or until the level is decided.
-  static constexpr int kFramesPerFlight = 45;
+  static constexpr int kPreshotFrames = 30;
+  static constexpr int kFlightFrames = 45;  // under a second of real time
+  static constexpr int kKillcamFrames = 30;
 
-  explicit LevelInFlight(std::string level) : level_(std::move(level)), world_(FreshWorld()) {}
+  struct Frame {
+    FrameKind kind = FrameKind::Other;
+    double micros = 0;
+    std::size_t allocations = 0;
+  };
 
-  void TakeOff() {
+  LevelRun(int enemies) : world_(FreshWorld()) {
+    level_ = enemies == 0 ? BusiestLevel() : AddHordeLevel(Scenes(*world_), enemies);
+  }
+  const std::string& level() const { return level_; }
+  int enemies() const { return manager_ ? manager_->totalEnemies : 0; }
+
+  Frame Step() {
+    if (phase_ == Phase::Load) Load();
+    FrameKind kind = FrameKind::Other;
+    switch (phase_) {
+      case Phase::Preshot:
+        kind = FrameKind::Preshot;
+        break;
+      case Phase::Flight:
+        kind = FrameKind::Flight;
+        // A finger resting on the screen trembles: small moves left and right keep the bullet on
+        // its straight way through the middle column.
+        finger_.x += (frames_ % 2 == 0) ? 0.25f : -0.25f;
+        input().FeedPointerMove(finger_);
+        break;
+      case Phase::Killcam:
+        kind = FrameKind::Killcam;
+        break;
+      default:
+        break;
+    }
+    const int enemiesBefore = manager_ ? manager_->currentEnemies : 0;
+    const bool replayingBefore = recorder().isReplaying();
+    Frame frame = Timed();
+    ++frames_;
+    if (kind == FrameKind::Flight && manager_->currentEnemies < enemiesBefore) kind = FrameKind::Kill;
+    if (phase_ == Phase::AwaitKillcam && !replayingBefore && recorder().isReplaying())
+      kind = FrameKind::KillcamStart;
+    frame.kind = kind;
+    Advance();
+    return frame;
+  }
+
+ private:
+  enum class Phase { Load, Preshot, Flight, AwaitKillcam, Killcam };
+
+  engine::Input& input() { return *world_->GetModule<engine::Input>(); }
+  engine::ReplayRecorder& recorder() { return engine::ReplayRecorder::For(*world_); }
+
+  Frame Timed() {
+    const std::size_t before = g_mallocs.load(std::memory_order_relaxed);
+    ++g_measuredFrame;
+    g_measuring.store(true, std::memory_order_relaxed);
+    const auto start = std::chrono::steady_clock::now();
+    world_->Step(kFrame);
+    const auto end = std::chrono::steady_clock::now();
+    g_measuring.store(false, std::memory_order_relaxed);
+    Frame frame;
+    frame.micros = std::chrono::duration<double, std::micro>(end - start).count();
+    frame.allocations = g_mallocs.load(std::memory_order_relaxed) - before;
+    return frame;
+  }
+
+  void Load() {
     Scenes(*world_).LoadSceneNow(level_);
-    for (int i = 0; i < 3; ++i) world_->Step(kFrame);
+    world_->Step(kFrame);
     manager_ = world_->Find<Torvex::LevelManager>();
-    auto* player = world_->Find<Torvex::PlayerController>();
-    if (manager_ == nullptr || player == nullptr)
+    player_ = world_->Find<Torvex::PlayerController>();
+    if (manager_ == nullptr || player_ == nullptr)
       throw std::runtime_error(level_ + " has no LevelManager or player");
+    phase_ = Phase::Preshot;
+    frames_ = 0;
+  }
+
+  void Fire() {
     bool slowMo = false;
     engine::Connection onSlowMo = manager_->onSlowMo.Attach([&] { slowMo = true; });
-    player->StartGameShootBullet();
+    player_->StartGameShootBullet();
     for (int i = 0; i < 120 && !slowMo; ++i) world_->Step(kFrame);
     if (!slowMo) throw std::runtime_error(level_ + ": the bullet never took off");
     finger_ = {540, 700};
     input().FeedPointerDown(finger_);
     world_->Step(kFrame);
-    framesFlown_ = 0;
-    enemiesAtTakeOff_ = manager_->currentEnemies;
   }
 
-  bool InFlight() const {
-    return manager_ != nullptr && framesFlown_ < kFramesPerFlight && !manager_->won && !manager_->lost &&
-           world_->Find<Torvex::BulletController>() != nullptr;
+  // The level is won with the enemies the bullet missed still standing (a player's later, better
+  // shot), and the kill-cam follows.
+  void WinTheRest() {
+    input().FeedPointerUp(finger_);
+    manager_->JustWinGame();
   }
 
-  // Small steering moves left and right, as a finger resting on the screen makes.
-  void Frame() {
-    finger_.x += (framesFlown_ % 2 == 0) ? 6.0f : -6.0f;
-    input().FeedPointerMove(finger_);
-    world_->Step(kFrame);
-    ++framesFlown_;
+  void Advance() {
+    switch (phase_) {
+      case Phase::Preshot:
+        if (frames_ >= kPreshotFrames) {
+          Fire();
+          phase_ = Phase::Flight;
+          frames_ = 0;
+        }
+        break;
+      case Phase::Flight:
+        if (frames_ >= kFlightFrames || manager_->won || manager_->lost) {
+          if (manager_->lost) {
+            phase_ = Phase::Load;
+            break;
+          }
+          WinTheRest();
+          phase_ = Phase::AwaitKillcam;
+          frames_ = 0;
+        }
+        break;
+      case Phase::AwaitKillcam:
+        if (manager_->lost) {
+          phase_ = Phase::Load;  // the bullet hit an obstacle before the win
+        } else if (recorder().isReplaying()) {
+          phase_ = Phase::Killcam;
+          frames_ = 0;
+        } else if (frames_ > 600) {
+          throw std::runtime_error(level_ + ": the kill-cam never began");
+        }
+        break;
+      case Phase::Killcam:
+        if (frames_ >= kKillcamFrames) phase_ = Phase::Load;
+        break;
+      case Phase::Load:
+        break;
+    }
   }
-
-  // Whether the bullet has killed anything in this flight yet (the frames after a kill pay for the
-  // ragdoll, the effects and the new contacts).
-  bool KilledYet() const { return Kills() > 0; }
-  int Kills() const { return enemiesAtTakeOff_ - manager_->currentEnemies; }
-  std::size_t ObjectCount() const { return world_->ObjectCount(); }
-
- private:
-  engine::Input& input() { return *world_->GetModule<engine::Input>(); }
 
   std::string level_;
   std::unique_ptr<engine::World> world_;
   Torvex::LevelManager* manager_ = nullptr;
+  Torvex::PlayerController* player_ = nullptr;
   engine::Vec2 finger_{540, 700};
-  int framesFlown_ = 0;
-  int enemiesAtTakeOff_ = 0;
+  Phase phase_ = Phase::Load;
+  int frames_ = 0;
 };
 
-struct AllocationTally {
-  std::size_t frames = 0, news = 0, mallocs = 0;
-  void Add(std::size_t frameNews, std::size_t frameMallocs) {
-    ++frames;
-    news += frameNews;
-    mallocs += frameMallocs;
-  }
-  double NewsPerFrame() const {
-    return frames == 0 ? 0.0 : static_cast<double>(news) / static_cast<double>(frames);
-  }
-  double MallocsPerFrame() const {
-    return frames == 0 ? 0.0 : static_cast<double>(mallocs) / static_cast<double>(frames);
-  }
-};
-
-void BM_LevelFrame(benchmark::State& state) {
-  LevelInFlight flight(BusiestLevel());
-  flight.TakeOff();
-  AllocationTally all, steering, afterKill;
-  std::size_t worst = 0, flights = 1, kills = 0;
-  for (auto _ : state) {
-    if (!flight.InFlight()) {
-      state.PauseTiming();
-      kills += static_cast<std::size_t>(flight.Kills());
-      flight.TakeOff();
-      ++flights;
-      state.ResumeTiming();
-    }
-    const bool killedBefore = flight.KilledYet();
-    const std::size_t newsBefore = g_news.load(std::memory_order_relaxed);
-    const std::size_t mallocsBefore = g_mallocs.load(std::memory_order_relaxed);
-    ++g_measuredFrame;
-    g_steeringFrame = !killedBefore;
-    g_measuring.store(true, std::memory_order_relaxed);
-    flight.Frame();
-    g_measuring.store(false, std::memory_order_relaxed);
-    const std::size_t news = g_news.load(std::memory_order_relaxed) - newsBefore;
-    const std::size_t mallocs = g_mallocs.load(std::memory_order_relaxed) - mallocsBefore;
-    all.Add(news, mallocs);
-    (killedBefore || flight.KilledYet() ? afterKill : steering).Add(news, mallocs);
-    worst = std::max(worst, news);
-  }
-  kills += static_cast<std::size_t>(flight.Kills());
-  state.SetLabel(BusiestLevel());
-  state.counters["allocations_per_frame"] = all.NewsPerFrame();
-  state.counters["mallocs_per_frame"] = all.MallocsPerFrame();
-  // Frames before the flight's first kill: only steering and flight.
-  state.counters["steering_allocations_per_frame"] = steering.NewsPerFrame();
-  state.counters["steering_mallocs_per_frame"] = steering.MallocsPerFrame();
-  // The frame of the first kill and those after it.
-  state.counters["kill_allocations_per_frame"] = afterKill.NewsPerFrame();
-  state.counters["allocations_per_kill"] =
-      kills == 0 ? 0.0 : static_cast<double>(afterKill.news) / static_cast<double>(kills);
-  state.counters["worst_frame_allocations"] = static_cast<double>(worst);
-  state.counters["flights"] = static_cast<double>(flights);
-  state.counters["objects"] = static_cast<double>(flight.ObjectCount());
+double Percentile(std::vector<double> values, double p) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const std::size_t index =
+      std::min(values.size() - 1, static_cast<std::size_t>(p * double(values.size() - 1) + 0.5));
+  return values[index];
 }
-BENCHMARK(BM_LevelFrame)->Unit(benchmark::kMicrosecond);
+
+// BM_LevelFrame/<kind>/<enemies>: one iteration is one frame of that kind (frames of other kinds run
+// in between, unmeasured); enemies 0 is the busiest shipped level.
+void BM_LevelFrame(benchmark::State& state, FrameKind kind, int enemies) {
+  LevelRun run(enemies);
+  std::vector<double> micros;
+  std::size_t allocations = 0;
+  for (auto _ : state) {
+    LevelRun::Frame frame;
+    for (int guard = 0; (frame = run.Step()).kind != kind; ++guard) {
+      if (guard > 20000) throw std::runtime_error(run.level() + ": no frame of the kind asked for");
+    }
+    state.SetIterationTime(frame.micros * 1e-6);
+    micros.push_back(frame.micros);
+    allocations += frame.allocations;
+  }
+  state.SetLabel(run.level());
+  state.counters["p50_us"] = Percentile(micros, 0.5);
+  state.counters["p99_us"] = Percentile(micros, 0.99);
+  state.counters["max_us"] = micros.empty() ? 0 : *std::max_element(micros.begin(), micros.end());
+  state.counters["enemies"] = run.enemies();
+  state.counters["allocs_per_frame"] = micros.empty() ? 0 : double(allocations) / double(micros.size());
+}
+
+const int kRegistered = [] {
+  const FrameKind kinds[] = {FrameKind::Preshot, FrameKind::Flight, FrameKind::Kill, FrameKind::KillcamStart,
+                             FrameKind::Killcam};
+  for (FrameKind kind : kinds) {
+    for (int enemies : {0, 20, 100, 300}) {
+      const std::string name =
+          std::string("BM_LevelFrame/") + kKindNames[static_cast<int>(kind)] + "/" + std::to_string(enemies);
+      // Kill-cam starts come once per shot: fewer of them, and each costs a whole level.
+      const int iterations = kind == FrameKind::KillcamStart ? 5 : kind == FrameKind::Kill ? 15 : 200;
+      benchmark::RegisterBenchmark(name.c_str(),
+                                   [kind, enemies](benchmark::State& s) { BM_LevelFrame(s, kind, enemies); })
+          ->UseManualTime()
+          ->Iterations(iterations)
+          ->Unit(benchmark::kMicrosecond);
+    }
+  }
+  return 0;
+}();
 
 // --- loading the level -------------------------------------------------------------------------
 

@@ -1,11 +1,13 @@
 // Building copies of templates: the cost of one Instantiate of a 50-object template whose components
-// refer to each other.
+// refer to each other; and checking a scene as `torvex validate` does (built, then taken down without
+// waking), whose cost per object must stay the same from 2 000 to 50 000 objects.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 #include "engine/core/reflect.h"
 #include "engine/core/world.h"
+#include "engine/scene/content_builder.h"
 #include "engine/scene/instantiate.h"
 #include "engine/scene/resource_cache.h"
 #include "engine/scene/template.h"
@@ -72,5 +74,29 @@ void BM_InstantiateTemplate50(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_InstantiateTemplate50)->Unit(benchmark::kMicrosecond);
+
+void BM_CheckScene(benchmark::State& state) {
+  engine::TypeRegistry::Get().RegisterComponent<Linked>("Linked");
+  using nlohmann::json;
+  json objects = json::array();
+  for (int i = 0; i < state.range(0); ++i) {
+    objects.push_back({{"name", std::string("O").append(std::to_string(i))},
+                       {"position", {i, 0, 0}},
+                       {"components", {{{"type", "Linked"}, {"index", i}}}}});
+  }
+  const json scene = {{"name", "Big"}, {"objects", objects}};
+  engine::ResourceCache cache(TORVEX_SOURCE_DIR "/content");
+  for (auto _ : state) {
+    engine::World world;
+    world.SetActiveScene(world.NewSceneId());
+    engine::World::Batch batch(world);
+    engine::ContentBuilder builder(world, cache, engine::ContentBuilder::OnError::Collect);
+    builder.BuildScene(scene, "scenes/Big.json", "Big");
+    builder.DestroyBuilt();
+  }
+  // Compare the per-object time of the two sizes: equal when the check is linear.
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_CheckScene)->Arg(2000)->Arg(50000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -9,7 +9,9 @@
 //                              InspectValue (a text's string, an image's fill, else the active flag)
 //   std::shared_ptr<Resource>  {"template": ...}, {"asset": ...}, {"clip": ...}: a loaded resource
 //   enums                      their number
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -67,8 +69,8 @@ struct FieldCodec<bool> {
   static void Bind(bool& v, const nlohmann::json& j, BindContext&) {
     if (j.is_boolean()) {
       v = j.get<bool>();
-    } else if (j.is_number_integer() && (j.get<int>() == 0 || j.get<int>() == 1)) {
-      v = j.get<int>() == 1;
+    } else if (j.is_number_integer() && (j == 0 || j == 1)) {  // compared as numbers, never cut to an int
+      v = j == 1;
     } else {
       detail::ThrowType("true or false", j);
     }
@@ -78,15 +80,40 @@ struct FieldCodec<bool> {
 
 template <typename T>
 requires(std::is_integral_v<T> && !std::is_same_v<T, bool>) struct FieldCodec<T> {
+  // A value outside T's range is an error, never wrapped: 4294967297 is not 1.
   static void Bind(T& v, const nlohmann::json& j, BindContext&) {
-    if (j.is_number_integer()) {
-      v = j.get<T>();
-    } else if (j.is_number_float() &&
-               j.get<double>() == static_cast<double>(static_cast<std::int64_t>(j.get<double>()))) {
-      v = static_cast<T>(j.get<double>());
-    } else {
-      detail::ThrowType("a whole number", j);
+    using Limits = std::numeric_limits<T>;
+    if (j.is_number_unsigned()) {
+      const auto u = j.get<std::uint64_t>();
+      if (u <= static_cast<std::uint64_t>(Limits::max())) {
+        v = static_cast<T>(u);
+        return;
+      }
+    } else if (j.is_number_integer()) {
+      const auto i = j.get<std::int64_t>();
+      if (std::is_signed_v<T>
+              ? i >= static_cast<std::int64_t>(Limits::min()) && i <= static_cast<std::int64_t>(Limits::max())
+              : i >= 0 && static_cast<std::uint64_t>(i) <= static_cast<std::uint64_t>(Limits::max())) {
+        v = static_cast<T>(i);
+        return;
+      }
+    } else if (j.is_number_float()) {
+      // Whole and inside the range; the bounds are powers of two, so they are exact as doubles.
+      const double d = j.get<double>();
+      const double above = std::ldexp(1.0, Limits::digits);
+      const double below = std::is_signed_v<T> ? -above : 0.0;
+      if (d >= below && d < above && d == std::trunc(d)) {
+        v = static_cast<T>(d);
+        return;
+      }
     }
+    const bool whole =
+        j.is_number_integer() || (j.is_number_float() && j.get<double>() == std::trunc(j.get<double>()));
+    if (!whole) detail::ThrowType("a whole number", j);
+    detail::ThrowType(
+        ("a whole number from " + std::to_string(Limits::min()) + " to " + std::to_string(Limits::max()))
+            .c_str(),
+        j);
   }
   static nlohmann::json Inspect(T v) { return v; }
 };

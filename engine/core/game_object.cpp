@@ -81,6 +81,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
   } else {
     sceneId_ = world_.activeSceneId();
   }
+  transform_.ParentChanged();
   if (worldPositionStays) {
     const Transform::HeldPoseWrite keep(transform_);  // the world pose stays: no move
     transform_.SetPositionAndRotation(worldPosition, worldRotation);

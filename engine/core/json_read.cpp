@@ -48,6 +48,7 @@ class CheckedBuilder {
   bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& e) {
     position_ = position;
     syntax_ = e.id >= 100 && e.id < 200;
+    unreadValue_ = true;  // the value the reader stopped on was never counted
     std::string reason = e.what();
     // "[json.exception.parse_error.101] parse error at line 3, column 5: syntax error ..." -> the reason.
     const std::size_t colon = reason.find(": ", reason.find(']'));
@@ -68,9 +69,11 @@ class CheckedBuilder {
   // "objects[2].components[0].color" for the value being read when reading stopped.
   std::string Path() const {
     std::string path;
-    for (const Frame& frame : frames_) {
+    for (std::size_t i = 0; i < frames_.size(); ++i) {
+      const Frame& frame = frames_[i];
+      const std::size_t count = frame.count + (unreadValue_ && i + 1 == frames_.size() ? 1 : 0);
       if (frame.array) {
-        if (frame.count > 0) path += "[" + std::to_string(frame.count - 1) + "]";
+        if (count > 0) path += "[" + std::to_string(count - 1) + "]";
       } else if (!frame.key.empty()) {
         path += (path.empty() ? "" : ".") + PrintableText(frame.key, 60);
       }
@@ -111,6 +114,7 @@ class CheckedBuilder {
   std::string problem_;
   std::optional<std::size_t> position_;
   bool syntax_ = false;
+  bool unreadValue_ = false;
 };
 
 std::string LineAndColumn(std::string_view text, std::size_t position) {

@@ -9,19 +9,28 @@ Transform* Transform::parent() const {
   return p ? &p->transform() : nullptr;
 }
 
-Vec3 Transform::position() const {
-  const Transform* p = parent();
-  return p ? p->TransformPoint(localPosition_) : localPosition_;
+void Transform::MarkStale() {
+  stale_ = true;
+  ++version_;
+  // Children that are stale already have stale subtrees.
+  for (GameObject* child : owner_.children()) {
+    Transform& t = child->transform();
+    if (!t.stale_) t.MarkStale();
+  }
 }
 
-Quat Transform::rotation() const {
+void Transform::Refresh() const {
   const Transform* p = parent();
-  return p ? p->rotation() * localRotation_ : localRotation_;
-}
-
-Vec3 Transform::lossyScale() const {
-  const Transform* p = parent();
-  return p ? Scale(p->lossyScale(), localScale_) : localScale_;
+  if (p == nullptr) {
+    worldPosition_ = localPosition_;
+    worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
+  } else {
+    worldPosition_ = p->TransformPoint(localPosition_);
+    worldRotation_ = p->rotation() * localRotation_;
+    worldScale_ = Scale(p->lossyScale(), localScale_);
+  }
+  stale_ = false;
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
@@ -42,12 +51,14 @@ void Transform::SetPosition(Vec3 worldPosition) {
   if (held_) return;
   const Transform* p = parent();
   localPosition_ = p ? p->InverseTransformPoint(worldPosition) : worldPosition;
+  Changed();
 }
 
 void Transform::SetRotation(Quat worldRotation) {
   if (held_) return;
   const Transform* p = parent();
   localRotation_ = (p ? p->rotation().Inverse() * worldRotation : worldRotation).Normalized();
+  Changed();
 }
 
 void Transform::SetPositionAndRotation(Vec3 worldPosition, Quat worldRotation) {

@@ -1,10 +1,14 @@
 #pragma once
-// The pose of a scene object, relative to its parent. World values are derived on demand from the
-// chain of parents.
+// The pose of a scene object, relative to its parent. World values are derived from the chain of
+// parents when first asked for after a change, and kept until the pose of this object or of one above
+// it changes again (a change marks the object and everything below it), so reading a pose many times
+// a frame costs one computation.
 //
 // A transform can be held by the one system that poses it (the kill-cam holds the objects it plays
 // back): while held, every move is ignored except those made through a HeldPoseWrite, so nothing
 // else can draw the object away from the pose it was given.
+#include <cstdint>
+
 #include "engine/core/math.h"
 
 namespace engine {
@@ -27,19 +31,34 @@ class Transform {
   Vec3 localScale() const { return localScale_; }
   Vec3 localEulerAngles() const { return localRotation_.EulerAngles(); }
   void SetLocalPosition(Vec3 p) {
-    if (!held_) localPosition_ = p;
+    if (held_) return;
+    localPosition_ = p;
+    Changed();
   }
   void SetLocalRotation(Quat r) {
-    if (!held_) localRotation_ = r.Normalized();
+    if (held_) return;
+    localRotation_ = r.Normalized();
+    Changed();
   }
   void SetLocalScale(Vec3 s) {
-    if (!held_) localScale_ = s;
+    if (held_) return;
+    localScale_ = s;
+    Changed();
   }
   void SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(Quat::Euler(degrees)); }
 
-  Vec3 position() const;
-  Quat rotation() const;
-  Vec3 lossyScale() const;
+  Vec3 position() const {
+    if (stale_) Refresh();
+    return worldPosition_;
+  }
+  Quat rotation() const {
+    if (stale_) Refresh();
+    return worldRotation_;
+  }
+  Vec3 lossyScale() const {
+    if (stale_) Refresh();
+    return worldScale_;
+  }
   Vec3 eulerAngles() const { return rotation().EulerAngles(); }
   void SetPosition(Vec3 worldPosition);
   void SetRotation(Quat worldRotation);
@@ -61,9 +80,16 @@ class Transform {
   void RotateAround(Vec3 point, Vec3 axis, float degrees);
   void LookAt(Vec3 worldTarget, Vec3 worldUp = Vec3::Up());
 
+  // Changes whenever the world pose may have changed (its own move or one above it): a reader that
+  // kept the version from its last read knows whether to look again.
+  std::uint32_t version() const { return version_; }
+
   bool held() const { return held_; }
   void SetHeld(bool held) { held_ = held; }
   // Lets its holder (or a re-parenting that keeps the world pose) change a held transform.
+  // The parent changed (re-parenting): the world values are derived again.
+  void ParentChanged() { Changed(); }
+
   class HeldPoseWrite {
    public:
     explicit HeldPoseWrite(Transform& t) : t_(t), wasHeld_(t.held_) { t.held_ = false; }
@@ -77,11 +103,23 @@ class Transform {
   };
 
  private:
+  void Changed() {
+    if (!stale_) MarkStale();
+  }
+  void MarkStale();
+  void Refresh() const;
+
   GameObject& owner_;
   Vec3 localPosition_{};
   Quat localRotation_{};
   Vec3 localScale_{1, 1, 1};
   bool held_ = false;
+  // Derived world values; a stale object's descendants are all stale too.
+  mutable bool stale_ = true;
+  std::uint32_t version_ = 0;
+  mutable Vec3 worldPosition_{};
+  mutable Quat worldRotation_{};
+  mutable Vec3 worldScale_{1, 1, 1};
 };
 
 }  // namespace engine

@@ -51,9 +51,11 @@ struct ColliderRecord {
   btTransform local = btTransform::getIdentity();
   int childIndex = -1;  // in the body's compound shape
 
-  // Static colliders: the object's pose when last taken over.
+  // Static colliders: the object's pose when last taken over (and its transform's version then; body
+  // colliders on a child object keep the child's).
   Vec3 syncedPosition{};
   Quat syncedRotation{};
+  std::uint32_t syncedVersion = ~0u;
 
   // The objects from the collider's up to its body's (or the root): a re-parenting shows as a break.
   std::vector<GameObject*> chain;
@@ -78,12 +80,14 @@ struct BodyRecord {
   btTransform centerOfMass = btTransform::getIdentity();  // the body frame in the object's frame
   bool kinematic = false;                                 // follows its transform (kinematic or driven)
   btScalar reach = 0;                                     // how far its solids reach from the centre of mass
-  bool inWorld = false;
-  int depth = 0;  // of its object in the hierarchy: parents write their transforms first
+  bool inWorld = false;  // in the dynamics world: not while kinematic without solids
+  bool built = false;    // its shape and mass have been set up once (AddBody builds it last)
+  int depth = 0;         // of its object in the hierarchy: parents write their transforms first
 
   // The object's pose when last read or written, to notice moves made by others.
   Vec3 syncedPosition{};
   Quat syncedRotation{};
+  std::uint32_t syncedVersion = ~0u;  // the transform's version when last read
   // Interpolation: the body frame before and after the last fixed step.
   btTransform previous = btTransform::getIdentity();
   btTransform current = btTransform::getIdentity();

@@ -195,6 +195,7 @@ void PhysicsScene::RebuildBody(BodyRecord& b) {
   b.previous = b.current = frame;
   ApplyMass(b);
   AddToWorld(b);
+  b.built = true;
   for (ColliderRecord* trigger : b.triggers) PlaceObject(*trigger, frame * trigger->local);
   jointsDirty_ = true;
 }
@@ -247,6 +248,10 @@ btVector3 PhysicsScene::Inertia(const BodyRecord& b, btScalar mass) const {
 
 void PhysicsScene::AddToWorld(BodyRecord& b) {
   if (b.inWorld) return;
+  // A kinematic body without solids (a living character's limb, its collider off) has nothing to
+  // simulate or collide: it stays out of the dynamics world, costing nothing per step, until it
+  // gets a solid or is let go.
+  if (b.kinematic && b.solids.empty()) return;
   dynamics_->addRigidBody(b.body.get());
   b.inWorld = true;
 }
@@ -403,7 +408,7 @@ void PhysicsScene::Attach(ColliderRecord& c) {
     if ((owner = o->GetComponent<Rigidbody>()) != nullptr) break;
   }
   if (owner != nullptr && owner->record_ != nullptr) {
-    AttachToBody(c, *owner->record_, /*rebuild=*/owner->record_->inWorld);
+    AttachToBody(c, *owner->record_, /*rebuild=*/owner->record_->built);
   } else if (owner != nullptr) {
     c.attachment = Attachment::Parked;
   } else {

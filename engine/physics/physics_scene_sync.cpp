@@ -45,7 +45,9 @@ void PhysicsScene::TakeOverTransforms(bool checkScale) {
     }
     if (c.attachment == Attachment::Static) {
       const Transform& transform = c.component->gameObject().transform();
+      if (transform.version() == c.syncedVersion) continue;  // not moved since the last look
       const Vec3 position = transform.position();
+      c.syncedVersion = transform.version();
       const Quat rotation = transform.rotation();
       if (position == c.syncedPosition && rotation == c.syncedRotation) continue;
       MarkColliderMoved(c);
@@ -57,6 +59,9 @@ void PhysicsScene::TakeOverTransforms(bool checkScale) {
       // On a child object of its body: the child may have moved against the body.
       const GameObject& bodyObject = c.body->component->gameObject();
       const Transform& own = c.component->gameObject().transform();
+      if (own.version() == c.syncedVersion) continue;
+      (void)own.position();  // a current pose, so the version read next is the one it was read at
+      c.syncedVersion = own.version();
       const btTransform bodyPose = ToBt(bodyObject.transform().position(), bodyObject.transform().rotation());
       const btTransform offset(btQuaternion::getIdentity(), ToBt(Scale(c.component->center(), c.builtScale)));
       const btTransform inBody = bodyPose.inverse() * ToBt(own.position(), own.rotation()) * offset;
@@ -84,8 +89,10 @@ void PhysicsScene::TakeOverTransforms(bool checkScale) {
   for (auto& body : bodies_) {
     BodyRecord& b = *body;
     const Transform& transform = b.component->gameObject().transform();
+    if (transform.version() == b.syncedVersion) continue;  // not moved since the last look
     const Vec3 position = transform.position();
     const Quat rotation = transform.rotation();
+    b.syncedVersion = transform.version();
     if (position == b.syncedPosition && rotation == b.syncedRotation) continue;
     MarkBodyMoved(b);
     b.syncedPosition = position;

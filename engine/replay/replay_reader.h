@@ -32,6 +32,8 @@ class ReplayReader {
     return track < at_.size() && at_[track].born && !at_[track].ended && ahead_[track].ended;
   }
   float time() const { return time_; }
+  // The recorded frame at or before the time.
+  std::size_t frameIndex() const { return frame_; }
   // The time is at or past the last frame.
   bool atEnd() const;
 

@@ -8,10 +8,11 @@
 
 namespace engine {
 namespace {
-// What the first recording reserves, kept for later ones: a few seconds of a busy shot, so recording
-// does not allocate frame by frame.
-constexpr std::size_t kReservedFrames = 8192;
-constexpr std::size_t kReservedBytes = 2 * 1024 * 1024;
+// What a recording reserves, by the number of objects it records: four seconds of frames at 60 per
+// second, each object costing a few bytes a frame while it moves. Longer or busier shots grow.
+constexpr std::size_t kReservedFrames = 4 * 60;
+constexpr std::size_t kReservedBytesPerObjectFrame = 3;
+constexpr std::size_t kNever = static_cast<std::size_t>(-1);
 
 std::uint32_t Depth(const GameObject* object) {
   std::uint32_t depth = 0;
@@ -39,9 +40,11 @@ ReplayRecorder& ReplayRecorder::Get() {
 void ReplayRecorder::BeginRecording() {
   if (replaying_) StopPlayback();
   writer_.Clear();
-  writer_.Reserve(kReservedFrames, kReservedBytes);
   tracks_.clear();
   std::erase_if(subjects_, [](const Ref<GameObject>& s) { return !s; });
+  writer_.Reserve(kReservedFrames, kReservedFrames * (subjects_.size() / 8 + 1 + subjects_.size() *
+                                                                                 kReservedBytesPerObjectFrame));
+  tracks_.reserve(subjects_.size());
   for (const Ref<GameObject>& subject : subjects_) AddTrack(*subject);
   recording_ = true;
   recordingStart_ = world_.time().unscaledTime;
@@ -109,15 +112,18 @@ void ReplayRecorder::BeginPlayback() {
   order_.resize(tracks_.size());
   for (std::size_t i = 0; i < order_.size(); ++i) order_[i] = static_cast<std::uint32_t>(i);
   depth_.resize(tracks_.size());
+  lastShownFrame_.assign(tracks_.size(), kNever);
   replaying_ = true;
   playbackStart_ = world_.time().unscaledTime;
+  playbackAtStart_ = 0;
+  playbackRate_ = 1;
   for (const Track& track : tracks_) {
     if (GameObject* object = track.object.Get()) {
       physics_.TakeOut(*object);
       object->transform().SetHeld(true);
     }
   }
-  Apply(0);
+  Apply(0, /*firstPose=*/true);
   physics_.PutBack();
 }
 
@@ -131,7 +137,16 @@ void ReplayRecorder::StopPlayback() {
 }
 
 float ReplayRecorder::playbackTime() const {
-  return replaying_ ? static_cast<float>(world_.time().unscaledTime - playbackStart_) : 0.0f;
+  if (!replaying_) return 0.0f;
+  return static_cast<float>(playbackAtStart_ + (world_.time().unscaledTime - playbackStart_) * playbackRate_);
+}
+
+void ReplayRecorder::SetPlaybackRate(float rate) {
+  rate = std::max(rate, 0.0f);
+  if (rate == playbackRate_) return;
+  playbackAtStart_ = playbackTime();
+  playbackStart_ = world_.time().unscaledTime;
+  playbackRate_ = rate;
 }
 
 void ReplayRecorder::OrderParentsFirst() {
@@ -148,7 +163,7 @@ void ReplayRecorder::OrderParentsFirst() {
   }
 }
 
-void ReplayRecorder::Apply(float elapsed) {
+void ReplayRecorder::Apply(float elapsed, bool firstPose) {
   reader_.AdvanceTo(elapsed);
   // World poses are set parents first, so a child's pose is not moved again by its parent's.
   OrderParentsFirst();
@@ -172,7 +187,17 @@ void ReplayRecorder::Apply(float elapsed) {
         }
         // Held while played back; from its last pose on, the game moves it again.
         object->transform().SetHeld(!reader_.EndsNext(index));
-        if (object->activeSelf() != pose.active) object->SetActive(pose.active);
+        if (pose.active) {
+          lastShownFrame_[index] = reader_.frameIndex();
+          if (!object->activeSelf()) object->SetActive(true);
+        } else if (object->activeSelf()) {
+          // Switched off during the recorded frame just reached (often by a contact at its end): kept
+          // on through this frame, so the replayed contact that switched it off can happen again.
+          const bool switchedOffJustNow =
+              lastShownFrame_[index] != kNever && lastShownFrame_[index] + 1 == reader_.frameIndex();
+          if (firstPose || !switchedOffJustNow) object->SetActive(false);
+          lastShownFrame_[index] = kNever;
+        }
         break;
       }
       case TrackPhase::Ended:
@@ -190,7 +215,7 @@ bool ReplayRecorder::LateFrameDoneThisFrame() const {
 }
 
 void ReplayRecorder::FrameBegin(World&) {
-  if (replaying_) Apply(playbackTime());
+  if (replaying_) Apply(playbackTime(), /*firstPose=*/false);
 }
 
 void ReplayRecorder::LateFrame(World& world) {

@@ -2,6 +2,8 @@
 
 #include "engine/replay/pose_codec.h"
 
+#include <algorithm>
+
 namespace engine {
 
 void ReplayWriter::Clear() {
@@ -13,9 +15,31 @@ void ReplayWriter::Clear() {
   inFrame_ = false;
 }
 
+namespace {
+// The most one track's sample takes: flags, three position varints, a rotation, three scale varints.
+constexpr std::size_t kMaxTrackBytes = 1 + 3 * 5 + kPackedRotationBytes + 3 * 5;
+
+// Grows by a quarter at a time, so what is held stays within a quarter of what is written.
+template <typename T>
+void MakeRoom(std::vector<T>& v, std::size_t extra) {
+  const std::size_t needed = v.size() + extra;
+  if (needed <= v.capacity()) return;
+  v.reserve(std::max(needed, v.capacity() + v.capacity() / 4));
+}
+
+// A reservation that is much larger than the next one needs is given back.
+template <typename T>
+void Fit(std::vector<T>& v, std::size_t wanted) {
+  if (v.capacity() > 2 * wanted + 64) {
+    std::vector<T>().swap(v);
+  }
+  v.reserve(wanted);
+}
+}  // namespace
+
 void ReplayWriter::Reserve(std::size_t frames, std::size_t bytes) {
-  recording_.frames_.reserve(frames);
-  recording_.bytes_.reserve(bytes);
+  Fit(recording_.frames_, frames);
+  Fit(recording_.bytes_, bytes);
 }
 
 std::size_t ReplayWriter::AddTrack() {
@@ -26,6 +50,8 @@ std::size_t ReplayWriter::AddTrack() {
 void ReplayWriter::BeginFrame(float time) {
   auto& bytes = recording_.bytes_;
   const auto trackCount = static_cast<std::uint32_t>(recording_.trackCount_);
+  MakeRoom(recording_.frames_, 1);
+  MakeRoom(bytes, (trackCount + 7) / 8 + trackCount * kMaxTrackBytes);
   recording_.frames_.push_back({time, static_cast<std::uint32_t>(bytes.size()), trackCount});
   maskOffset_ = bytes.size();
   bytes.resize(bytes.size() + (trackCount + 7) / 8, 0);

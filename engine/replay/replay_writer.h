@@ -18,6 +18,8 @@ class ReplayWriter {
 
   // Empties the recording; its memory is kept for the next one.
   void Clear();
+  // Room for what a shot is expected to write; a much larger reservation kept from an earlier shot is
+  // given back. Beyond it the recording grows by a quarter at a time.
   void Reserve(std::size_t frames, std::size_t bytes);
   // A new track, sampled from the next frame on.
   std::size_t AddTrack();

@@ -69,7 +69,8 @@ class Checker {
     });
     if (!read) return;
     if (list.size() == 0) {
-      Add(ContentError(file, "", "scenes", "the build list is empty: the game starts with its first scene").what());
+      Add(ContentError(file, "", "scenes", "the build list is empty: the game starts with its first scene")
+              .what());
       return;
     }
     for (std::size_t i = 0; i < list.size(); ++i) {

@@ -104,7 +104,7 @@ std::optional<HttpAddress> ParseHttpAddress(std::string_view url) {
     address.port = port;
   }
   address.target = target.empty()          ? "/"
-                   : target.front() == '?' ? "/" + std::string(target)
+                   : target.front() == '?' ? std::string("/").append(target)
                                            : std::string(target);
   return address;
 }

@@ -12,6 +12,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/sprite_loader.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_pulse.h"
 
 namespace engine {
 
@@ -29,6 +30,7 @@ void RegisterUiTypes() {
   registry.RegisterComponent<Slider, Selectable>("Slider");
   registry.RegisterComponent<Scrollbar, Selectable>("Scrollbar");
   registry.RegisterComponent<ScrollRect>("ScrollRect");
+  registry.RegisterComponent<UiPulse>("UiPulse");
   RegisterSpriteLoader();
 }
 

@@ -4,7 +4,6 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "engine/services/platform.h"
 #include "game/missions/daily_refresh.h"
 #include "game/missions/mission_canvas.h"
 #include "game/missions/mission_slot.h"
@@ -13,6 +12,7 @@
 #include "game/progress/operation_argument.h"
 #include "game/progress/save_manager.h"
 #include "game/screens/tabs_canvas.h"
+#include "game/services/app_events.h"
 
 namespace Torvex {
 
@@ -207,11 +207,7 @@ std::int64_t MissionManager::TicksUntilRefresh() const {
 // --- analytics ---
 
 void MissionManager::LogMissionEvent(std::string_view name, MissionObj::MissionType missionType) const {
-  const int highestLevel = SaveManager::HighestLevel();
-  engine::services::AnalyticsParams params;
-  params["mission_type"] = std::string(MissionTypeName(missionType));
-  params["fb_level"] = highestLevel - 1;
-  engine::services::Platform::Get().GetAnalytics().LogEvent(name, static_cast<float>(highestLevel), params);
+  Torvex::LogMissionEvent(name, MissionTypeName(missionType));
 }
 
 void MissionManager::LogFBCompleteEvent(MissionObj::MissionType missionType) {

@@ -49,7 +49,7 @@ Decimal RoundedDigits(double magnitude, int significantDigits) {
 
 std::string Scientific(const Decimal& d) {
   std::string text(1, d.digits[0]);
-  if (d.digits.size() > 1) text += "." + d.digits.substr(1);
+  if (d.digits.size() > 1) text.append(".").append(d.digits, 1);
   const int magnitude = std::abs(d.exponent);
   text += d.exponent < 0 ? "E-" : "E+";
   if (magnitude < 10) text += '0';
@@ -72,7 +72,7 @@ std::string GeneralFormat(double value, int significantDigits) {
   if (value == 0) return "0";
   const Decimal d = RoundedDigits(std::fabs(value), significantDigits);
   const std::string body = d.exponent >= significantDigits || d.exponent <= -5 ? Scientific(d) : Plain(d);
-  return value < 0 ? "-" + body : body;
+  return value < 0 ? std::string("-").append(body) : body;
 }
 
 std::string GeneralFormat(float value) { return GeneralFormat(static_cast<double>(value), 7); }

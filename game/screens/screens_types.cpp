@@ -7,6 +7,7 @@
 #include "game/screens/enemy_count_canvas.h"
 #include "game/screens/fps_canvas.h"
 #include "game/screens/haptic_feedback.h"
+#include "game/screens/switch_look.h"
 #include "game/screens/user_settings_canvas.h"
 
 namespace Torvex {
@@ -20,6 +21,7 @@ void RegisterScreensTypes() {
   registry.RegisterComponent<UserSettingsCanvas>("UserSettingsCanvas");
   registry.RegisterComponent<ButtonSound>("ButtonSound");
   registry.RegisterComponent<ButtonPressAnimHandler>("ButtonPressAnimHandler");
+  registry.RegisterComponent<SwitchLook>("SwitchLook");
   registry.RegisterComponent<AndroidReviewPromptCanvas>("AndroidReviewPromptCanvas");
   // A developer's way to check the vibration switch from a scenario.
   registry.RegisterStaticOperation("AndroidManager", "HapticFeedback",

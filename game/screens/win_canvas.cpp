@@ -80,8 +80,8 @@ void WinCanvas::Start() {
     alive = LevelManager::instance->currentEnemies;
     heads = LevelManager::instance->headShots;
   }
-  SetText(enemyBodyCountDisplay, "x" + std::to_string(total - heads - alive));
-  SetText(enemyHeadCountDisplay, "x" + std::to_string(heads));
+  SetText(enemyBodyCountDisplay, std::string("x").append(std::to_string(total - heads - alive)));
+  SetText(enemyHeadCountDisplay, std::string("x").append(std::to_string(heads)));
 
   StartSequence("AddRandomSkinProgress", AddRandomSkinProgress());
   StartSequence("ShowNextButton", ShowNextButton());

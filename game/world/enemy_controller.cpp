@@ -1,5 +1,7 @@
 #include "game/world/enemy_controller.h"
 
+#include "game/shooter/camera_shake.h"
+
 #include <string>
 
 #include "engine/core/game_object.h"
@@ -41,7 +43,7 @@ float WalkAnimationSpeed(bool moving, const MovementSettings& settings) {
   return settings.moveSpeed.x <= 1.5f ? 1.5f : 3.0f;
 }
 
-std::string KillPopupAmount(float coins) { return "+" + GeneralFormat(coins); }
+std::string KillPopupAmount(float coins) { return std::string("+").append(GeneralFormat(coins)); }
 
 // --- creation and start ---
 
@@ -180,6 +182,7 @@ void EnemyController::HeadShot() {
   headShotted = true;
   LogMission(MissionObj::MissionType::Headshot);
   ShowPopup("HEADSHOT!", true);
+  CameraShake::Kick();
 }
 
 void EnemyController::BodyShot() {

@@ -1,5 +1,7 @@
 #include "game/world/enemy_controller_playback.h"
 
+#include "game/shooter/camera_shake.h"
+
 #include <string>
 
 #include "engine/core/game_object.h"
@@ -95,6 +97,7 @@ void EnemyControllerPlayBack::ShowPopup(const char* label, bool headshot) {
 void EnemyControllerPlayBack::HeadShot() {
   if (dead) return;
   ShowPopup("HEADSHOT!", true);
+  CameraShake::Kick();
 }
 
 void EnemyControllerPlayBack::BodyShot() {

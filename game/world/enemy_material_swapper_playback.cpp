@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/physics/physics_world.h"
+#include "game/world/enemy_material_swapper.h"
 #include "game/world/explosion_controller.h"
 
 namespace Torvex {
@@ -14,11 +15,15 @@ void EnemyMaterialSwapperPlayback::Start() {
 void EnemyMaterialSwapperPlayback::Update() {
   if (hit) return;
   engine::PhysicsWorld::Of(world()).OverlapSphere(transform().position(), kHitRadius, nearby_);
+  const bool explosions = ExplosionController::existing() > 0;
   for (engine::Collider* collider : nearby_) {
     engine::GameObject& other = collider->gameObject();
-    if (other.CompareTag("Bullet") || other.GetComponent<ExplosionController>() != nullptr) {
+    if (other.CompareTag("Bullet") || (explosions && other.GetComponent<ExplosionController>() != nullptr)) {
       hit = true;
-      if (renderer) renderer->SetSharedMaterial(deathMat);
+      if (renderer) {
+        renderer->SetSharedMaterial(deathMat);
+        renderer->Flash(kHitFlashSeconds);
+      }
       return;
     }
   }

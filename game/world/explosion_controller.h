@@ -25,11 +25,20 @@ class ExplosionController : public engine::Component {
   // the sound switched on.
   void PlaySound();
 
+  // How many explosions exist in any world: things that look for one nearby every frame skip the
+  // search while there is none.
+  static int existing() { return existing_; }
+
   static void Reflect(engine::TypeBuilder<ExplosionController>& t);
 
  protected:
   void OnEnable() override;
   void OnTriggerEnter(engine::Collider& other) override;
+  void Awake() override { ++existing_; }
+  void OnDestroy() override { --existing_; }
+
+ private:
+  static inline int existing_ = 0;
 };
 
 }  // namespace Torvex

@@ -79,7 +79,8 @@ engine::Sequence Movement::MovementRandom(const MovementSettings& settings) {
         if (!self || Stopped(generation)) co_return;
         pathingCo = 0;
       } else {
-        engine::log::Warning("'" + gameObject().Path() + "' has no exit point to leave through");
+        engine::log::Warning(
+            std::string("'").append(gameObject().Path()).append("' has no exit point to leave through"));
       }
       StopSequence(timer_);
       co_return;
@@ -89,7 +90,7 @@ engine::Sequence Movement::MovementRandom(const MovementSettings& settings) {
     engine::GameObject* botRight = settings.botRightCorner.Get();
     if (topLeft == nullptr || botRight == nullptr || !pathing) {
       // Without its rectangle the character cannot wander: it stands where it is.
-      engine::log::Warning("'" + gameObject().Path() + "' has no area to wander in");
+      engine::log::Warning(std::string("'").append(gameObject().Path()).append("' has no area to wander in"));
       StopSequence(timer_);
       SetMoving(false);
       co_return;

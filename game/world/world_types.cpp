@@ -6,6 +6,7 @@
 #include "game/world/enemy_bullet_controller.h"
 #include "game/world/enemy_controller.h"
 #include "game/world/enemy_material_swapper.h"
+#include "game/world/hit_burst.h"
 #include "game/world/kill_civilian.h"
 #include "game/world/movement.h"
 #include "game/world/movement_settings.h"
@@ -19,6 +20,7 @@ void RegisterWorldTypes() {
   // The record first: the controllers' fields embed it.
   registry.RegisterRecord<MovementSettings>("MovementSettings");
   registry.RegisterComponent<Pathing>("Pathing");
+  registry.RegisterComponent<HitBurst>("HitBurst");
   registry.RegisterComponent<Movement>("Movement");
   registry.RegisterComponent<RagdollController>("RagdollController");
   registry.RegisterComponent<EnemyController>("EnemyController");

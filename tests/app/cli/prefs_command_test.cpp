@@ -151,7 +151,8 @@ TEST_F(PrefsCommand, UsageErrorsExitTwoWithTheUsage) {
   std::ostringstream out;
   std::ostringstream err;
   EXPECT_EQ(RunPrefsCommand({"dump", "--data-dir"}, out, err), 2);
-  EXPECT_NE(err.str().find("--data-dir needs a directory"), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find("torvex prefs: --data-dir: 1 required TEXT missing"), std::string::npos)
+      << err.str();
   EXPECT_FALSE(StoreExists());
 }
 

@@ -14,6 +14,7 @@
 #include "engine/scene/scene_manager.h"
 #include "tests/app/desktop/screenshot_picture.h"
 #include "tests/app/desktop/test_display.h"
+#include "tests/support/scratch_dir.h"
 
 namespace app::desktop {
 namespace {
@@ -23,18 +24,13 @@ using testing::Picture;
 class LevelScreenshotTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ =
-        std::filesystem::temp_directory_path() /
-        ("torvex_level_shot_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    std::filesystem::create_directories(dir_);
+    dir_ = scratch_.path();
     world_ = app::CreateGameWorld({});
     auto* scenes = world_->GetModule<engine::SceneManager>();
-    if (scenes == nullptr || !scenes->CanLoad("Level1")) {
-      GTEST_SKIP() << "Level1 is not in the content's build list yet";
-    }
+    ASSERT_NE(scenes, nullptr);
+    ASSERT_TRUE(scenes->CanLoad("Level1")) << "Level1 is not in the content's build list";
     scenes->LoadSceneNow("Level1");
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
 
   int Run(int frames, const char* file, const FrameCallback& script = {}) {
     DesktopOptions options;
@@ -48,7 +44,7 @@ class LevelScreenshotTest : public ::testing::Test {
     return status;
   }
 
-  // Where the camera puts each enemy body in front of it, in the half-size window's pixels.
+  // Where the camera puts each enemy torso in front of it, in the half-size window's pixels.
   std::vector<std::pair<int, int>> EnemiesOnScreen() const {
     std::vector<std::pair<int, int>> out;
     const engine::Camera* camera = engine::Camera::main();
@@ -60,6 +56,9 @@ class LevelScreenshotTest : public ::testing::Test {
         enemy = o->CompareTag("Enemy");
       }
       if (!enemy) continue;
+      // The torso wears the enemy's colour (the head is skin, the legs dark).
+      const engine::GameObject* limb = mesh->gameObject().parent();
+      if (limb == nullptr || limb->name() != "Spine") continue;
       const engine::Vec3 s = camera->WorldToScreenPoint(mesh->transform().position());
       if (s.z <= camera->nearClipPlane || s.x < 0 || s.y < 0 || s.x > 1080 || s.y > 1920) continue;
       out.emplace_back(static_cast<int>(s.x / 2), static_cast<int>(960 - s.y / 2));
@@ -67,6 +66,7 @@ class LevelScreenshotTest : public ::testing::Test {
     return out;
   }
 
+  torvex_test::ScratchDir scratch_{"torvex-level-shot"};
   std::filesystem::path dir_;
   std::unique_ptr<engine::World> world_;
 };
@@ -101,7 +101,7 @@ TEST_F(LevelScreenshotTest, InFlightTheSlowMotionGradeDarkensTheCorners) {
     if (frame == 3) input->FeedPointerUp({540, 900});
   };
   ASSERT_EQ(Run(30, "flight.png", tap), 0);
-  if (world_->timeScale() >= 1) GTEST_SKIP() << "the tap did not fire the bullet in this build of the game";
+  ASSERT_LT(world_->timeScale(), 1) << "the tap did not fire the bullet: the world never slowed down";
   const Picture flight = Picture::Load(dir_ / "flight.png");
   for (const auto& [x, y] : {std::pair{12, 12}, std::pair{528, 948}}) {
     EXPECT_LT(testing::Luminance(flight.Around(x, y, 6)), testing::Luminance(before.Around(x, y, 6)) - 0.15f)

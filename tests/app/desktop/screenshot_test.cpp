@@ -2,6 +2,8 @@
 // projects it, slow motion grades the view, sprites come from the content folder.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <filesystem>
 #include <sstream>
 
@@ -15,6 +17,7 @@
 #include "tests/app/desktop/desktop_test_scene.h"
 #include "tests/app/desktop/screenshot_picture.h"
 #include "tests/app/desktop/test_display.h"
+#include "tests/support/scratch_dir.h"
 
 namespace app::desktop {
 namespace {
@@ -27,12 +30,10 @@ using testing::Picture;
 class ScreenshotTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("torvex_screenshot_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
+    scratch_ = std::make_unique<torvex_test::ScratchDir>("torvex-screenshot");
+    dir_ = scratch_->path();
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  std::unique_ptr<torvex_test::ScratchDir> scratch_;
 
   // A camera looking along +z at a red enemy box; `timeScale` as the game would set it.
   Picture Shoot(const char* name, float timeScale, Vec3& enemyOnScreen) {

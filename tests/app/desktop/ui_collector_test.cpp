@@ -171,8 +171,13 @@ TEST(UiCollectorTest, TextsUseTheAtlasAndShareBatchesWithPlainRectangles) {
   text.fontSize = 50;
   const UiDrawList list = ui.Collect();
   ASSERT_EQ(list.batches().size(), 1u);
-  EXPECT_EQ(list.batches()[0].count, 6u * (1 + 6));
+  // The rectangle, then the six glyphs' shadow and four-sided outline under them, then the glyphs.
+  EXPECT_EQ(list.batches()[0].count, 6u * (1 + 5 * 6 + 6));
   EXPECT_EQ(list.batches()[0].sprite, nullptr);
+
+  // Dark text on a light button needs no shadow.
+  text.color = {0.1f, 0.1f, 0.1f, 1};
+  EXPECT_EQ(ui.Collect().batches()[0].count, 6u * (1 + 6));
 }
 
 TEST(UiCollectorTest, AWorldSpaceTextIsDrawnWhereTheCameraSeesItsCanvas) {

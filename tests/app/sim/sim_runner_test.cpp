@@ -8,8 +8,12 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "app/runtime/profile_notice.h"
 #include "app/sim/trace_writer.h"
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
 #include "engine/prefs/sqlite_prefs_store.h"
+#include "engine/ui/text.h"
 #include "tests/support/scratch_dir.h"
 
 namespace app::sim {
@@ -183,6 +187,30 @@ TEST(SimRunner, AProfileThatCannotSaveSaysSoInTheTraceAndOnStderr) {
       traced = traced || line["text"].get<std::string>().find(c.notice) == 0;
     EXPECT_TRUE(traced);
   }
+}
+
+TEST(ProfileNotice, TheFirstScreenShowsEachNoticeAboveEverythingAndAcrossLoads) {
+  engine::World world;
+  ShowProfileNotices(world, ProfileStatus{});
+  EXPECT_EQ(world.FindObject("ProfileNotice"), nullptr);  // nothing to say, nothing shown
+
+  ProfileStatus status;
+  status.saving = false;
+  status.notices = {"Your saved progress was damaged and has been set aside",
+                    "Progress cannot be saved: another Torvex is using this profile"};
+  ShowProfileNotices(world, status);
+  engine::GameObject* notice = world.FindObject("ProfileNotice");
+  ASSERT_NE(notice, nullptr);
+  EXPECT_EQ(notice->sceneId(), engine::kPersistentScene);
+  for (std::size_t i = 0; i < status.notices.size(); ++i) {
+    engine::GameObject* line = world.FindObject("ProfileNotice/Notice" + std::to_string(i + 1) + "/Text");
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->GetComponent<engine::Text>()->text, status.notices[i]);
+    EXPECT_FALSE(line->GetComponent<engine::Text>()->raycastTarget);
+  }
+  // It goes after a few seconds.
+  for (int i = 0; i < static_cast<int>(kProfileNoticeSeconds * 10) + 2; ++i) world.Step(0.1);
+  EXPECT_EQ(world.FindObject("ProfileNotice"), nullptr);
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/content_error.h"
+#include "engine/core/field_codec.h"
 #include "engine/core/printable_text.h"
+#include "engine/core/reflect.h"
 
 namespace engine {
 namespace {
@@ -22,7 +24,7 @@ TEST(JsonRead, FaultsNameTheFileAndTheKey) {
     const char* message;  // part of the message
   };
   const Case cases[] = {
-      {"number beyond a double", R"({"objects": [{"size": [1, 1e309]}]})", "", "number overflow"},
+      {"number beyond a double", R"({"objects": [{"size": [1, 1e309]}]})", "objects[0].size[1]", "number overflow"},
       {"key given twice", R"({"name": "A", "objects": [{"name": "B", "active": true, "name": "C"}]})",
        "objects[0].name", "given twice"},
       {"invalid UTF-8 in a text",
@@ -97,6 +99,45 @@ TEST(PrintableText, ContentErrorsShowQuotedContentPrintably) {
   EXPECT_NE(what.find("Obj\\x00ect"), std::string::npos) << what;
   EXPECT_LT(what.size(), 1000u);
   EXPECT_EQ(e.message().size(), 100000u + 10u);  // the parts keep the text as it was
+}
+
+TEST(WholeNumberField, ValuesOutsideTheFieldsRangeAreErrorsNotWrapped) {
+  NullBindContext context;
+  struct Case {
+    const char* json;
+    bool accepted;
+    int value;
+  };
+  const Case cases[] = {
+      {"7", true, 7},        {"-7", true, -7},           {"7.0", true, 7},
+      {"2147483647", true, 2147483647},                   {"4294967297", false, 0},
+      {"-2147483649", false, 0},                          {"2.22222e+128", false, 0},
+      {"1.5", false, 0},     {"18446744073709551615", false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.json);
+    int value = 0;
+    if (c.accepted) {
+      FieldCodec<int>::Bind(value, nlohmann::json::parse(c.json), context);
+      EXPECT_EQ(value, c.value);
+    } else {
+      EXPECT_THROW(FieldCodec<int>::Bind(value, nlohmann::json::parse(c.json), context), ContentError);
+    }
+  }
+  bool flag = false;
+  EXPECT_THROW(FieldCodec<bool>::Bind(flag, nlohmann::json::parse("4294967297"), context), ContentError);
+  FieldCodec<bool>::Bind(flag, nlohmann::json::parse("1"), context);
+  EXPECT_TRUE(flag);
+}
+
+TEST(ColourField, ComponentsGoFromZeroToOne) {
+  NullBindContext context;
+  Color colour;
+  FieldCodec<Color>::Bind(colour, nlohmann::json::parse("[1, 0.5, 0, 0.25]"), context);
+  EXPECT_EQ(colour, (Color{1, 0.5f, 0, 0.25f}));
+  for (const char* bad : {"[1.5, 0, 0]", "[0, -0.1, 0]", "[0, 0, 0, 2]", "[0, 0, 255]"}) {
+    EXPECT_THROW(FieldCodec<Color>::Bind(colour, nlohmann::json::parse(bad), context), ContentError) << bad;
+  }
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 
 #include "engine/core/trace.h"
 #include "engine/core/world.h"
+#include "tests/support/scratch_dir.h"
 
 namespace engine::media_test {
 
@@ -116,32 +117,15 @@ inline std::string SilentWav(float seconds) {
 }
 
 // A fresh folder removed when the test ends.
-class ScratchDir {
+class ScratchDir : public torvex_test::ScratchDir {
  public:
-  ScratchDir() {
-    static int counter = 0;
-    path_ = std::filesystem::temp_directory_path() /
-            ("torvex_media_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-  }
-  ~ScratchDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
+  ScratchDir() : torvex_test::ScratchDir("torvex-media") {}
   std::filesystem::path Write(const std::string& relative, std::string_view bytes) const {
-    const std::filesystem::path file = path_ / relative;
+    const std::filesystem::path file = path() / relative;
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return file;
   }
-
- private:
-  std::filesystem::path path_;
 };
 
 // Runs `frames` frames of `dt` real seconds.

@@ -6,6 +6,7 @@
 #include "engine/ui/sprite.h"
 #include "engine/ui/text.h"
 #include "tests/engine/ui/ui_test_support.h"
+#include "tests/support/scratch_dir.h"
 
 namespace engine::ui_test {
 namespace {
@@ -57,7 +58,8 @@ TEST_F(Graphics, ContentCanSwitchAUiComponentOff) {
 }
 
 TEST_F(Graphics, PicturesLoadFromContentOnlyWhenTheFileExists) {
-  const std::filesystem::path dir = std::filesystem::path(TORVEX_BINARY_DIR) / "ui_test_content";
+  const torvex_test::ScratchDir scratch("torvex-ui-graphic");
+  const std::filesystem::path dir = scratch.path();
   std::filesystem::create_directories(dir / "textures");
   std::ofstream(dir / "textures" / "coin.png") << "png";
   std::ofstream(dir / "textures" / "notes.txt") << "text";

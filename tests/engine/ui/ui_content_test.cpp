@@ -13,6 +13,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "tests/engine/ui/ui_test_support.h"
+#include "tests/support/scratch_dir.h"
 
 namespace engine::ui_test {
 namespace {
@@ -20,7 +21,7 @@ namespace {
 class UiContent : public UiTest {
  protected:
   void SetUp() override {
-    dir = std::filesystem::path(TORVEX_BINARY_DIR) / "ui_content_test";
+    dir = scratch.path();
     std::filesystem::create_directories(dir / "textures");
     std::ofstream(dir / "textures" / "bar.png") << "png";
   }
@@ -29,6 +30,7 @@ class UiContent : public UiTest {
     World::Batch batch(world);
     ContentBuilder(world, cache).BuildScene(nlohmann::json::parse(json), "scenes/Test.json");
   }
+  torvex_test::ScratchDir scratch{"torvex-ui-content"};
   std::filesystem::path dir;
 };
 

@@ -35,37 +35,11 @@ class KillCamReplayTest : public kill_cam_test::KillCamTest {
     SaveManager::SetBloodOn(1);
     missions = &AddMissions();
 
-    engine::World::Batch batch(*world);
-    engine::GameObject& playerObject = world->CreateObject("Player");
-    engine::GameObject& gunPoint = world->CreateObject("GunPoint", &playerObject);
-    gunPoint.transform().SetLocalPosition({0, 1.6f, 0});
-
-    bulletObject = &world->CreateObject("Bullet");
-    bulletObject->SetTag("Bullet");
-    bulletObject->SetActive(false);
-    bulletObject->AddComponent<engine::Rigidbody>().SetKinematic(true);
-    auto& sphere = bulletObject->AddComponent<engine::SphereCollider>();
-    sphere.SetRadius(0.15f);
-    sphere.SetTrigger(true);
-    bulletObject->AddComponent<engine::ReplayObject>();
-    auto& bullet = bulletObject->AddComponent<Torvex::BulletController>();
-    bullet.speed = 20;
-    bullet.pushForce = 60;
-    bullet.audioSource = &bulletObject->AddComponent<engine::AudioSource>();
-    bullet.slowMoImpact = Clip("audio/slowmo_impact.wav");
-    bullet.replayImpact = Clip("audio/replay_impact.wav");
-    engine::GameObject& trails = world->CreateObject("Trails", bulletObject);
-    trail = &world->CreateObject("Trail", &trails).AddComponent<engine::TrailRenderer>();
-    bullet.trailSkinParent = &trails;
-    light = &world->CreateObject("Glow", bulletObject).AddComponent<engine::Light>();
-    light->SetEnabled(false);
-
-    player = &playerObject.AddComponent<Torvex::PlayerController>();
-    player->gunPoint = &gunPoint;
-    player->bullet = bulletObject;
-    player->audioSource = &playerObject.AddComponent<engine::AudioSource>();
-    player->slowMoFire = Clip("audio/slowmo_fire.wav");
-    player->replayFire = Clip("audio/replay_fire.wav");
+    const Shooter shooter = AddPlayerWithBullet();
+    player = shooter.player;
+    bulletObject = shooter.bullet;
+    trail = shooter.trail;
+    light = shooter.light;
 
     // The bullet flies along z at head height: it passes through the first enemy's head and, the
     // second standing higher, through the second one's body.

@@ -6,10 +6,14 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "engine/media/light.h"
+#include "engine/media/trail_renderer.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/replay/replay_object.h"
+#include "game/shooter/bullet_controller.h"
 #include "game/shooter/bullet_controller_playback.h"
+#include "game/shooter/player_controller.h"
 #include "game/world/enemy_controller_playback.h"
 #include "game/world/kill_cam_types.h"
 #include "tests/game/world/enemy_test_support.h"
@@ -63,6 +67,50 @@ class KillCamTest : public world_test::EnemyTest {
   // Sweeps the replayed bullet from `from` to `to` in one frame, coming along the same line.
   void SweepReplayedBullet(engine::Vec3 from, engine::Vec3 to) {
     Move(ReplayedBullet().gameObject(), from, to);
+  }
+
+  // The player at the origin, its gun at head height (1.6), and its bullet (speed 20, recorded, with a
+  // trail and a light that the kill-cam switches on again). Fired with player->StartGameShootBullet().
+  struct Shooter {
+    Torvex::PlayerController* player = nullptr;
+    engine::GameObject* bullet = nullptr;
+    engine::TrailRenderer* trail = nullptr;
+    engine::Light* light = nullptr;
+  };
+  Shooter AddPlayerWithBullet() {
+    Shooter out;
+    engine::World::Batch batch(*world);
+    engine::GameObject& playerObject = world->CreateObject("Player");
+    engine::GameObject& gunPoint = world->CreateObject("GunPoint", &playerObject);
+    gunPoint.transform().SetLocalPosition({0, 1.6f, 0});
+
+    out.bullet = &world->CreateObject("Bullet");
+    out.bullet->SetTag("Bullet");
+    out.bullet->SetActive(false);
+    out.bullet->AddComponent<engine::Rigidbody>().SetKinematic(true);
+    auto& sphere = out.bullet->AddComponent<engine::SphereCollider>();
+    sphere.SetRadius(0.15f);
+    sphere.SetTrigger(true);
+    out.bullet->AddComponent<engine::ReplayObject>();
+    auto& bullet = out.bullet->AddComponent<Torvex::BulletController>();
+    bullet.speed = 20;
+    bullet.pushForce = 60;
+    bullet.audioSource = &out.bullet->AddComponent<engine::AudioSource>();
+    bullet.slowMoImpact = Clip("audio/slowmo_impact.wav");
+    bullet.replayImpact = Clip("audio/replay_impact.wav");
+    engine::GameObject& trails = world->CreateObject("Trails", out.bullet);
+    out.trail = &world->CreateObject("Trail", &trails).AddComponent<engine::TrailRenderer>();
+    bullet.trailSkinParent = &trails;
+    out.light = &world->CreateObject("Glow", out.bullet).AddComponent<engine::Light>();
+    out.light->SetEnabled(false);
+
+    out.player = &playerObject.AddComponent<Torvex::PlayerController>();
+    out.player->gunPoint = &gunPoint;
+    out.player->bullet = out.bullet;
+    out.player->audioSource = &playerObject.AddComponent<engine::AudioSource>();
+    out.player->slowMoFire = Clip("audio/slowmo_fire.wav");
+    out.player->replayFire = Clip("audio/replay_fire.wav");
+    return out;
   }
 
   int Sounds(const std::string& clip) const {

@@ -6,10 +6,12 @@
 #include "engine/media/audio_source.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "game/flow/level_music.h"
 #include "game/screens/android_review_prompt_canvas.h"
 #include "game/screens/button_feedback.h"
+#include "game/screens/switch_look.h"
 #include "game/screens/user_settings_canvas.h"
 #include "game/services/gdpr_manager.h"
 #include "tests/game/flow/level_test_support.h"
@@ -166,6 +168,30 @@ TEST_F(SettingsTest, ButtonsClickOnlyWithSoundOn) {
   const auto sounds = trace.Of("sound");
   ASSERT_EQ(sounds.size(), 1u) << "one click, with the sound switch on only";
   EXPECT_EQ(sounds[0].fields.at("clip"), "audio/button_click.wav");
+}
+
+TEST_F(SettingsTest, ASwitchShowsItsStateWhoeverChangedIt) {
+  auto& object = world->CreateObject("Switch");
+  auto& slider = object.AddComponent<engine::Slider>();
+  slider.SetWholeNumbers(true);
+  slider.SetValue(1);
+  auto& background = object.AddComponent<engine::Image>();
+  auto& handleObject = world->CreateObject("Handle", &object);
+  auto& handleRect = handleObject.AddComponent<engine::RectTransform>();
+  auto& look = object.AddComponent<Torvex::SwitchLook>();
+  look.handle = &handleObject.AddComponent<engine::Image>();
+  look.onBackground = green;
+  look.offBackground = brown;
+  look.onHandle = greenHandle;
+  look.offHandle = brownHandle;
+  for (const float value : {1.0f, 0.0f, 1.0f}) {
+    slider.SetValueWithoutNotify(value);
+    Frames(1);
+    const bool on = value == 1;
+    EXPECT_EQ(background.sprite, on ? green : brown);
+    EXPECT_EQ(look.handle->sprite, on ? greenHandle : brownHandle);
+    EXPECT_FLOAT_EQ(handleRect.anchoredPosition.x, on ? 40.0f : -40.0f);
+  }
 }
 
 TEST_F(SettingsTest, RatingOpensTheStorePageAndClosesThePrompt) {

@@ -70,7 +70,7 @@ TEST_F(MaxVariablesManagerTest, TheDeveloperPanelShowsEachValueAfterItsLabel) {
   auto& v = AddVariables();
   engine::Text* texts[6];
   for (int i = 0; i < 6; ++i)
-    texts[i] = &world->CreateObject("T" + std::to_string(i)).AddComponent<engine::Text>();
+    texts[i] = &world->CreateObject(std::string("T").append(std::to_string(i))).AddComponent<engine::Text>();
   v.adFrequencyDisplay = texts[0];
   v.adStartDisplay = texts[1];
   v.sensitivityDisplay = texts[2];
