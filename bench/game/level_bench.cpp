@@ -7,8 +7,9 @@
 //                   fingerdown (the finger comes down on the flying bullet) — on the
 //                   busiest shipped level (enemies 0) or on a generated level of 20, 100 or 300
 //                   enemies; counters p50_us, p99_us, max_us and allocs_per_frame
-//   BM_LevelLoad    that level's scene from its JSON to the end of its first frame, with the resource
-//                   cache cleared first (cold) or kept (warm)
+//   BM_LevelLoad/warm:W/enemies:N
+//                   a level's scene from its JSON to the end of its first frame, with the resource
+//                   cache cleared first (cold) or kept (warm); enemies as above
 //
 // The busiest level is the one of the build list with the most enemies to kill (LevelManager's
 // totalEnemies after its first frame); ties go to the one with more objects.
@@ -407,9 +408,10 @@ const int kRegistered = [] {
 
 void BM_LevelLoad(benchmark::State& state) {
   const bool warm = state.range(0) != 0;
-  const std::string level = BusiestLevel();
+  const int enemies = static_cast<int>(state.range(1));
   auto world = FreshWorld();
   engine::SceneManager& scenes = Scenes(*world);
+  const std::string level = enemies == 0 ? BusiestLevel() : AddHordeLevel(scenes, enemies);
   scenes.AddScene(nlohmann::json{{"name", "BenchEmpty"}, {"objects", nlohmann::json::array()}},
                   "bench empty scene");
   if (warm) scenes.LoadSceneNow(level);  // fills the cache
@@ -435,6 +437,9 @@ void BM_LevelLoad(benchmark::State& state) {
   state.counters["allocations"] =
       state.iterations() == 0 ? 0.0 : static_cast<double>(news) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_LevelLoad)->ArgName("warm")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelLoad)
+    ->ArgNames({"warm", "enemies"})
+    ->ArgsProduct({{0, 1}, {0, 100, 300}})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
