@@ -7,11 +7,13 @@
 #include "game/missions/missions_types.h"
 #include "game/progress/progress_types.h"
 #include "game/progress/save_manager.h"
+#include "game/rewards/rewards_types.h"
 #include "game/screens/home_screens_types.h"
 #include "game/screens/result_screens_types.h"
 #include "game/screens/screens_types.h"
 #include "game/services/services_types.h"
 #include "game/shooter/shooter_types.h"
+#include "game/shops/shops_types.h"
 #include "game/world/kill_cam_types.h"
 #include "game/world/world_types.h"
 
@@ -30,6 +32,8 @@ void RegisterGameTypes() {
   RegisterScreensTypes();
   RegisterHomeScreensTypes();
   RegisterResultScreensTypes();
+  RegisterShopsTypes();
+  RegisterRewardsTypes();
   RegisterMissionsTypes();
   RegisterDevtoolsTypes();
   RegisterServicesTypes();

@@ -1,12 +1,16 @@
 #!/usr/bin/env python3
-"""Synthesises the level music and the remaining live / kill-cam sound pairs into content/audio/.
+"""Synthesises the level music and the remaining sounds into content/audio/.
 
-Music: three two-second loops (normal, horde and boss levels) at 120 beats per minute; every note
-fades to silence inside its own beat and the steady tones run whole cycles, so the loops join without
-a click. Pairs: the explosion, the boss's hurt grunt and the boss's vital-point hit, each as the live
-slow-motion clip and a muffled, deeper kill-cam clip.
-All clips are mono, 16-bit, 22050 Hz, built with the standard library only (seeded noise), so the
-same script always writes the same bytes. Run from anywhere: python3 scripts/make_music.py
+Music: three loops of about half a minute, one per level kind (normal, horde, boss), each a song
+with bass, drums, a lead and chords in four sections (groove, theme, variation, break) so that ten
+minutes of play do not wear it thin. Every note fades to silence inside its own length and notes
+that run past the loop's end wrap round to its start, so the loop joins without a click.
+Sounds: the explosion, the boss's hurt grunt and the boss's vital-point hit, each as the live
+slow-motion clip and a muffled, deeper kill-cam clip; the enemy's shot, a coin, the win and lose
+stings and the button click.
+All clips are mono, 16-bit, 22050 Hz, built with the standard library only (seeded noise), and
+scaled so that no sample clips; the same script always writes the same bytes.
+Run from anywhere: python3 scripts/make_music.py
 """
 import math
 import os
@@ -16,8 +20,6 @@ import wave
 
 RATE = 22050
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "audio")
-LOOP_SECONDS = 2.0
-BEAT = 0.5  # seconds: 120 beats per minute
 
 
 def silence(seconds):
@@ -27,22 +29,25 @@ def silence(seconds):
 def add(track, start, samples):
     """Mixes `samples` into `track` from `start` seconds on, wrapping round the loop's end."""
     offset = int(round(start * RATE))
+    n = len(track)
     for i, s in enumerate(samples):
-        track[(offset + i) % len(track)] += s
+        track[(offset + i) % n] += s
 
 
-def note(hz, seconds, volume, decay, harmonics=(1.0,), seed=None, noise=0.0):
+def note(hz, seconds, volume, decay, harmonics=(1.0,), seed=None, noise=0.0, attack=0.004):
     """A plucked tone that dies away and ends exactly at zero after `seconds`."""
     rng = random.Random(seed)
     n = int(round(seconds * RATE))
     out = []
+    total = sum(harmonics)
+    w = [2 * math.pi * hz * (k + 1) / RATE for k in range(len(harmonics))]
     for i in range(n):
         t = i / RATE
-        tone = sum(a * math.sin(2 * math.pi * hz * (k + 1) * t) for k, a in enumerate(harmonics))
-        tone /= sum(harmonics)
+        tone = sum(a * math.sin(wk * i) for a, wk in zip(harmonics, w)) / total
         if noise:
             tone = (1 - noise) * tone + noise * (rng.random() * 2 - 1)
-        out.append(volume * tone * math.exp(-t / decay) * (1 - i / n))
+        env = math.exp(-t / decay) * (1 - i / n) * min(1.0, t / attack)
+        out.append(volume * tone * env)
     return out
 
 
@@ -57,54 +62,115 @@ def kick(volume=0.8, seconds=0.22):
     return out
 
 
-def hiss(volume, seconds, decay, seed):
-    """A hi-hat or snare: seeded noise that dies away."""
+def hiss(volume, seconds, decay, seed, tone=1.0):
+    """A hi-hat or snare: seeded noise that dies away; `tone` below 1 darkens it."""
     rng = random.Random(seed)
     n = int(round(seconds * RATE))
-    return [volume * (rng.random() * 2 - 1) * math.exp(-(i / RATE) / decay) * (1 - i / n) for i in range(n)]
+    out, last = [], 0.0
+    for i in range(n):
+        x = rng.random() * 2 - 1
+        last += tone * (x - last)
+        out.append(volume * last * math.exp(-(i / RATE) / decay) * (1 - i / n))
+    return out
 
 
-def drone(hz_list, volume):
-    """A steady chord over the whole loop; each tone is rounded to whole cycles of the loop."""
-    n = int(round(LOOP_SECONDS * RATE))
-    tones = [round(hz * LOOP_SECONDS) / LOOP_SECONDS for hz in hz_list]
-    return [volume * sum(math.sin(2 * math.pi * f * i / RATE) for f in tones) / len(tones) for i in range(n)]
+def snare(volume, seed):
+    body = note(185, 0.16, volume * 0.6, 0.05)
+    return [a + b for a, b in zip(hiss(volume, 0.16, 0.05, seed, tone=0.6), body)]
+
+
+def midi(n):
+    return 440.0 * 2 ** ((n - 69) / 12)
+
+
+class Song:
+    """A loop of `bars` bars of 4 beats at `bpm`, with helpers to place notes on the grid."""
+
+    def __init__(self, bpm, bars):
+        self.beat = 60.0 / bpm
+        self.bars = bars
+        self.track = silence(bars * 4 * self.beat)
+
+    def at(self, bar, beat):
+        return (bar * 4 + beat) * self.beat
+
+    def put(self, bar, beat, samples):
+        add(self.track, self.at(bar, beat), samples)
+
+
+def song(bpm, bars, chords, scale, seed, drums, bass_style, lead_voice, pad_volume):
+    """Sections of four bars each: groove (bass, drums), theme (+ lead), variation (lead moves up,
+    busier hats), break (pad and half-time drums), and round again as the bars allow."""
+    rng = random.Random(seed)
+    s = Song(bpm, bars)
+    b = s.beat
+    # A one-bar motif of the lead, in scale steps, with its rhythm in eighths (None = rest).
+    motif = [rng.choice([0, 2, 4, 7, 4, 2]) if rng.random() > 0.25 else None for _ in range(8)]
+    answer = [(m + rng.choice([1, 2, -1])) if m is not None else None for m in motif]
+    for bar in range(bars):
+        section = (bar // 4) % 4  # 0 groove, 1 theme, 2 variation, 3 break
+        root = chords[bar % len(chords)]
+        # Bass.
+        if bass_style == "pulse":
+            hits = [(k * 0.5, 0.45) for k in range(8)]
+        elif bass_style == "drive":
+            hits = [(k * 0.5, 0.4) for k in range(8) if k != 3]
+        else:  # "slow"
+            hits = [(0, 1.8), (2, 0.9), (3, 0.9)]
+        if section == 3:
+            hits = hits[::2]
+        for k, (beat, length) in enumerate(hits):
+            hz = midi(root - 24 + (7 if bass_style == "drive" and k % 4 == 3 else 0))
+            s.put(bar, beat, note(hz, length * b, 0.34, 0.25, harmonics=(1.0, 0.55, 0.3, 0.12)))
+        # Drums.
+        for beat in range(4):
+            if drums == "four" or beat in (0, 2) or (section == 2 and beat == 3):
+                if not (section == 3 and beat % 2 == 1):
+                    s.put(bar, beat, kick(0.6, 0.22))
+            if beat in (1, 3) and section != 3:
+                s.put(bar, beat, snare(0.22, seed=bar * 8 + beat))
+        hats = 4 if section == 2 else 2
+        for k in range(4 * hats):
+            if section == 3 and k % 2:
+                continue
+            s.put(bar, k / hats, hiss(0.05 if k % 2 == 0 else 0.03, 0.05, 0.012, seed=1000 + bar * 16 + k))
+        if bar % 4 == 3 and section != 3:  # a fill into the next section
+            for k in range(4):
+                s.put(bar, 3 + k / 4, snare(0.12 + 0.03 * k, seed=5000 + bar * 4 + k))
+        # Chords: a soft pad on every bar, stronger in the break.
+        for interval in (0, 3 if scale == "minor" else 4, 7):
+            s.put(bar, 0, note(midi(root + interval), 4 * b, pad_volume * (1.6 if section == 3 else 1.0),
+                               4 * b, harmonics=(1.0, 0.25), attack=0.3))
+        # Lead in the theme and the variation.
+        if section in (1, 2):
+            steps = [0, 2, 3, 5, 7, 8, 10] if scale == "minor" else [0, 2, 4, 5, 7, 9, 11]
+            phrase = motif if bar % 2 == 0 else answer
+            lift = 12 if section == 2 else 0
+            for k, step in enumerate(phrase):
+                if step is None:
+                    continue
+                octave, degree = divmod(step, len(steps))
+                pitch = root + 12 + lift + 12 * octave + steps[degree]
+                s.put(bar, k * 0.5, note(midi(pitch), 0.5 * b * 0.95, 0.16, 0.18, harmonics=lead_voice))
+    return s.track
 
 
 def normal_music():
-    track = drone([220.0, 261.5, 329.5], 0.06)
-    for beat, hz in enumerate([110.0, 110.0, 87.5, 98.0]):  # A, A, F, G
-        add(track, beat * BEAT, note(hz, BEAT, 0.35, 0.18, harmonics=(1.0, 0.5, 0.25)))
-    for eighth, hz in enumerate([440, 523.5, 659, 523.5, 440, 523.5, 587, 523.5]):
-        add(track, eighth * BEAT / 2, note(hz, BEAT / 2, 0.10, 0.08, harmonics=(1.0, 0.3)))
-    for eighth in range(8):
-        add(track, eighth * BEAT / 2, hiss(0.05, 0.06, 0.015, seed=10 + eighth))
-    return track
+    # A minor, 120 bpm, 16 bars: about 32 s.
+    return song(120, 16, chords=[57, 53, 48, 55], scale="minor", seed=1, drums="two", bass_style="pulse",
+                lead_voice=(1.0, 0.5, 0.25, 0.12), pad_volume=0.035)
 
 
 def horde_music():
-    track = silence(LOOP_SECONDS)
-    for quarter in range(8):  # a kick every half beat: running feet
-        add(track, quarter * BEAT / 2, kick(0.55, 0.2))
-    for beat in (1, 3):
-        add(track, beat * BEAT, hiss(0.22, 0.2, 0.05, seed=20 + beat))
-    riff = [82.5, 82.5, 98.0, 82.5, 110.0, 98.0, 82.5, 73.5]  # E minor, driving
-    for i, hz in enumerate(riff):
-        add(track, i * BEAT / 2, note(hz, BEAT / 2, 0.30, 0.10, harmonics=(1.0, 0.7, 0.4, 0.2)))
-    for sixteenth in range(16):
-        add(track, sixteenth * BEAT / 4, hiss(0.035, 0.04, 0.01, seed=40 + sixteenth))
-    return track
+    # E minor, 150 bpm, 20 bars: 32 s, driving.
+    return song(150, 20, chords=[52, 52, 48, 50], scale="minor", seed=2, drums="four", bass_style="drive",
+                lead_voice=(1.0, 0.8, 0.5, 0.3), pad_volume=0.025)
 
 
 def boss_music():
-    track = drone([55.0, 77.5, 110.0], 0.12)  # a low tritone that never settles
-    for beat in (0, 2):
-        add(track, beat * BEAT, kick(0.8, 0.35))
-    for beat in (1, 3):
-        add(track, beat * BEAT + BEAT / 2, note(116.5, BEAT / 2, 0.22, 0.12, harmonics=(1.0, 0.8, 0.6), seed=30, noise=0.1))
-    for eighth, hz in enumerate([220, 233, 220, 311, 220, 233, 220, 207.5]):
-        add(track, eighth * BEAT / 2, note(hz, BEAT / 2, 0.07, 0.1))
-    return track
+    # D minor, 100 bpm, 14 bars: 33.6 s, heavy and slow.
+    return song(100, 14, chords=[50, 51, 50, 46], scale="minor", seed=3, drums="two", bass_style="slow",
+                lead_voice=(1.0, 0.9, 0.7, 0.4), pad_volume=0.05)
 
 
 def explosion():
@@ -148,10 +214,36 @@ def kill_cam(samples, depth=1.25):
     return out
 
 
+def enemy_shot():
+    """A heavy, slow pop: the enemy fires its one shot."""
+    boom = kick(0.6, 0.25)
+    crack = hiss(0.5, 0.25, 0.04, seed=80, tone=0.5)
+    return [a + b for a, b in zip(boom, crack)]
+
+
+def coin():
+    """Two quick bright notes."""
+    track = silence(0.32)
+    add(track, 0, note(1318.5, 0.1, 0.4, 0.06, harmonics=(1.0, 0.3)))
+    add(track, 0.08, note(1975.5, 0.24, 0.45, 0.1, harmonics=(1.0, 0.3)))
+    return track
+
+
+def sting(pitches, step, length, volume):
+    track = silence(step * (len(pitches) - 1) + length)
+    for i, p in enumerate(pitches):
+        add(track, i * step, note(midi(p), length, volume, length * 0.6, harmonics=(1.0, 0.5, 0.3, 0.1)))
+    return track
+
+
+def click():
+    return [a + b for a, b in zip(note(2200, 0.05, 0.35, 0.01), hiss(0.2, 0.05, 0.008, seed=90))]
+
+
 def write(name, samples, max_seconds):
-    assert len(samples) <= max_seconds * RATE, name + " is too long"
+    assert len(samples) <= max_seconds * RATE + 1, name + " is too long"
     peak = max(1e-9, max(abs(s) for s in samples))
-    scale = min(1.0, 0.9 / peak)  # never clip
+    scale = min(1.0, 0.89 / peak)  # never clip
     with wave.open(os.path.join(OUT, name), "wb") as w:
         w.setnchannels(1)
         w.setsampwidth(2)
@@ -170,12 +262,21 @@ def main():
         "boss_grunt_replay.wav": kill_cam(hurt),
         "vital_hit_slowmo.wav": hit,
         "vital_hit_replay.wav": kill_cam(hit),
+        "enemy_shot.wav": enemy_shot(),
+        "coin.wav": coin(),
+        "button_click.wav": click(),
+    }
+    stings = {
+        "win.wav": sting([72, 76, 79, 84], 0.11, 0.6, 0.35),   # C major, rising
+        "lose.wav": sting([67, 63, 60, 55], 0.18, 0.7, 0.35),  # falling, minor
     }
     for name, samples in music.items():
-        write(name, samples, LOOP_SECONDS)
+        write(name, samples, 60)
     for name, samples in effects.items():
         write(name, samples, 0.6)
-    print("wrote %d clips to %s" % (len(music) + len(effects), os.path.normpath(OUT)))
+    for name, samples in stings.items():
+        write(name, samples, 1.5)
+    print("wrote %d clips to %s" % (len(music) + len(effects) + len(stings), os.path.normpath(OUT)))
 
 
 if __name__ == "__main__":

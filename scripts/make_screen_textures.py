@@ -94,7 +94,63 @@ lock = minus(union(box(0.22, 0.46, 0.78, 0.88), shackle, box(0.26, 0.40, 0.36, 0
              keyhole)
 pointer = union(box(0.40, 0.08, 0.60, 0.50), triangle((0.18, 0.50), (0.82, 0.50), (0.5, 0.92)))
 
+import math as _m
+
+
+def star(cx, cy, r_out, r_in, points=5):
+    """A star as a union of triangles from its centre."""
+    tris = []
+    for k in range(points * 2):
+        a0 = _m.pi * k / points - _m.pi / 2
+        a1 = _m.pi * (k + 1) / points - _m.pi / 2
+        r0 = r_out if k % 2 == 0 else r_in
+        r1 = r_in if k % 2 == 0 else r_out
+        tris.append(triangle((cx, cy), (cx + r0 * _m.cos(a0), cy + r0 * _m.sin(a0)),
+                             (cx + r1 * _m.cos(a1), cy + r1 * _m.sin(a1))))
+    return union(*tris)
+
+
+def gear(cx, cy, r, teeth):
+    body = disc(cx, cy, r * 0.78)
+
+    def tooth(u, v):
+        d = _m.hypot(u - cx, v - cy)
+        if d > r:
+            return False
+        angle = (_m.atan2(v - cy, u - cx) / (2 * _m.pi) * teeth) % 1.0
+        return angle < 0.5
+    return minus(union(body, tooth), disc(cx, cy, r * 0.34))
+
+
+def arc_arrow(cx, cy, r, width):
+    """A ring open at the top right, with an arrow head at its open end: retry."""
+    def ring_part(u, v):
+        d = _m.hypot(u - cx, v - cy)
+        if abs(d - r) > width / 2:
+            return False
+        angle = _m.degrees(_m.atan2(v - cy, u - cx))
+        return not (-80 < angle < -20)
+    head = triangle((cx + r * 0.55, cy - r * 0.95), (cx + r * 1.35, cy - r * 0.55), (cx + r * 0.55, cy - r * 0.2))
+    return union(ring_part, head)
+
+
+coin = minus(minus(disc(0.5, 0.5, 0.46), minus(disc(0.5, 0.5, 0.38), disc(0.5, 0.5, 0.34))),
+             star(0.5, 0.51, 0.22, 0.09))
+key = union(minus(disc(0.30, 0.50, 0.20), disc(0.30, 0.50, 0.09)), box(0.46, 0.45, 0.92, 0.55),
+            box(0.74, 0.55, 0.80, 0.70), box(0.84, 0.55, 0.90, 0.66))
+settings = gear(0.5, 0.5, 0.44, 8)
+retry = arc_arrow(0.5, 0.52, 0.32, 0.12)
+hand = union(box(0.42, 0.10, 0.56, 0.56),                       # the pointing finger
+             box(0.30, 0.46, 0.76, 0.88), disc(0.49, 0.12, 0.07),  # palm, fingertip
+             box(0.56, 0.40, 0.66, 0.60), box(0.66, 0.44, 0.76, 0.62),  # folded fingers
+             triangle((0.30, 0.62), (0.14, 0.44), (0.30, 0.48)))  # thumb
+
 ICONS = {
+    "ui/coin.png": coin,
+    "ui/key.png": key,
+    "ui/settings.png": settings,
+    "ui/retry.png": retry,
+    "ui/hand.png": hand,
     "ui/circle.png": disc(0.5, 0.5, 0.46),
     "ui/ring.png": ring,
     "ui/tab_gun.png": gun,

@@ -29,7 +29,7 @@ struct PlayArgs {
 
 constexpr const char* kUsage =
     "usage: torvex play [--data-dir DIR] [--content DIR] [--level NAME] [--frames N --screenshot FILE.png"
-    " [--script SCENARIO.json]] [--check-display]\n";
+    " [--script SCENARIO.json]] [--no-vsync] [--check-display]\n";
 
 // Returns the exit status when the command line says to stop (help, or a mistake).
 std::optional<int> Parse(const std::vector<std::string>& args, PlayArgs& p, std::ostream& out,
@@ -37,6 +37,9 @@ std::optional<int> Parse(const std::vector<std::string>& args, PlayArgs& p, std:
   CLI::App command("The game in a window; the mouse is the finger.", "torvex play");
   std::optional<std::string> dataDir, screenshot, script;
   command.add_flag("--check-display", p.checkDisplay, "exit 0 when a window can be opened, else 1");
+  bool noVsync = false;
+  command.add_flag("--no-vsync", noVsync,
+                   "draw as fast as possible, for measuring (default: wait for the display)");
   command.add_option("--data-dir", dataDir,
                      "the profile (default: the game's own; with --script: in memory)");
   cli::AddContentOption(command, p.contentDir);
@@ -46,6 +49,7 @@ std::optional<int> Parse(const std::vector<std::string>& args, PlayArgs& p, std:
   command.add_option("--screenshot", screenshot, "save the last frame as PNG (needs --frames)");
   command.add_option("--script", script, "feed this scenario's steps to the window");
   if (std::optional<int> stop = cli::ParseCommandLine(command, kUsage, args, out, err)) return *stop;
+  if (noVsync) p.desktop.vsync = false;
   if (dataDir) p.dataDir = *dataDir;
   if (screenshot) p.desktop.screenshotPath = *screenshot;
   if (script) p.desktop.scriptPath = *script;

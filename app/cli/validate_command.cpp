@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "app/cli/command_line.h"
+#include "app/fonts/font_coverage.h"
 
 #include "engine/scene/content_root.h"
 #include "engine/scene/content_validator.h"
@@ -13,6 +14,20 @@ constexpr const char* kUsage = "usage: torvex validate [--no-play] [DIR | --cont
 
 std::string Plural(int count, const char* word) {
   return std::to_string(count) + " " + word + (count == 1 ? "" : "s");
+}
+
+// Texts with a character the game's font cannot draw (it would show as "?").
+std::vector<std::string> FontErrors(const std::filesystem::path& dir) {
+  const std::vector<app::fonts::ContentText> texts = app::fonts::CollectContentTexts(dir);
+  if (texts.empty()) return {};
+  const std::filesystem::path fontFile = app::fonts::FindGameFont(dir);
+  if (fontFile.empty()) return {"fonts/DejaVuSans.ttf: the game's font is missing"};
+  std::optional<std::vector<unsigned char>> bytes = app::fonts::ReadFile(fontFile);
+  std::string error = "could not be read";
+  std::optional<app::fonts::FontCoverage> font;
+  if (bytes) font = app::fonts::FontCoverage::Load(std::move(*bytes), error);
+  if (!font) return {fontFile.string() + ": " + error};
+  return app::fonts::MissingGlyphErrors(texts, *font, fontFile.filename().string());
 }
 
 }  // namespace
@@ -40,6 +55,7 @@ int RunValidateCommand(const std::vector<std::string>& args, std::ostream& out, 
   if (gameRules) {
     for (std::string& line : gameRules(dir)) report.errors.push_back(std::move(line));
   }
+  for (std::string& line : FontErrors(dir)) report.errors.push_back(std::move(line));
   for (const std::string& line : report.errors) err << line << "\n";
   const std::string checked = Plural(report.scenes, "scene") + ", " + Plural(report.templates, "template") +
                               ", " + Plural(report.assets, "data asset");

@@ -61,7 +61,8 @@ int DesktopApp::Run(const DesktopOptions& options, engine::World& world, const F
     err << "torvex: no window could be opened (" << error << ")\n";
     return 2;
   }
-  std::unique_ptr<GlContext> gl = GlContext::Create(*window, error);
+  std::unique_ptr<GlContext> gl =
+      GlContext::Create(*window, error, options.vsync && options.frameSeconds <= 0);
   if (!gl) {
     err << "torvex: this display cannot show the game (" << error << ")\n";
     return 2;

@@ -29,6 +29,8 @@ struct DesktopOptions {
   // Real seconds each frame advances the world by; 0 measures the real frame time (play). A fixed
   // step makes a scripted screenshot the same on every machine; frames then run back to back.
   double frameSeconds = 0;
+  // Swaps wait for the display (an idle home screen does not burn a core); off for measuring speed.
+  bool vsync = true;
   int width = 540;
   int height = 960;
   std::filesystem::path contentDir;  // empty: engine::ContentDir()

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
-#include <iterator>
 
 #include <stb/stb_truetype.h>
 
@@ -32,7 +30,8 @@ Glyph FromPacked(const stbtt_packedchar& p) {
 
 }  // namespace
 
-std::optional<FontAtlas> FontAtlas::Bake(const std::vector<unsigned char>& ttf, std::string& error) {
+std::optional<FontAtlas> FontAtlas::Bake(const std::vector<unsigned char>& ttf, std::string& error,
+                                         const std::vector<std::uint32_t>& moreCodepoints) {
   stbtt_fontinfo info;
   if (ttf.size() < 12 || stbtt_GetFontOffsetForIndex(ttf.data(), 0) < 0 ||
       stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0)) == 0) {
@@ -44,9 +43,14 @@ std::optional<FontAtlas> FontAtlas::Bake(const std::vector<unsigned char>& ttf, 
 
   std::array<stbtt_packedchar, 95> ascii{};
   std::array<stbtt_packedchar, 96> latin1{};
-  std::array<stbtt_packedchar, kExtraCodepoints.size()> extra{};
-  std::array<int, kExtraCodepoints.size()> extraCodes{};
-  std::copy(kExtraCodepoints.begin(), kExtraCodepoints.end(), extraCodes.begin());
+  std::vector<int> extraCodes(kExtraCodepoints.begin(), kExtraCodepoints.end());
+  for (std::uint32_t cp : moreCodepoints) {
+    // Latin-1 is baked whole; a code point past Unicode would only fail the bake.
+    if (cp > 0xFF && cp <= 0x10FFFF &&
+        std::find(extraCodes.begin(), extraCodes.end(), static_cast<int>(cp)) == extraCodes.end())
+      extraCodes.push_back(static_cast<int>(cp));
+  }
+  std::vector<stbtt_packedchar> extra(extraCodes.size());
   std::array<stbtt_pack_range, 3> ranges{};
   ranges[0] = {kBakedPixelHeight, 32, nullptr, static_cast<int>(ascii.size()), ascii.data(), 0, 0};
   ranges[1] = {kBakedPixelHeight, 160, nullptr, static_cast<int>(latin1.size()), latin1.data(), 0, 0};
@@ -77,7 +81,7 @@ std::optional<FontAtlas> FontAtlas::Bake(const std::vector<unsigned char>& ttf, 
   for (std::size_t i = 0; i < ascii.size(); ++i) atlas.latin_[32 + i] = FromPacked(ascii[i]);
   for (std::size_t i = 0; i < latin1.size(); ++i) atlas.latin_[160 + i] = FromPacked(latin1[i]);
   for (std::size_t i = 0; i < extra.size(); ++i) {
-    atlas.extra_.emplace_back(static_cast<std::uint32_t>(kExtraCodepoints[i]), FromPacked(extra[i]));
+    atlas.extra_.emplace_back(static_cast<std::uint32_t>(extraCodes[i]), FromPacked(extra[i]));
   }
   std::sort(atlas.extra_.begin(), atlas.extra_.end(),
             [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -101,23 +105,6 @@ const Glyph& FontAtlas::Find(std::uint32_t codepoint) const {
                              [](const auto& entry, std::uint32_t cp) { return entry.first < cp; });
   if (it != extra_.end() && it->first == codepoint) return it->second;
   return latin_['?'];
-}
-
-std::filesystem::path FindGameFont(const std::filesystem::path& contentDir) {
-  std::error_code ec;
-  const std::filesystem::path shipped = contentDir / "fonts" / "DejaVuSans.ttf";
-  if (std::filesystem::is_regular_file(shipped, ec)) return shipped;
-  const std::filesystem::path system = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-  if (std::filesystem::is_regular_file(system, ec)) return system;
-  return {};
-}
-
-std::optional<std::vector<unsigned char>> ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return bytes;
 }
 
 }  // namespace app::desktop

@@ -1,6 +1,7 @@
 #pragma once
-// The UI's font, baked once into a single-channel atlas with stb_truetype: printable ASCII, Latin-1
-// and the few symbols screens use (dashes, quotes, ellipsis, euro, arrows, star). A block of full
+// The UI's font, baked once into a single-channel atlas with stb_truetype: printable ASCII, Latin-1,
+// the few symbols screens use (dashes, quotes, ellipsis, euro, arrows, star) and every further
+// character the caller asks for (the renderer passes those the content's texts use). A block of full
 // coverage in a corner serves plain-colour quads, so text and rectangles share one texture.
 #include <cstdint>
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/fonts/font_coverage.h"
 #include "engine/core/math.h"
 
 namespace app::desktop {
@@ -26,7 +28,8 @@ class FontAtlas {
   static constexpr float kBakedPixelHeight = 64;
 
   // nullopt with `error` set when the bytes are not a usable TrueType font.
-  static std::optional<FontAtlas> Bake(const std::vector<unsigned char>& ttf, std::string& error);
+  static std::optional<FontAtlas> Bake(const std::vector<unsigned char>& ttf, std::string& error,
+                                       const std::vector<std::uint32_t>& moreCodepoints = {});
 
   // The glyph of a code point; '?' for one the atlas does not hold.
   const Glyph& Find(std::uint32_t codepoint) const;
@@ -44,9 +47,7 @@ class FontAtlas {
   engine::Vec2 whiteUv_{};
 };
 
-// The game's font: content/fonts/DejaVuSans.ttf, else the system's DejaVu Sans. Empty when neither
-// exists.
-std::filesystem::path FindGameFont(const std::filesystem::path& contentDir);
-std::optional<std::vector<unsigned char>> ReadFile(const std::filesystem::path& path);
+using fonts::FindGameFont;
+using fonts::ReadFile;
 
 }  // namespace app::desktop

@@ -1,6 +1,6 @@
 #pragma once
 // The desktop loop's clock: measures the real time of each frame for the world and sleeps away what
-// is left of a frame at the game's target frame rate (vsync is off, so this is what holds 300 fps
+// is left of a frame at the game's target frame rate (with vsync off, this is what holds 300 fps
 // instead of spinning). A frame longer than a quarter of a second (a dragged window, a debugger) is
 // reported as a quarter second, so real-time movement does not leap across the level.
 #include <chrono>

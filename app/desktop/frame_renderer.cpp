@@ -5,6 +5,7 @@
 #include "engine/core/world.h"
 
 #include "app/desktop/look.h"
+#include "app/fonts/font_coverage.h"
 
 namespace app::desktop {
 namespace {
@@ -32,7 +33,8 @@ std::unique_ptr<FrameRenderer> FrameRenderer::Create(const std::filesystem::path
     return nullptr;
   }
   std::string fontError;
-  std::optional<FontAtlas> font = FontAtlas::Bake(*bytes, fontError);
+  std::optional<FontAtlas> font = FontAtlas::Bake(
+      *bytes, fontError, fonts::CodepointsBeyondLatin1(fonts::CollectContentTexts(contentDir)));
   if (!font) {
     error = fontFile.string() + ": " + fontError;
     return nullptr;
@@ -71,7 +73,7 @@ void FrameRenderer::Render(const engine::World& world) {
   glViewport(screen.x, screen.y, screen.width, screen.height);
   sceneRenderer_.Draw(scene_);
   uiRenderer_.Draw(ui_, box_);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  target_.Resolve();
   const Clock::time_point drawn = Clock::now();
 
   stats_.collectSeconds = Seconds(collected - start);
@@ -80,7 +82,7 @@ void FrameRenderer::Render(const engine::World& world) {
   stats_.culled = scene_.culled;
   stats_.uiBatches = ui_.batches().size();
   stats_.uiVertices = ui_.vertices().size();
-  stats_.effectVertices = scene_.effects.size();
+  stats_.effectVertices = scene_.effects.size() + scene_.glowEffects.size();
 }
 
 }  // namespace app::desktop

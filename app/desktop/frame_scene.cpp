@@ -6,8 +6,10 @@ void FrameScene::Clear() {
   for (auto& list : opaque) list.clear();
   for (auto& list : transparent) list.clear();
   effects.clear();
+  glowEffects.clear();
   view = ViewSetup{};
   light = LightSetup{};
+  environment = EnvironmentSetup{};
   slowMotion = 0;
   culled = 0;
 }

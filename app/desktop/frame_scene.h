@@ -40,14 +40,27 @@ struct LightSetup {
   engine::Vec3 color{1.0f, 0.96f, 0.9f};
 };
 
+// The world's look where no object stands (engine::Environment), or the plain default look.
+struct EnvironmentSetup {
+  engine::Vec3 sky{0.30f, 0.55f, 0.90f};
+  engine::Vec3 horizon{0.80f, 0.88f, 0.95f};
+  engine::Vec3 ground{0.55f, 0.60f, 0.52f};
+  engine::Vec3 groundDetail{0.48f, 0.53f, 0.46f};
+  int pattern = 0;  // engine::GroundPattern
+  float fogDistance = 140;
+  float groundWidth = 8;
+};
+
 struct FrameScene {
   ViewSetup view;
   LightSetup light;
+  EnvironmentSetup environment;
   std::array<std::vector<MeshInstance>, kPrimitiveMeshCount> opaque;
   std::array<std::vector<MeshInstance>, kPrimitiveMeshCount> transparent;
-  std::vector<EffectVertex> effects;  // triangles: shadows, then trails, then particles
-  float slowMotion = 0;               // 0 at normal speed … 1 at the bullet's slow motion
-  std::size_t culled = 0;             // renderers outside the view this frame
+  std::vector<EffectVertex> effects;      // triangles: shadows, then trails, then particles
+  std::vector<EffectVertex> glowEffects;  // triangles that add light: sparks, fire, flashes
+  float slowMotion = 0;                   // 0 at normal speed … 1 at the bullet's slow motion
+  std::size_t culled = 0;                 // renderers outside the view this frame
 
   void Clear();
   std::size_t meshCount() const;

@@ -7,7 +7,7 @@
 
 namespace app::desktop {
 
-std::unique_ptr<GlContext> GlContext::Create(Window& window, std::string& error) {
+std::unique_ptr<GlContext> GlContext::Create(Window& window, std::string& error, bool vsync) {
   SDL_GLContext context = SDL_GL_CreateContext(window.handle());
   if (context == nullptr) {
     error = SDL_GetError();
@@ -18,8 +18,12 @@ std::unique_ptr<GlContext> GlContext::Create(Window& window, std::string& error)
     SDL_GL_DeleteContext(context);
     return nullptr;
   }
-  SDL_GL_SetSwapInterval(0);
+  // Adaptive vsync first (a late frame tears rather than halving the rate), then plain vsync.
+  bool synced = false;
+  if (vsync) synced = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
+  if (!synced) SDL_GL_SetSwapInterval(0);
   std::unique_ptr<GlContext> gl(new GlContext(window, context));
+  gl->vsync_ = synced;
   if (const GLubyte* name = glGetString(GL_RENDERER)) gl->renderer_ = reinterpret_cast<const char*>(name);
   return gl;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// An OpenGL 3.3 core context on a window (function pointers through libepoxy), swap interval 0: the
-// frame loop paces itself.
+// An OpenGL 3.3 core context on a window (function pointers through libepoxy). With vsync the swap
+// waits for the display, so an idle screen costs little; without it (for measuring) the frame loop
+// paces itself.
 #include <memory>
 #include <string>
 
@@ -11,7 +12,8 @@ class Window;
 class GlContext {
  public:
   // nullptr and `error` set when the driver cannot give OpenGL 3.3.
-  static std::unique_ptr<GlContext> Create(Window& window, std::string& error);
+  static std::unique_ptr<GlContext> Create(Window& window, std::string& error, bool vsync = false);
+  bool vsync() const { return vsync_; }
   ~GlContext();
   GlContext(const GlContext&) = delete;
   GlContext& operator=(const GlContext&) = delete;
@@ -25,6 +27,7 @@ class GlContext {
   Window& window_;
   void* context_;
   std::string renderer_;
+  bool vsync_ = false;
 };
 
 // Whether a window with an OpenGL 3.3 context can be opened here (`torvex play --check-display`).

@@ -2,51 +2,141 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include <epoxy/gl.h>
 
+#include "app/desktop/shader_sources.h"
+
 namespace app::desktop {
 
-RenderTarget::~RenderTarget() { Release(); }
+bool IsSoftwareRenderer() {
+  const GLubyte* name = glGetString(GL_RENDERER);
+  const std::string renderer = name ? reinterpret_cast<const char*>(name) : "";
+  for (const char* software : {"llvmpipe", "softpipe", "SwiftShader", "Software Rasterizer"}) {
+    if (renderer.find(software) != std::string::npos) return true;
+  }
+  return false;
+}
+
+RenderTarget::~RenderTarget() {
+  Release();
+  if (emptyVao_ != 0) glDeleteVertexArrays(1, &emptyVao_);
+}
+
+void RenderTarget::Release(Buffers& b) {
+  if (b.framebuffer != 0) glDeleteFramebuffers(1, &b.framebuffer);
+  if (b.color != 0 && b.colorIsTexture) glDeleteTextures(1, &b.color);
+  if (b.color != 0 && !b.colorIsTexture) glDeleteRenderbuffers(1, &b.color);
+  if (b.depth != 0) glDeleteRenderbuffers(1, &b.depth);
+  b = {};
+}
 
 void RenderTarget::Release() {
-  if (framebuffer_ != 0) glDeleteFramebuffers(1, &framebuffer_);
-  if (color_ != 0) glDeleteRenderbuffers(1, &color_);
-  if (depth_ != 0) glDeleteRenderbuffers(1, &depth_);
-  framebuffer_ = color_ = depth_ = 0;
-  width_ = height_ = 0;
+  Release(draw_);
+  Release(resolved_);
+  width_ = height_ = samples_ = 0;
+}
+
+bool RenderTarget::Create(Buffers& b, int width, int height, int samples, bool withDepth, bool colorTexture) {
+  b.colorIsTexture = colorTexture;
+  if (colorTexture) {
+    glGenTextures(1, &b.color);
+    glBindTexture(GL_TEXTURE_2D, b.color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+  } else {
+    glGenRenderbuffers(1, &b.color);
+    glBindRenderbuffer(GL_RENDERBUFFER, b.color);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+  }
+  if (withDepth) {
+    glGenRenderbuffers(1, &b.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, b.depth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
+  }
+  glGenFramebuffers(1, &b.framebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, b.framebuffer);
+  if (colorTexture) {
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, b.color, 0);
+  } else {
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, b.color);
+  }
+  if (withDepth) glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, b.depth);
+  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!complete) Release(b);
+  return complete;
 }
 
 bool RenderTarget::Resize(int width, int height) {
   width = std::max(width, 1);
   height = std::max(height, 1);
-  if (framebuffer_ != 0 && width == width_ && height == height_) return true;
+  if (draw_.framebuffer != 0 && width == width_ && height == height_) return true;
   Release();
-  glGenRenderbuffers(1, &color_);
-  glBindRenderbuffer(GL_RENDERBUFFER, color_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-  glGenRenderbuffers(1, &depth_);
-  glBindRenderbuffer(GL_RENDERBUFFER, depth_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-  glGenFramebuffers(1, &framebuffer_);
-  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_);
-  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  if (!complete) {
+  GLint maxSamples = 0;
+  glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+  int samples = IsSoftwareRenderer() ? 0 : std::min(kWantedSamples, static_cast<int>(maxSamples));
+  if (samples > 1 && !Create(draw_, width, height, samples, true)) samples = 0;
+  fxaa_ = false;
+  if (samples <= 1) {
+    samples = 0;
+    fxaa_ = PrepareFxaa() && Create(draw_, width, height, 0, true, true);
+    if (!fxaa_ && !Create(draw_, width, height, 0, true)) return false;
+  }
+  if (!Create(resolved_, width, height, 0, false)) {
     Release();
     return false;
   }
   width_ = width;
   height_ = height;
+  samples_ = std::max(samples, 1);
   return true;
 }
 
-void RenderTarget::Bind() const { glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_); }
+void RenderTarget::Bind() const { glBindFramebuffer(GL_FRAMEBUFFER, draw_.framebuffer); }
+
+bool RenderTarget::PrepareFxaa() {
+  if (fxaaProgram_.id() != 0) return true;
+  std::string error;
+  if (!fxaaProgram_.Build("fxaa", shaders::kOverlayVertex, shaders::kFxaaFragment, error)) return false;
+  glGenVertexArrays(1, &emptyVao_);
+  return true;
+}
+
+void RenderTarget::Resolve() {
+  if (fxaa_) {
+    glBindFramebuffer(GL_FRAMEBUFFER, resolved_.framebuffer);
+    glDisable(GL_SCISSOR_TEST);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glViewport(0, 0, width_, height_);
+    fxaaProgram_.Use();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, draw_.color);
+    glUniform1i(fxaaProgram_.Uniform("uFrame"), 0);
+    glUniform2f(fxaaProgram_.Uniform("uTexel"), 1.0f / static_cast<float>(width_),
+                1.0f / static_cast<float>(height_));
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    return;
+  }
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, draw_.framebuffer);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved_.framebuffer);
+  glDisable(GL_SCISSOR_TEST);
+  // Same size on both sides: the blit averages the samples; nothing is stretched.
+  glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
 
 void RenderTarget::PresentToWindow() const {
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, resolved_.framebuffer);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glDisable(GL_SCISSOR_TEST);
   glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
@@ -56,7 +146,7 @@ void RenderTarget::PresentToWindow() const {
 void RenderTarget::ReadPixels(std::vector<std::uint8_t>& rgba) const {
   const std::size_t row = static_cast<std::size_t>(width_) * 4;
   rgba.resize(row * static_cast<std::size_t>(height_));
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, resolved_.framebuffer);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);

@@ -1,37 +1,64 @@
 #pragma once
-// The frame is drawn off screen, into a colour and depth buffer the size of the window's drawable
-// area, then copied to the window. Reading a screenshot back from it works whatever the window system
-// does with a window's hidden or off-screen pixels.
+// The frame is drawn off screen, into a multisampled colour and depth buffer the size of the window's
+// drawable area (4 samples where the driver offers them), then resolved into a plain colour buffer:
+// edges come out smooth, and a screenshot reads the resolved pixels whatever the window system does
+// with a window's hidden or off-screen pixels. The resolved frame is what the window shows.
+// On a software renderer (Mesa's llvmpipe and the like), where four samples cost more than the whole
+// rest of the frame, the frame is drawn with one sample into a texture and smoothed by one FXAA pass
+// instead; so is it where the driver refuses multisampled buffers.
 #include <cstdint>
 #include <vector>
 
+#include "app/desktop/shader_program.h"
+
 namespace app::desktop {
+
+// Mesa's llvmpipe and other renderers that draw on the CPU (asks the current GL context).
+bool IsSoftwareRenderer();
 
 class RenderTarget {
  public:
+  static constexpr int kWantedSamples = 4;
+
   RenderTarget() = default;
   ~RenderTarget();
   RenderTarget(const RenderTarget&) = delete;
   RenderTarget& operator=(const RenderTarget&) = delete;
 
-  // (Re)creates the buffers when the size changed; false when the driver refuses them.
+  // (Re)creates the buffers when the size changed; false when the driver refuses them. Falls back to
+  // a single sample when multisampled buffers are refused.
   bool Resize(int width, int height);
   void Bind() const;
-  // Copies the frame into the window's back buffer.
+  // Averages the samples of the drawn frame into the resolved buffer; call once the frame is drawn.
+  void Resolve();
+  // Copies the resolved frame into the window's back buffer.
   void PresentToWindow() const;
-  // The frame's pixels, RGBA, top row first (as image files store them).
+  // The resolved frame's pixels, RGBA, top row first (as image files store them).
   void ReadPixels(std::vector<std::uint8_t>& rgba) const;
 
   int width() const { return width_; }
   int height() const { return height_; }
+  int samples() const { return samples_; }
+  bool smoothedByFxaa() const { return fxaa_; }
 
  private:
+  struct Buffers {
+    unsigned framebuffer = 0, color = 0, depth = 0;
+    bool colorIsTexture = false;
+  };
+  bool Create(Buffers& b, int width, int height, int samples, bool withDepth, bool colorTexture = false);
+  bool PrepareFxaa();
+  static void Release(Buffers& b);
   void Release();
-  unsigned framebuffer_ = 0;
-  unsigned color_ = 0;
-  unsigned depth_ = 0;
+
+  Buffers draw_;      // what the frame is drawn into (multisampled)
+  Buffers resolved_;  // one sample per pixel: presented and read back
   int width_ = 0;
   int height_ = 0;
+  int samples_ = 0;
+  bool fxaa_ = false;
+  ShaderProgram fxaaProgram_;
+  unsigned emptyVao_ = 0;
 };
 
 }  // namespace app::desktop

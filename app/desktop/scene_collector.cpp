@@ -7,7 +7,9 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/media/camera.h"
+#include "engine/media/environment.h"
 #include "engine/media/light.h"
+#include "engine/media/material.h"
 #include "engine/media/mesh_renderer.h"
 #include "engine/media/particle_system.h"
 #include "engine/media/trail_renderer.h"
@@ -17,7 +19,7 @@ namespace {
 
 using engine::Vec3;
 
-constexpr float kShadowAlpha = 0.38f;
+constexpr float kShadowAlpha = 0.2f;        // a contact darkening under the sun's own shadow
 constexpr float kTrailNearFade = 0.4f;      // metres from the camera where a trail is gone
 constexpr float kTrailFadeLength = 1.6f;    // and over which it fades back in
 constexpr float kSlowestTimeScale = 0.12f;  // the bullet's slow motion: the full grade
@@ -103,6 +105,8 @@ void SceneCollector::Visit(const engine::GameObject& object) {
       trails_.push_back(trail);
     } else if (auto* light = dynamic_cast<const engine::Light*>(c)) {
       if (sun_ == nullptr && light->lightType == engine::LightType::Directional) sun_ = light;
+    } else if (auto* environment = dynamic_cast<const engine::Environment*>(c)) {
+      if (environment_ == nullptr) environment_ = environment;
     } else if (auto* camera = dynamic_cast<const engine::Camera*>(c)) {
       if (firstCamera_ == nullptr || (camera->isMain && !firstCamera_->isMain)) firstCamera_ = camera;
     }
@@ -117,6 +121,7 @@ void SceneCollector::Collect(const engine::World& world, std::span<engine::GameO
   particles_.clear();
   trails_.clear();
   sun_ = nullptr;
+  environment_ = nullptr;
   firstCamera_ = nullptr;
   for (const engine::GameObject* root : roots) Visit(*root);
 
@@ -143,6 +148,17 @@ void SceneCollector::Collect(const engine::World& world, std::span<engine::GameO
     out.light.towardLight = -sun_->transform().forward();
     const float i = sun_->intensity;
     out.light.color = {sun_->color.r * i, sun_->color.g * i, sun_->color.b * i};
+  }
+  if (environment_ != nullptr) {
+    EnvironmentSetup& e = out.environment;
+    const auto rgb = [](engine::Color c) { return Vec3{c.r, c.g, c.b}; };
+    e.sky = rgb(environment_->skyColor);
+    e.horizon = rgb(environment_->horizonColor);
+    e.ground = rgb(environment_->groundColor);
+    e.groundDetail = rgb(environment_->groundDetailColor);
+    e.pattern = static_cast<int>(environment_->groundPattern);
+    e.fogDistance = std::max(environment_->fogDistance, 1.0f);
+    e.groundWidth = std::max(environment_->groundWidth, 0.0f);
   }
   const float scale = world.timeScale();
   if (scale < 1) out.slowMotion = engine::Clamp01((1 - scale) / (1 - kSlowestTimeScale));
@@ -171,6 +187,13 @@ void SceneCollector::AddMesh(const engine::MeshRenderer& renderer, FrameScene& o
   instance.model = engine::Mat4::TRS(position, t.rotation(), scale);
   instance.color = look.color;
   instance.emission = look.emission;
+  if (const auto& material = renderer.sharedMaterial())
+    instance.emission = std::max(instance.emission, material->emission);
+  // A hit flashes the surface white, then fades back to its own look.
+  if (const float flash = renderer.flashAmount(); flash > 0) {
+    instance.color = engine::Lerp(instance.color, engine::Color{1, 1, 1, instance.color.a}, flash);
+    instance.emission = std::max(instance.emission, flash);
+  }
   auto& lists = look.color.a < 0.999f ? out.transparent : out.opaque;
   lists[static_cast<std::size_t>(ToPrimitive(renderer.mesh))].push_back(instance);
 }
@@ -239,17 +262,19 @@ void SceneCollector::AddParticles(const engine::ParticleSystem& system, FrameSce
   const ViewSetup& view = out.view;
   for (const engine::Particle& p : system.particles()) {
     const float t = p.lifetime > 0 ? engine::Clamp01(p.age / p.lifetime) : 1.0f;
-    const float half = system.startSize * 0.5f * (1.0f - 0.4f * t);
+    const float half = system.startSize * 0.5f * (1.0f + (system.endSize - 1.0f) * t);
     if (!SphereVisible(planes_, p.position, half * 1.5f)) continue;
     engine::Color color = system.color;
     color.a *= 1.0f - t * t;
+    // Glowing particles add their light: their alpha scales how much.
+    if (system.glow > 0) color.a *= system.glow;
     const Vec3 r = view.right * half;
     const Vec3 u = view.up * half;
     const EffectVertex quad[4] = {{p.position - r - u, {-1, -1}, color},
                                   {p.position + r - u, {1, -1}, color},
                                   {p.position + r + u, {1, 1}, color},
                                   {p.position - r + u, {-1, 1}, color}};
-    PushQuad(out.effects, quad);
+    PushQuad(system.glow > 0 ? out.glowEffects : out.effects, quad);
   }
 }
 

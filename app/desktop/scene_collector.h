@@ -17,6 +17,7 @@ class MeshRenderer;
 class ParticleSystem;
 class TrailRenderer;
 class Light;
+class Environment;
 }  // namespace engine
 
 namespace app::desktop {
@@ -40,6 +41,7 @@ class SceneCollector {
   std::vector<const engine::ParticleSystem*> particles_;
   std::vector<const engine::TrailRenderer*> trails_;
   const engine::Light* sun_ = nullptr;
+  const engine::Environment* environment_ = nullptr;
   const engine::Camera* firstCamera_ = nullptr;
   const engine::Camera* camera_ = nullptr;
   std::array<engine::Vec4, 6> planes_{};

@@ -4,6 +4,7 @@
 
 #include <epoxy/gl.h>
 
+#include "app/desktop/render_target.h"
 #include "app/desktop/shader_sources.h"
 
 namespace app::desktop {
@@ -12,19 +13,17 @@ namespace {
 using engine::Color;
 using engine::Vec3;
 
-constexpr Vec3 kGroundColor{0.60f, 0.63f, 0.57f};
-constexpr Vec3 kGroundLine{0.50f, 0.53f, 0.48f};
-constexpr Vec3 kSkyAmbient{0.46f, 0.49f, 0.56f};
-constexpr Vec3 kGroundAmbient{0.26f, 0.24f, 0.22f};
 constexpr Vec3 kSlowMotionTint{0.30f, 0.45f, 0.80f};
 constexpr float kGroundHalfSize = 300;
 constexpr float kGroundHeight = -0.002f;  // just under content floors at 0, so they win the depth test
-constexpr float kFogDistance = 160;
+constexpr int kShadowMapSize = 1024;
+constexpr int kSoftwareShadowMapSize = 512;  // a software renderer pays for every texel
 
 void Set(int location, Vec3 v) { glUniform3f(location, v.x, v.y, v.z); }
-Vec3 Rgb(Color c) { return {c.r, c.g, c.b}; }
 Vec3 Mix(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
-Vec3 Horizon(const ViewSetup& view) { return Mix(Rgb(view.background), Vec3{1, 1, 1}, 0.55f); }
+// Light from the sky on faces turned up, bounced from the ground on faces turned down.
+Vec3 SkyAmbient(const EnvironmentSetup& e) { return Mix(e.sky, e.horizon, 0.5f) * 0.62f; }
+Vec3 GroundAmbient(const EnvironmentSetup& e) { return e.ground * 0.45f; }
 const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
 }  // namespace
@@ -44,6 +43,7 @@ bool SceneRenderer::Init(std::string& error) {
     return false;
   }
   meshes_.Upload();
+  if (!shadows_.Init(IsSoftwareRenderer() ? kSoftwareShadowMapSize : kShadowMapSize, error)) return false;
   glGenVertexArrays(1, &emptyVao_);
   glGenVertexArrays(1, &effectVao_);
   glBindVertexArray(effectVao_);
@@ -63,6 +63,18 @@ bool SceneRenderer::Init(std::string& error) {
 }
 
 void SceneRenderer::Draw(const FrameScene& scene) {
+  if (scene.view.hasCamera) {
+    // The shadow pass draws into its own buffer: the frame's buffer and viewport come back after.
+    GLint framebuffer = 0, viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    shadows_.Render(scene, meshes_);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+  }
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadows_.texture());
+  glActiveTexture(GL_TEXTURE0);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
   DrawSky(scene);
@@ -86,9 +98,10 @@ void SceneRenderer::DrawSky(const FrameScene& scene) {
   Set(sky_.Uniform("uCameraRight"), right * (view.tanHalfFovY * view.aspect));
   Set(sky_.Uniform("uCameraUp"), up * view.tanHalfFovY);
   Set(sky_.Uniform("uCameraForward"), forward);
-  Set(sky_.Uniform("uZenith"), Rgb(view.background) * 0.85f);
-  Set(sky_.Uniform("uHorizon"), Horizon(view));
-  Set(sky_.Uniform("uBelow"), kGroundColor);
+  Set(sky_.Uniform("uZenith"), scene.environment.sky);
+  Set(sky_.Uniform("uHorizon"), scene.environment.horizon);
+  Set(sky_.Uniform("uSunDirection"), scene.light.towardLight.Normalized());
+  Set(sky_.Uniform("uSunColor"), scene.light.color);
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
 }
@@ -100,14 +113,21 @@ void SceneRenderer::DrawGround(const FrameScene& scene) {
   glDepthMask(GL_TRUE);
   ground_.Use();
   glUniformMatrix4fv(ground_.Uniform("uViewProjection"), 1, GL_FALSE, view.viewProjection.m.data());
+  glUniformMatrix4fv(ground_.Uniform("uLightViewProjection"), 1, GL_FALSE,
+                     shadows_.lightViewProjection().m.data());
+  glUniform1i(ground_.Uniform("uShadowMap"), 1);
   Set(ground_.Uniform("uCenter"), Vec3{view.position.x, 0, view.position.z});
   glUniform1f(ground_.Uniform("uHalfSize"), kGroundHalfSize);
   glUniform1f(ground_.Uniform("uHeight"), kGroundHeight);
   Set(ground_.Uniform("uCameraPosition"), view.position);
-  Set(ground_.Uniform("uGroundColor"), kGroundColor);
-  Set(ground_.Uniform("uLineColor"), kGroundLine);
-  Set(ground_.Uniform("uFogColor"), Horizon(view));
-  glUniform1f(ground_.Uniform("uFogDistance"), kFogDistance);
+  const EnvironmentSetup& e = scene.environment;
+  Set(ground_.Uniform("uGroundColor"), e.ground);
+  Set(ground_.Uniform("uDetailColor"), e.groundDetail);
+  Set(ground_.Uniform("uFogColor"), e.horizon);
+  glUniform1f(ground_.Uniform("uFogDistance"), e.fogDistance);
+  glUniform1f(ground_.Uniform("uStripWidth"), e.groundWidth);
+  glUniform1i(ground_.Uniform("uPattern"), e.pattern);
+  Set(ground_.Uniform("uLightColor"), scene.light.color);
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 }
@@ -116,13 +136,16 @@ void SceneRenderer::DrawMeshes(const FrameScene& scene) {
   const ViewSetup& view = scene.view;
   mesh_.Use();
   glUniformMatrix4fv(mesh_.Uniform("uViewProjection"), 1, GL_FALSE, view.viewProjection.m.data());
+  glUniformMatrix4fv(mesh_.Uniform("uLightViewProjection"), 1, GL_FALSE,
+                     shadows_.lightViewProjection().m.data());
+  glUniform1i(mesh_.Uniform("uShadowMap"), 1);
   Set(mesh_.Uniform("uLightDirection"), scene.light.towardLight.Normalized());
   Set(mesh_.Uniform("uLightColor"), scene.light.color * 0.75f);
-  Set(mesh_.Uniform("uSkyAmbient"), kSkyAmbient);
-  Set(mesh_.Uniform("uGroundAmbient"), kGroundAmbient);
+  Set(mesh_.Uniform("uSkyAmbient"), SkyAmbient(scene.environment));
+  Set(mesh_.Uniform("uGroundAmbient"), GroundAmbient(scene.environment));
   Set(mesh_.Uniform("uCameraPosition"), view.position);
-  Set(mesh_.Uniform("uFogColor"), Horizon(view));
-  glUniform1f(mesh_.Uniform("uFogDistance"), kFogDistance);
+  Set(mesh_.Uniform("uFogColor"), scene.environment.horizon);
+  glUniform1f(mesh_.Uniform("uFogDistance"), scene.environment.fogDistance);
   // The camera's projection mirrors the game's left-handed axes into OpenGL's, so outward faces wind
   // clockwise on screen.
   glEnable(GL_CULL_FACE);
@@ -144,18 +167,25 @@ void SceneRenderer::DrawMeshes(const FrameScene& scene) {
 }
 
 void SceneRenderer::DrawEffects(const FrameScene& scene) {
-  if (scene.effects.empty()) return;
+  if (scene.effects.empty() && scene.glowEffects.empty()) return;
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   effect_.Use();
   glUniformMatrix4fv(effect_.Uniform("uViewProjection"), 1, GL_FALSE, scene.view.viewProjection.m.data());
   glBindVertexArray(effectVao_);
   glBindBuffer(GL_ARRAY_BUFFER, effectBuffer_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scene.effects.size() * sizeof(EffectVertex)),
-               scene.effects.data(), GL_STREAM_DRAW);
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(scene.effects.size()));
+  const auto draw = [](const std::vector<EffectVertex>& vertices) {
+    if (vertices.empty()) return;
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(EffectVertex)),
+                 vertices.data(), GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+  };
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  draw(scene.effects);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE);  // light adds up: a flash over fire over sparks
+  draw(scene.glowEffects);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
 void SceneRenderer::DrawGrade(const FrameScene& scene) {

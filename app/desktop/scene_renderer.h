@@ -1,12 +1,14 @@
 #pragma once
-// Draws a FrameScene: the sky gradient, the endless ground, lit primitive meshes (opaque, then
-// see-through), contact shadows, trails and particles, and the slow-motion grade over it all (a
+// Draws a FrameScene: the sun's shadow map first, then the sky gradient, the endless ground, lit
+// primitive meshes (opaque, then see-through), both shadowed by the sun, contact shadows, trails and
+// particles, and the slow-motion grade over it all (a
 // post-process: a camera with postProcessing off shows none).
 #include <string>
 
 #include "app/desktop/frame_scene.h"
 #include "app/desktop/mesh_library.h"
 #include "app/desktop/shader_program.h"
+#include "app/desktop/shadow_map.h"
 
 namespace app::desktop {
 
@@ -31,6 +33,7 @@ class SceneRenderer {
 
   ShaderProgram sky_, ground_, mesh_, effect_, overlay_;
   MeshLibrary meshes_;
+  ShadowMap shadows_;
   unsigned emptyVao_ = 0;  // full-screen passes make their vertices from gl_VertexID
   unsigned effectVao_ = 0, effectBuffer_ = 0;
 };

@@ -30,7 +30,7 @@ class ShaderProgram {
     int location = -1;
   };
   unsigned program_ = 0;
-  std::array<CachedUniform, 16> uniforms_{};
+  std::array<CachedUniform, 24> uniforms_{};
   std::size_t uniformCount_ = 0;
 };
 

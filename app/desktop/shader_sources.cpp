@@ -12,10 +12,12 @@ layout(location = 5) in vec4 aModel3;
 layout(location = 6) in vec4 aColor;
 layout(location = 7) in float aEmission;
 uniform mat4 uViewProjection;
+uniform mat4 uLightViewProjection;
 out vec3 vNormal;
 out vec3 vWorld;
 out vec4 vColor;
 out float vEmission;
+out vec4 vShadow;
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
   vec4 world = model * vec4(aPosition, 1.0);
@@ -27,6 +29,7 @@ void main() {
   vWorld = world.xyz;
   vColor = aColor;
   vEmission = aEmission;
+  vShadow = uLightViewProjection * world;
   gl_Position = uViewProjection * world;
 }
 )";
@@ -36,6 +39,8 @@ in vec3 vNormal;
 in vec3 vWorld;
 in vec4 vColor;
 in float vEmission;
+in vec4 vShadow;
+uniform sampler2DShadow uShadowMap;
 uniform vec3 uLightDirection;  // toward the light
 uniform vec3 uLightColor;
 uniform vec3 uSkyAmbient;
@@ -44,9 +49,15 @@ uniform vec3 uCameraPosition;
 uniform vec3 uFogColor;
 uniform float uFogDistance;
 out vec4 fragColor;
+// 0 in the sun's shadow … 1 lit; the filtered comparison blends four texels, softening the edge.
+float sunLight(vec4 shadowPosition) {
+  vec3 p = shadowPosition.xyz / shadowPosition.w * 0.5 + 0.5;
+  if (p.z >= 1.0) return 1.0;
+  return texture(uShadowMap, p);
+}
 void main() {
   vec3 n = normalize(vNormal);
-  float diffuse = max(dot(n, uLightDirection), 0.0);
+  float diffuse = max(dot(n, uLightDirection), 0.0) * sunLight(vShadow);
   vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
   vec3 toEye = normalize(uCameraPosition - vWorld);
   // A thin rim keeps silhouettes readable against a background of the same tone.
@@ -74,44 +85,114 @@ uniform vec3 uCameraUp;       // scaled by tan(fov/2)
 uniform vec3 uCameraForward;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
-uniform vec3 uBelow;
+uniform vec3 uSunDirection;   // toward the sun
+uniform vec3 uSunColor;
 out vec4 fragColor;
 void main() {
   vec3 dir = normalize(uCameraForward + vNdc.x * uCameraRight + vNdc.y * uCameraUp);
-  vec3 color = dir.y >= 0.0 ? mix(uHorizon, uZenith, pow(dir.y, 0.6)) : mix(uHorizon, uBelow, min(-dir.y * 4.0, 1.0));
+  // Below the horizon the sky shows the fog the ground fades into, so the world never ends in a void.
+  vec3 color = mix(uHorizon, uZenith, pow(max(dir.y, 0.0), 0.55));
+  float sun = max(dot(dir, uSunDirection), 0.0);
+  color += uSunColor * (pow(sun, 600.0) * 1.5 + pow(sun, 12.0) * 0.18);
   fragColor = vec4(color, 1.0);
 }
 )";
 
 const char* const kGroundVertex = R"(#version 330 core
 uniform mat4 uViewProjection;
+uniform mat4 uLightViewProjection;
 uniform vec3 uCenter;
 uniform float uHalfSize;
 uniform float uHeight;
 out vec3 vWorld;
+out vec4 vShadow;
 void main() {
   vec2 corner = vec2(float(gl_VertexID & 1), float((gl_VertexID >> 1) & 1)) * 2.0 - 1.0;
   vec3 world = vec3(uCenter.x + corner.x * uHalfSize, uHeight, uCenter.z + corner.y * uHalfSize);
   vWorld = world;
+  vShadow = uLightViewProjection * vec4(world, 1.0);
   gl_Position = uViewProjection * vec4(world, 1.0);
 }
 )";
 
+// The endless ground: a procedural pattern per world look (engine::GroundPattern), each with marks
+// along the forward axis so speed shows, fading to the fog colour before the far plane.
 const char* const kGroundFragment = R"(#version 330 core
 in vec3 vWorld;
+in vec4 vShadow;
+uniform sampler2DShadow uShadowMap;
 uniform vec3 uCameraPosition;
 uniform vec3 uGroundColor;
-uniform vec3 uLineColor;
+uniform vec3 uDetailColor;
 uniform vec3 uFogColor;
 uniform float uFogDistance;
+uniform float uStripWidth;
+uniform int uPattern;  // 0 plain, 1 pavement, 2 sand, 3 snow
+uniform vec3 uLightColor;
 out vec4 fragColor;
+
+// 0 in the sun's shadow … 1 lit; the filtered comparison blends four texels, softening the edge.
+float sunLight(vec4 shadowPosition) {
+  vec3 p = shadowPosition.xyz / shadowPosition.w * 0.5 + 0.5;
+  if (p.z >= 1.0) return 1.0;
+  return texture(uShadowMap, p);
+}
+
+float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+float noise(vec2 p) {
+  vec2 i = floor(p), f = fract(p);
+  f = f * f * (3.0 - 2.0 * f);
+  return mix(mix(hash(i), hash(i + vec2(1, 0)), f.x), mix(hash(i + vec2(0, 1)), hash(i + vec2(1, 1)), f.x), f.y);
+}
+// 1 inside |x| < halfWidth, antialiased by the pixel's footprint.
+float band(float x, float halfWidth) {
+  float w = max(fwidth(x), 1e-4);
+  return 1.0 - smoothstep(halfWidth - w, halfWidth + w, abs(x));
+}
+
 void main() {
-  vec2 cell = abs(fract(vWorld.xz) - 0.5);
-  vec2 width = fwidth(vWorld.xz) * 1.5;
-  vec2 line = 1.0 - smoothstep(vec2(0.5) - width - 0.01, vec2(0.5) - 0.01, cell);
-  float grid = 1.0 - min(line.x, line.y);
-  vec3 color = mix(uGroundColor, uLineColor, grid * 0.5);
-  float fog = clamp(length(uCameraPosition - vWorld) / uFogDistance, 0.0, 1.0);
+  vec2 p = vWorld.xz;
+  float dist = length(uCameraPosition - vWorld);
+  // Fine detail fades with distance, where it would only shimmer.
+  float near = 1.0 - smoothstep(25.0, 90.0, dist);
+  float grain = noise(p * 4.0) * 0.5 + noise(p * 0.35) * 0.5;
+  vec3 color = uGroundColor * (0.92 + 0.16 * grain);
+  float halfW = uStripWidth * 0.5;
+
+  if (uPattern == 1) {
+    // A road along z with a dashed centre line and solid edge lines, kerbs, then paving slabs.
+    float road = band(p.x, halfW);
+    float slabs = band(fract(p.x / 1.6) - 0.5, 0.47) * band(fract(p.y / 1.6) - 0.5, 0.47);
+    vec3 pavement = mix(uDetailColor * 0.78, uDetailColor * (0.95 + 0.1 * hash(floor(p / 1.6))), slabs);
+    vec3 asphalt = uGroundColor * (0.85 + 0.3 * grain);
+    float dash = band(p.x, 0.09) * step(0.5, fract(p.y / 4.0));
+    float edge = band(abs(p.x) - (halfW - 0.35), 0.07);
+    float kerb = band(abs(p.x) - halfW - 0.15, 0.15);
+    color = mix(pavement, asphalt, road);
+    color = mix(color, vec3(0.95, 0.92, 0.78), max(dash, edge) * road * (0.35 + 0.65 * near));
+    color = mix(color, vec3(0.82, 0.82, 0.80), kerb);
+  } else if (uPattern == 2) {
+    // Sand: wind ripples across the forward axis, darker dune hollows, a packed track in the middle.
+    float ripple = sin(p.y * 2.6 + sin(p.x * 0.45) * 1.8 + noise(p * 0.6) * 3.0) * 0.5 + 0.5;
+    float dune = noise(p * 0.06 + 3.0);
+    color = mix(uGroundColor, uDetailColor, ripple * 0.45 * (0.3 + 0.7 * near) + dune * 0.35);
+    color *= 0.94 + 0.12 * noise(p * 9.0) * near;
+    color = mix(color, uDetailColor * 0.9, band(p.x, halfW * 0.5) * 0.25);
+  } else if (uPattern == 3) {
+    // Snow: soft drifts and two sledge tracks along z.
+    float drift = noise(p * 0.18) * 0.6 + noise(p * 0.9) * 0.4;
+    color = mix(uGroundColor, uDetailColor, drift * 0.55);
+    float tracks = band(abs(p.x) - 1.1, 0.12);
+    float ruts = band(fract(p.y / 0.9) - 0.5, 0.08) * tracks * near;
+    color = mix(color, uDetailColor * 0.85, tracks * 0.55 + ruts * 0.2);
+  } else {
+    // Plain: soft patches and rows of tufts along z.
+    float patches = noise(p * 0.12);
+    float rows = sin(p.y * 1.8 + noise(p * 0.5) * 2.0) * 0.5 + 0.5;
+    color = mix(uGroundColor, uDetailColor, patches * 0.6 + rows * 0.25 * near);
+  }
+  color *= mix(vec3(0.85), uLightColor, 0.4) * (0.45 + 0.55 * sunLight(vShadow));
+  float fog = clamp(dist / uFogDistance, 0.0, 1.0);
   fragColor = vec4(mix(color, uFogColor, fog * fog), 1.0);
 }
 )";
@@ -146,13 +227,14 @@ const char* const kUiVertex = R"(#version 330 core
 layout(location = 0) in vec2 aPosition;  // reference pixels, origin bottom left
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aDepth;     // -1 near ... 1 far, as the scene's depth
 uniform vec2 uReferenceSize;
 out vec2 vUv;
 out vec4 vColor;
 void main() {
   vUv = aUv;
   vColor = aColor;
-  gl_Position = vec4(aPosition / uReferenceSize * 2.0 - 1.0, 0.0, 1.0);
+  gl_Position = vec4(aPosition / uReferenceSize * 2.0 - 1.0, aDepth, 1.0);
 }
 )";
 
@@ -187,6 +269,49 @@ void main() {
   vec3 color = mix(uTint, vec3(0.02, 0.03, 0.08), vignette);
   fragColor = vec4(color, uStrength * (0.12 + 0.6 * vignette));
 }
+)";
+
+// Edges are found by luminance across the four diagonal neighbours and blended along them.
+const char* const kFxaaFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uFrame;
+uniform vec2 uTexel;  // 1 / size
+out vec4 fragColor;
+float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+  vec3 m = texture(uFrame, vUv).rgb;
+  float lNW = luma(texture(uFrame, vUv + vec2(-1.0, -1.0) * uTexel).rgb);
+  float lNE = luma(texture(uFrame, vUv + vec2(1.0, -1.0) * uTexel).rgb);
+  float lSW = luma(texture(uFrame, vUv + vec2(-1.0, 1.0) * uTexel).rgb);
+  float lSE = luma(texture(uFrame, vUv + vec2(1.0, 1.0) * uTexel).rgb);
+  float lM = luma(m);
+  float lMin = min(lM, min(min(lNW, lNE), min(lSW, lSE)));
+  float lMax = max(lM, max(max(lNW, lNE), max(lSW, lSE)));
+  vec2 dir = vec2(-((lNW + lNE) - (lSW + lSE)), (lNW + lSW) - (lNE + lSE));
+  float reduce = max((lNW + lNE + lSW + lSE) * (0.25 / 8.0), 1.0 / 128.0);
+  float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
+  dir = clamp(dir * scale, vec2(-8.0), vec2(8.0)) * uTexel;
+  vec3 a = 0.5 * (texture(uFrame, vUv + dir * (1.0 / 3.0 - 0.5)).rgb + texture(uFrame, vUv + dir * (2.0 / 3.0 - 0.5)).rgb);
+  vec3 b = a * 0.5 + 0.25 * (texture(uFrame, vUv - dir * 0.5).rgb + texture(uFrame, vUv + dir * 0.5).rgb);
+  float lB = luma(b);
+  fragColor = vec4((lB < lMin || lB > lMax) ? a : b, 1.0);
+}
+)";
+
+const char* const kShadowVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 2) in vec4 aModel0;
+layout(location = 3) in vec4 aModel1;
+layout(location = 4) in vec4 aModel2;
+layout(location = 5) in vec4 aModel3;
+uniform mat4 uLightViewProjection;
+void main() {
+  gl_Position = uLightViewProjection * (mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0));
+}
+)";
+
+const char* const kShadowFragment = R"(#version 330 core
+void main() {}
 )";
 
 }  // namespace app::desktop::shaders

@@ -22,4 +22,11 @@ extern const char* const kUiFragment;
 extern const char* const kOverlayVertex;
 extern const char* const kOverlayFragment;
 
+// Smooths edges in one full-screen pass where multisampling costs too much (a software renderer).
+extern const char* const kFxaaFragment;
+
+// Depth only, from the sun (shadow_map.h).
+extern const char* const kShadowVertex;
+extern const char* const kShadowFragment;
+
 }  // namespace app::desktop::shaders

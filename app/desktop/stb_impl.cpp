@@ -1,6 +1,4 @@
-// The one translation unit that holds the stb libraries' code.
-#define STB_TRUETYPE_IMPLEMENTATION
-#include <stb/stb_truetype.h>
+// The one translation unit that holds the stb image libraries' code (stb_truetype's is in app/fonts).
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
 // A picture's header can claim any size: past this the decoder refuses it instead of asking for gigabytes.

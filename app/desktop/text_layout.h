@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/desktop/font_atlas.h"
+#include "app/fonts/utf8.h"
 #include "engine/ui/rect.h"
 #include "engine/ui/text.h"
 
@@ -33,8 +34,7 @@ class TextLayout {
   std::vector<Line> lines_;
 };
 
-// The next code point of `text` from `pos` (advancing it); malformed bytes read as U+FFFD.
-std::uint32_t NextCodepoint(std::string_view text, std::size_t& pos);
+using fonts::NextCodepoint;
 // The length of a rich-text tag starting at `pos`, or 0 when the '<' there starts no known tag.
 std::size_t RichTagLength(std::string_view text, std::size_t pos);
 

@@ -25,9 +25,23 @@ using engine::Vec2;
 constexpr float kPressedShade = 0.72f;
 constexpr float kDisabledShade = 0.78f;
 constexpr float kDisabledAlpha = 0.5f;
+constexpr float kTextShadowAlpha = 0.9f;
 constexpr Color kTrack{0.12f, 0.12f, 0.16f, 0.85f};
 constexpr Color kTrackFill{0.25f, 0.78f, 0.42f, 1};
 constexpr Color kHandle{0.96f, 0.96f, 0.96f, 1};
+// Reference pixels per canvas unit of a world-space canvas, whatever its distance.
+constexpr float kWorldCanvasMinScale = 0.5f;
+constexpr float kWorldCanvasMaxScale = 1.5f;
+constexpr float kWorldCanvasDepthBias = 0.6f;  // world units
+
+// The depth the scene's projection gives a point `distance` in front of the camera (−1 near … 1 far).
+float DepthOf(const engine::Camera& camera, float distance) {
+  const float n = camera.nearClipPlane, f = camera.farClipPlane;
+  if (f <= n) return -1;
+  const float z = camera.orthographic ? 2 * (distance - n) / (f - n) - 1
+                                      : (f + n) / (f - n) - 2 * f * n / ((f - n) * distance);
+  return std::clamp(z, -1.0f, 1.0f);
+}
 
 Rect Intersect(const Rect& a, const Rect& b) {
   const Vec2 lo{std::max(a.min.x, b.min.x), std::max(a.min.y, b.min.y)};
@@ -87,9 +101,14 @@ bool UiCollector::StartCanvas(const engine::GameObject& object, const engine::Ui
       engine::kReferenceHeight * 0.5f / std::tan(camera_->fieldOfView * engine::kDegToRad * 0.5f);
   const float unit = std::abs(object.transform().lossyScale().y);
   branch.map.origin = {screen.x * toReference.x, screen.y * toReference.y};
-  branch.map.scale = camera_->orthographic
-                         ? unit * engine::kReferenceHeight * 0.5f / camera_->orthographicSize
-                         : unit * focal / screen.z;
+  const float scale = camera_->orthographic
+                          ? unit * engine::kReferenceHeight * 0.5f / camera_->orthographicSize
+                          : unit * focal / screen.z;
+  // Readable however near or far the camera is: a popup the camera rides past does not fill the screen.
+  branch.map.scale = std::clamp(scale, kWorldCanvasMinScale, kWorldCanvasMaxScale);
+  branch.worldSpace = true;
+  // Tested a little nearer than it stands, so the popup shows over the enemy it rises from.
+  branch.depth = DepthOf(*camera_, std::max(screen.z - kWorldCanvasDepthBias, camera_->nearClipPlane));
   // World-space canvases sit under every screen canvas, as they are part of the scene.
   branch.order = std::numeric_limits<int>::min() / 2 + canvas->sortingOrder;
   return true;
@@ -98,7 +117,9 @@ bool UiCollector::StartCanvas(const engine::GameObject& object, const engine::Ui
 void UiCollector::Visit(const engine::GameObject& object, const engine::UiFrame& parentFrame, Branch branch) {
   if (!object.activeInHierarchy()) return;
   const engine::UiFrame frame = engine::ChildFrame(parentFrame, object);
+  const bool startsWorldCanvas = !branch.worldSpace;
   if (!StartCanvas(object, parentFrame, branch)) return;
+  const std::size_t firstVertex = out_->vertices().size();
 
   if (frame.inCanvas) {
     const Rect screen = frame.ScreenRect();
@@ -142,6 +163,7 @@ void UiCollector::Visit(const engine::GameObject& object, const engine::UiFrame&
     }
   }
   for (const engine::GameObject* child : object.children()) Visit(*child, frame, branch);
+  if (startsWorldCanvas && branch.worldSpace) out_->SetDepth(firstVertex, branch.depth);
 }
 
 void UiCollector::AddRect(const Rect& rect, Color color, const Branch& branch) {
@@ -286,8 +308,23 @@ void UiCollector::AddText(const engine::Text& text, const Rect& rect, Color colo
   glyphs_.clear();
   layout_.Layout(font_, text.text, static_cast<float>(text.fontSize) * branch.map.scale, rect, text.alignment,
                  glyphs_);
+  // Light text gets a thin dark outline and a drop shadow, so it reads on a bright sky or snow as
+  // well as on a dark panel.
+  const float luminance = 0.2126f * color.r + 0.7152f * color.g + 0.0722f * color.b;
+  if (luminance > 0.45f) {
+    const float drop = std::max(2.0f, static_cast<float>(text.fontSize) * branch.map.scale * 0.07f);
+    const float edge = drop * 0.6f;
+    const Color shadow{0.02f, 0.03f, 0.06f, color.a * kTextShadowAlpha};
+    for (const Vec2 offset :
+         {Vec2{drop, -drop}, Vec2{edge, 0}, Vec2{-edge, 0}, Vec2{0, edge}, Vec2{0, -edge}})
+      AddGlyphs(offset, shadow, branch);
+  }
+  AddGlyphs(Vec2{0, 0}, color, branch);
+}
+
+void UiCollector::AddGlyphs(Vec2 offset, Color color, const Branch& branch) {
   for (const GlyphQuad& g : glyphs_) {
-    const Vec2 lo = g.rect.min, hi = g.rect.max();
+    const Vec2 lo = g.rect.min + offset, hi = g.rect.max() + offset;
     const UiVertex quad[4] = {Corner(lo, g.uvMin, color), Corner({hi.x, lo.y}, {g.uvMax.x, g.uvMin.y}, color),
                               Corner(hi, g.uvMax, color),
                               Corner({lo.x, hi.y}, {g.uvMin.x, g.uvMax.y}, color)};

@@ -46,6 +46,8 @@ class UiCollector {
   };
   struct Branch {
     int order = 0;
+    bool worldSpace = false;  // under a world-space canvas
+    float depth = -1;         // its depth, as UiVertex::depth
     float alpha = 1;
     UiClip clip;
     Mapping map;
@@ -57,6 +59,7 @@ class UiCollector {
   void AddImage(const engine::Image& image, const engine::Rect& rect, engine::Color color,
                 const Branch& branch);
   void AddText(const engine::Text& text, const engine::Rect& rect, engine::Color color, const Branch& branch);
+  void AddGlyphs(engine::Vec2 offset, engine::Color color, const Branch& branch);
   void AddControlLook(const engine::GameObject& object, const engine::Rect& rect, const Branch& branch);
   void AddRect(const engine::Rect& rect, engine::Color color, const Branch& branch);
   void AddRadialFill(const engine::Image& image, const engine::Rect& rect, engine::Color color,

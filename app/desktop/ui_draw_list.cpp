@@ -37,6 +37,10 @@ void UiDrawList::AddTriangle(const engine::Sprite* sprite, const UiClip& clip, i
   batch.count += 3;
 }
 
+void UiDrawList::SetDepth(std::size_t firstVertex, float depth) {
+  for (std::size_t i = firstVertex; i < vertices_.size(); ++i) vertices_[i].depth = depth;
+}
+
 void UiDrawList::SortBatches() {
   // Insertion sort: stable, in place (std::stable_sort may allocate), and the batches of a frame are
   // few and mostly in order already.

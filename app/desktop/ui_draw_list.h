@@ -16,6 +16,9 @@ struct UiVertex {
   engine::Vec2 position;  // reference pixels, origin bottom left
   engine::Vec2 uv;
   engine::Color color;
+  // Depth as the scene's camera sees it (−1 at the near plane … 1 at the far plane): screen canvases
+  // lie in front of everything, a world-space canvas at its place, hidden behind what stands nearer.
+  float depth = -1;
 };
 
 struct UiBatch {
@@ -40,6 +43,8 @@ class UiDrawList {
   void AddQuad(const engine::Sprite* sprite, const UiClip& clip, int order, const UiVertex (&corners)[4]);
   void AddTriangle(const engine::Sprite* sprite, const UiClip& clip, int order, const UiVertex& a,
                    const UiVertex& b, const UiVertex& c);
+  // Places every vertex from `firstVertex` on at `depth` (a world-space canvas just collected).
+  void SetDepth(std::size_t firstVertex, float depth);
   // Stable by sorting order; call once when the frame is complete.
   void SortBatches();
 

@@ -53,13 +53,18 @@ bool UiRenderer::Init(const FontAtlas& font, std::string& error) {
   glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), Offset(offsetof(UiVertex, uv)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), Offset(offsetof(UiVertex, color)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(UiVertex), Offset(offsetof(UiVertex, depth)));
   glBindVertexArray(0);
   return true;
 }
 
 void UiRenderer::Draw(const UiDrawList& list, const engine::Letterbox& box) {
   if (list.batches().empty()) return;
-  glDisable(GL_DEPTH_TEST);
+  // Tested against the scene's depth, never written: a world-space canvas (a kill popup) hides behind
+  // what stands in front of it; screen canvases lie at the near plane and always show.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);

@@ -44,7 +44,21 @@ void VoiceMixer::Mix(float* out, std::size_t frames) {
     if (!voice.clip || voice.clip->samples() == 0 || voice.clip->sampleRate() <= 0) continue;
     if (Cursor* cursor = CursorFor(voice)) MixVoice(voice, *cursor, out, frames);
   }
-  for (std::size_t i = 0; i < frames * 2; ++i) out[i] = std::clamp(out[i], -1.0f, 1.0f);
+  Limit(out, frames);
+}
+
+void VoiceMixer::Limit(float* out, std::size_t frames) {
+  float peak = 0;
+  for (std::size_t i = 0; i < frames * 2; ++i) peak = std::max(peak, std::abs(out[i]));
+  // Down at once when the mix would pass the ceiling, back up slowly: loud moments get quieter
+  // instead of clipping, and the music does not pump.
+  const float needed = peak > kCeiling ? kCeiling / peak : 1.0f;
+  if (needed < gain_) {
+    gain_ = needed;
+  } else {
+    gain_ = std::min(needed, gain_ + (1 - gain_) * kRelease);
+  }
+  for (std::size_t i = 0; i < frames * 2; ++i) out[i] *= gain_;
 }
 
 void VoiceMixer::MixVoice(const engine::AudioVoice& voice, Cursor& cursor, float* out, std::size_t frames) {

@@ -2,8 +2,10 @@
 
 #include <cstdio>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 
 #include "app/cli/command_line.h"
 #include "app/runtime/game_runtime.h"
@@ -25,10 +27,12 @@ constexpr double kFrame = 1.0 / 60.0;
 struct Options {
   int levels = 3;
   std::optional<std::string> dataDir;
+  engine::automation::AutopilotOptions pilot;
   std::optional<std::string> contentDir;
 };
 
-constexpr const char* kUsage = "usage: torvex autoplay [--levels N] [--data-dir DIR] [--content DIR]\n";
+constexpr const char* kUsage =
+    "usage: torvex autoplay [--levels N] [--human] [--seed N] [--data-dir DIR] [--content DIR]\n";
 
 // Returns the exit status when the command line says to stop (help, or a mistake).
 std::optional<int> ParseArgs(const std::vector<std::string>& args, Options& o, std::ostream& out,
@@ -37,6 +41,10 @@ std::optional<int> ParseArgs(const std::vector<std::string>& args, Options& o, s
   command.add_option("--levels", o.levels, "how many levels to play (default 3)")
       ->check(CLI::Range(1, std::numeric_limits<int>::max()));
   command.add_option("--data-dir", o.dataDir, "the profile to play from (default: the game's own)");
+  command.add_flag(
+      "--human", o.pilot.human,
+      "play within a person's limits: what is on screen, a reaction time, a finger of limited speed");
+  command.add_option("--seed", o.pilot.seed, "the human bot's chances (default 1; each level the next seed)");
   cli::AddContentOption(command, o.contentDir);
   return cli::ParseCommandLine(command, kUsage, args, out, err);
 }
@@ -44,7 +52,9 @@ std::optional<int> ParseArgs(const std::vector<std::string>& args, Options& o, s
 // Plays levels one after another the way a player would, with the bot's finger.
 class Autoplay {
  public:
-  Autoplay(std::unique_ptr<engine::World> world, std::ostream& out) : world_(std::move(world)), out_(out) {
+  Autoplay(std::unique_ptr<engine::World> world, std::ostream& out,
+           engine::automation::AutopilotOptions pilot)
+      : world_(std::move(world)), out_(out), pilot_(pilot) {
     trace_.SetWorld(world_.get());
     engine::trace::SetSink(&trace_);
   }
@@ -62,7 +72,8 @@ class Autoplay {
       const std::string name = scenes().activeSceneName();
       const double startedAt = world_->time().unscaledTime;
       const std::size_t mark = trace_.Mark();
-      auto pilot = engine::automation::MakeAutopilot();
+      auto pilot = engine::automation::MakeAutopilot(pilot_);
+      ++pilot_.seed;  // every level its own chances
       if (!pilot) {
         out_ << "autoplay: this build has no autopilot\n";
         return 1;
@@ -90,16 +101,20 @@ class Autoplay {
       } else {
         ++lost;
       }
-      if (i + 1 < levels && !MoveOn(levelWon)) {
+      // Also after the last level: its win screen credits its coins.
+      if (!MoveOn(levelWon, took)) {
         out_ << "autoplay: could not leave " << name << "\n";
         return 1;
       }
     }
     char summary[256];
-    std::snprintf(summary, sizeof summary, "%d levels: %d won, %d lost, %.0f coins, %.1f s of play\n", levels,
-                  won, lost, coins, seconds);
+    std::snprintf(summary, sizeof summary,
+                  "%d levels: %d won, %d lost, %.0f coins, %.1f s of play; %d win screens, %.0f coins held "
+                  "(%.0f from missions)\n",
+                  levels, won, lost, coins, seconds, winScreens_, Number("SaveManager", "Coins"),
+                  missionCoins_);
     out_ << summary;
-    return lost == 0 ? 0 : 1;
+    return lost == 0 && missedWinScreens_ == 0 ? 0 : 1;
   }
 
  private:
@@ -132,12 +147,34 @@ class Autoplay {
     }
   }
 
-  // After a win: through the win screen to the next level, pressing Next once it has shown for a
-  // moment; after a loss: the same level again.
-  bool MoveOn(bool levelWon) {
+  // The screens that may come between a win and the win screen, and the buttons a player who wants
+  // to go on presses on each (declining what costs a video). The last one leads to the next level.
+  struct FollowUp {
+    const char* type;
+    std::vector<const char*> presses;
+    bool loadsNextLevel = false;
+  };
+  static const std::vector<FollowUp>& FollowUps() {
+    static const std::vector<FollowUp> screens = {
+        {"GunUnlockCanvas", {"NextButton"}},
+        {"GunRVUpgradeCanvas", {"NoThanks"}},
+        {"GunCanvas", {"CloseCanvas"}},
+        {"BuyItemCanvas", {"CloseCanvas"}},
+        {"GearDropCanvas", {"NoThanks", "ShowWinCanvas"}},
+        {"RandomSkinUnlockCanvas", {"NoThanks", "LoadNextLevel"}, true},
+    };
+    return screens;
+  }
+
+  // After a win: through the follow-up screens and the win screen to the next level, pressing each
+  // once it has shown for a moment; after a loss: the same level again.
+  // `shotSeconds`: how long the level was played; the kill-cam replays that much before the screens.
+  bool MoveOn(bool levelWon, double shotSeconds) {
     const std::size_t mark = trace_.Mark();
     const double start = world_->time().unscaledTime;
     std::optional<double> winScreenAt;
+    std::map<std::string, double> shownAt;
+    std::set<std::string> pressed;
     std::optional<double> missionScreenAt;
     bool asked = false;
     return StepUntil(
@@ -146,16 +183,37 @@ class Autoplay {
           if (!asked && !levelWon) asked = Call("LevelManager", "ReplayLevel");
           // A complete mission's screen comes first: claim what it offers, then go on to the win screen.
           if (!missionScreenAt && trace_.Seen("spawn:MissionCanvas", mark)) missionScreenAt = now;
-          if (missionScreenAt && now - *missionScreenAt > 1.0 && CallAll("MissionSlot", "ClaimReward") > 0) {
-            Call("MissionCanvas", "CloseCanvas");
-            missionScreenAt = now + 1e9;
+          if (missionScreenAt && now - *missionScreenAt > 1.0) {
+            const double before = Number("SaveManager", "Coins");
+            if (CallAll("MissionSlot", "ClaimReward") > 0) {
+              missionCoins_ += Number("SaveManager", "Coins") - before;
+              Call("MissionCanvas", "CloseCanvas");
+              missionScreenAt = now + 1e9;
+            }
           }
-          if (!asked && !winScreenAt && trace_.Seen("spawn:WinCanvas", mark)) winScreenAt = now;
+          if (!asked && !winScreenAt && trace_.Seen("spawn:WinCanvas", mark)) {
+            winScreenAt = now;
+            ++winScreens_;
+          }
+          for (const FollowUp& screen : FollowUps()) {
+            if (asked || pressed.count(screen.type) > 0 || !Shown(screen.type)) continue;
+            const double since = shownAt.emplace(screen.type, now).first->second;
+            if (now - since < 1.0) continue;
+            out_ << "  " << screen.type << "\n";
+            for (const char* press : screen.presses) Call(screen.type, press, true);
+            pressed.insert(screen.type);
+            if (screen.loadsNextLevel) asked = true;
+          }
           if (!asked && winScreenAt && now - *winScreenAt > 3.0) asked = Call("WinCanvas", "PlayNextLevel");
-          if (!asked && now - start > 20.0) asked = Call("LevelManager", "PlayNextLevel");
+          if (!asked && now - start > 20.0 + shotSeconds) {
+            // No win screen came: the player would be stuck here.
+            out_ << "autoplay: no win screen after " << scenes().activeSceneName() << "\n";
+            ++missedWinScreens_;
+            asked = Call("LevelManager", "PlayNextLevel");
+          }
           return asked && SceneLoadedSince(mark);
         },
-        60);
+        60 + shotSeconds);
   }
 
   bool SceneLoadedSince(std::size_t mark) {
@@ -165,17 +223,31 @@ class Autoplay {
     return false;
   }
 
-  // Calls the operation on the first live component of that type.
-  bool Call(const char* type, const char* operation) { return CallOn(type, operation, 1) > 0; }
+  // Whether a component of that type is on screen (its object active).
+  bool Shown(const char* type) {
+    const engine::TypeInfo* info = engine::TypeRegistry::Get().Find(type);
+    if (!info) return false;
+    for (engine::Component* c : world_->FindAll<engine::Component>()) {
+      if (c->type() && c->type()->IsA(*info) && c->gameObject().activeInHierarchy() && !c->destroyPending())
+        return true;
+    }
+    return false;
+  }
+
+  // Calls the operation on the first live component of that type (only a shown one, if asked).
+  bool Call(const char* type, const char* operation, bool shownOnly = false) {
+    return CallOn(type, operation, 1, shownOnly) > 0;
+  }
   // Calls it on every live component of that type; answers how many.
   int CallAll(const char* type, const char* operation) { return CallOn(type, operation, -1); }
 
-  int CallOn(const char* type, const char* operation, int most) {
+  int CallOn(const char* type, const char* operation, int most, bool shownOnly = false) {
     const engine::TypeInfo* info = engine::TypeRegistry::Get().Find(type);
     if (!info || !info->FindOperation(operation)) return 0;
     int called = 0;
     for (engine::Component* c : world_->FindAll<engine::Component>()) {
       if (called == most) break;
+      if (shownOnly && (!c->gameObject().activeInHierarchy() || c->destroyPending())) continue;
       if (c->type() && c->type()->IsA(*info)) {
         engine::InvokeOperation(*c, operation, nullptr);
         ++called;
@@ -186,6 +258,10 @@ class Autoplay {
 
   std::unique_ptr<engine::World> world_;
   std::ostream& out_;
+  engine::automation::AutopilotOptions pilot_;
+  int winScreens_ = 0;
+  int missedWinScreens_ = 0;
+  double missionCoins_ = 0;  // what the claimed mission rewards paid
   std::ostream null_{nullptr};
   TraceWriter trace_{null_};
 };
@@ -210,7 +286,7 @@ int RunAutoplayCommand(const std::vector<std::string>& args, std::ostream& out, 
           << " is in use by another Torvex; close it, or give another --data-dir\n";
       return 1;
     }
-    Autoplay autoplay(std::move(world), out);
+    Autoplay autoplay(std::move(world), out, options->pilot);
     ReportProfileNotices(profile, "torvex autoplay", err);
     return autoplay.Run(options->levels);
   } catch (const engine::ContentError& e) {

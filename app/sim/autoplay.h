@@ -1,5 +1,6 @@
 #pragma once
-// `torvex autoplay [--levels N] [--data-dir DIR]`: the autopilot plays N levels in a row from the saved
+// `torvex autoplay [--levels N] [--human] [--seed N] [--data-dir DIR]`: the autopilot (or, with --human,
+// the bot within a person's limits, its chances drawn from the seed) plays N levels in a row from the saved
 // progress, pressing through the win screens, and prints one line per level and a summary.
 #include <ostream>
 #include <string>

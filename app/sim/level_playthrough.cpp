@@ -17,6 +17,7 @@
 #include "game/flow/level_manager.h"
 #include "game/shooter/bullet_controller.h"
 #include "game/world/civilian_controller.h"
+#include "game/world/level_bounds.h"
 
 namespace app::sim {
 namespace {
@@ -29,7 +30,12 @@ std::string LossCause(engine::World& world) {
   for (auto* civilian : world.FindAll<Torvex::CivilianController>(/*includeInactive=*/true)) {
     if (civilian->IsDead()) return "lost by killing a civilian";
   }
-  if (world.Find<Torvex::BulletController>() != nullptr) return "lost into an obstacle";
+  if (const auto* bullet = world.Find<Torvex::BulletController>(); bullet != nullptr) {
+    Torvex::LevelBounds* bounds = Torvex::LevelBounds::instance.Get();
+    if (bounds != nullptr && !bounds->Contains(bullet->transform().position()))
+      return "lost out of the level's bounds";
+    return "lost into an obstacle";
+  }
   return "lost";
 }
 
@@ -46,7 +52,7 @@ class Playthrough {
     RuntimeOptions runtime;
     runtime.contentDir = options.contentDir;
     world_ = CreateGameWorld(runtime);
-    engine::random::Seed(1);
+    engine::random::Seed(options.pilot.seed);
   }
 
   engine::SceneManager& scenes() { return *world_->GetModule<engine::SceneManager>(); }
@@ -58,6 +64,11 @@ class Playthrough {
       scenes().LoadSceneNow(name);
       auto* level = world_->Find<Torvex::LevelManager>(/*includeInactive=*/true);
       if (level == nullptr) return std::nullopt;
+      if (world_->Find<Torvex::LevelBounds>(/*includeInactive=*/true) == nullptr) {
+        result.outcome = Outcome::Failed;
+        result.reason = "it has no LevelBounds: a missed shot would never end";
+        return result;
+      }
       Run(*level, result);
     } catch (const engine::ContentError& e) {
       result.outcome = Outcome::Failed;
@@ -68,7 +79,7 @@ class Playthrough {
 
  private:
   void Run(Torvex::LevelManager& level, LevelPlaythrough& result) {
-    auto pilot = engine::automation::MakeAutopilot();
+    auto pilot = engine::automation::MakeAutopilot(options_.pilot);
     if (!pilot) {
       result.outcome = Outcome::Failed;
       result.reason = "the autopilot is missing";
@@ -138,6 +149,33 @@ std::vector<LevelPlaythrough> PlayShippedLevels(const PlaythroughOptions& option
   return levels;
 }
 
+HumanRecord PlayAsHuman(const std::string& name, int tries, PlaythroughOptions options) {
+  HumanRecord record;
+  record.level = name;
+  options.pilot.human = true;
+  for (int seed = 1; seed <= tries; ++seed) {
+    options.pilot.seed = static_cast<std::uint64_t>(seed);
+    const std::optional<LevelPlaythrough> played = PlayBuildListScene(name, options);
+    if (!played) break;
+    if (played->outcome == Outcome::Failed) {
+      record.failure = played->reason;
+      break;
+    }
+    ++record.tries;
+    if (played->won()) ++record.won;
+  }
+  return record;
+}
+
+std::string Describe(const HumanRecord& record) {
+  if (!record.failure.empty())
+    return record.level + ": the human bot could not play it (" + record.failure + ")";
+  char line[160];
+  std::snprintf(line, sizeof line, "%s: the human bot won %d of %d tries (%.0f%%)", record.level.c_str(),
+                record.won, record.tries, 100.0 * record.rate());
+  return line;
+}
+
 std::string Describe(const LevelPlaythrough& playthrough) {
   if (playthrough.won()) return playthrough.level + ": won by the autopilot";
   return playthrough.level + ": the autopilot could not win it (" + playthrough.reason + ")";
@@ -153,17 +191,26 @@ int ReportShippedLevels(const std::filesystem::path& contentDir, std::ostream& o
     err << e.what() << "\n";
     return 1;
   }
-  int unwinnable = 0;
+  int unwinnable = 0, tooHard = 0;
   for (const LevelPlaythrough& level : levels) {
     out << Describe(level) << "\n";
-    if (!level.won()) ++unwinnable;
+    if (!level.won()) {
+      ++unwinnable;
+      continue;
+    }
+    const HumanRecord human = PlayAsHuman(level.level, kHumanTries, options);
+    out << Describe(human) << "\n";
+    if (!human.clearsBar()) ++tooHard;
   }
-  if (unwinnable > 0) {
-    err << "the autopilot could not win " << unwinnable << " of " << levels.size() << " level"
-        << (levels.size() == 1 ? "" : "s") << "\n";
-    return 1;
+  const char* plural = levels.size() == 1 ? "" : "s";
+  if (unwinnable > 0)
+    err << "the autopilot could not win " << unwinnable << " of " << levels.size() << " level" << plural
+        << "\n";
+  if (tooHard > 0) {
+    err << "the human bot won less than " << static_cast<int>(kHumanWinBar * 100) << "% of its tries in "
+        << tooHard << " of " << levels.size() << " level" << plural << "\n";
   }
-  return 0;
+  return unwinnable == 0 && tooHard == 0 ? 0 : 1;
 }
 
 }  // namespace app::sim

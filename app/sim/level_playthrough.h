@@ -1,10 +1,13 @@
 #pragma once
 // Whether the autopilot can win a level: each level is played in a fresh world (preferences in
-// memory, random seed 1) with a fixed real frame time, the bot's finger on the real input path, until
-// the level is won (onWin), lost (onLose) or the time runs out. `torvex validate` plays every level of
-// the build list this way, so a level that cannot be won never ships.
+// memory, random seed the bot's seed) with a fixed real frame time, the bot's finger on the real input
+// path, until the level is won (onWin), lost (onLose) or the time runs out. `torvex validate` plays
+// every level of the build list this way, so a level that cannot be won never ships: the perfect
+// autopilot must win it, and the human bot (a person's limits) must win at least half of its seeded
+// tries.
 //
 //   load the scene → no LevelManager: not a level, skipped
+//                  → no LevelBounds: failed (every level needs bounds that end a missed shot)
 //                  → the autopilot plays → won | lost (why) | timed out | failed (content error)
 #include <filesystem>
 #include <optional>
@@ -14,12 +17,29 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/automation.h"
+
 namespace app::sim {
 
 struct PlaythroughOptions {
   double frameSeconds = 1.0 / 60.0;
   double timeoutSeconds = 60.0;                     // real game time, from the load
   std::optional<std::filesystem::path> contentDir;  // default: the game's content folder
+  engine::automation::AutopilotOptions pilot;       // the perfect autopilot unless `human`
+};
+
+// How many seeded tries the human bot gets per level, and the share it must win.
+inline constexpr int kHumanTries = 40;
+inline constexpr double kHumanWinBar = 0.5;
+
+struct HumanRecord {
+  std::string level;
+  int tries = 0;
+  int won = 0;
+  std::string failure;  // a content error or missing bounds that stopped the tries
+
+  double rate() const { return tries > 0 ? static_cast<double>(won) / tries : 0.0; }
+  bool clearsBar() const { return failure.empty() && tries > 0 && rate() >= kHumanWinBar; }
 };
 
 struct LevelPlaythrough {
@@ -44,11 +64,18 @@ std::optional<LevelPlaythrough> PlayInlineScene(const nlohmann::json& scene,
 // Every scene of the build list that holds a LevelManager, in build order.
 std::vector<LevelPlaythrough> PlayShippedLevels(const PlaythroughOptions& options = {});
 
+// The human bot plays scene `name` `tries` times, with seeds 1…tries.
+HumanRecord PlayAsHuman(const std::string& name, int tries, PlaythroughOptions options = {});
+
 // "Level3: won by the autopilot", "Level3: the autopilot could not win it (lost into an obstacle)".
 std::string Describe(const LevelPlaythrough& playthrough);
+// "Level3: the human bot won 31 of 40 tries (78%)".
+std::string Describe(const HumanRecord& record);
 
-// Plays every shipped level of `contentDir` and prints one line per level to `out`; when some level
-// cannot be won, a summary line to `err`. Returns 0 when the autopilot won every level, else 1.
+// Plays every shipped level of `contentDir` with the autopilot and then kHumanTries times with the
+// human bot, and prints two lines per level to `out`; when some level cannot be won, or the human
+// bot wins less than kHumanWinBar of its tries, a summary line to `err`. Returns 0 when every level
+// passes both, else 1.
 int ReportShippedLevels(const std::filesystem::path& contentDir, std::ostream& out, std::ostream& err);
 
 }  // namespace app::sim

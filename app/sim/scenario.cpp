@@ -136,8 +136,15 @@ Step ParseStep(const nlohmann::json& json, std::size_t index) {
   } else if (json.contains("autopilot")) {
     step.kind = Step::Kind::Autopilot;
     RejectUnknownKeys(json, {"autopilot", "timeout"}, &step, "an autopilot step");
-    if (!json["autopilot"].is_boolean()) FailStep(step, "'autopilot' must be true or false");
-    step.frames = json["autopilot"].get<bool>() ? 1 : 0;
+    const nlohmann::json& mode = json["autopilot"];
+    if (mode.is_string() && mode.get<std::string>() == "human") {
+      step.human = true;
+      step.frames = 1;
+    } else if (mode.is_boolean()) {
+      step.frames = mode.get<bool>() ? 1 : 0;
+    } else {
+      FailStep(step, "'autopilot' must be true, false or \"human\"");
+    }
     step.timeout = Timeout(json, step, 60);
   } else if (json.contains("inspect")) {
     step.kind = Step::Kind::Inspect;

@@ -30,6 +30,7 @@ struct Step {
   double x = 0, y = 0, dx = 0, dy = 0;
   bool hasPosition = false;
   double timeout = 30;
+  bool human = false;               // autopilot: within a person's limits
   std::vector<std::string> fields;  // inspect
   nlohmann::json expectations;      // expect: key -> value
   // clock: the local date and time to set, or (absent) a move by `seconds`

@@ -72,7 +72,7 @@ int ScriptDriver::Begin(engine::World& world, const Step& step) {
       return framesFor(step.timeout);
     case Step::Kind::Autopilot:
       if (step.frames == 0) return 0;
-      autopilot_ = engine::automation::MakeAutopilot();
+      autopilot_ = engine::automation::MakeAutopilot({step.human, scenario_.seed});
       mark_ = trace_.Mark();
       return autopilot_ ? framesFor(step.timeout) : 0;
     case Step::Kind::Inspect:

@@ -253,7 +253,7 @@ class Runner {
   }
 
   void RunAutopilot(const Step& step) {
-    autopilot_ = engine::automation::MakeAutopilot();
+    autopilot_ = engine::automation::MakeAutopilot({step.human, scenario_.seed});
     if (!autopilot_)
       throw ScenarioError("scenario: step " + std::to_string(step.index) + ": this build has no autopilot");
     const std::size_t mark = trace_.Mark();

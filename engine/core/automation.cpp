@@ -23,6 +23,8 @@ void SetAdManagerAllowed(bool allowed) { g_adManagerAllowed = allowed; }
 bool AdManagerAllowed() { return g_adManagerAllowed; }
 
 void SetAutopilotFactory(AutopilotFactory factory) { Factory() = std::move(factory); }
-std::unique_ptr<Autopilot> MakeAutopilot() { return Factory() ? Factory()() : nullptr; }
+std::unique_ptr<Autopilot> MakeAutopilot(const AutopilotOptions& options) {
+  return Factory() ? Factory()(options) : nullptr;
+}
 
 }  // namespace engine::automation

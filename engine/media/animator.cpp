@@ -16,6 +16,8 @@ void Animator::Rebind() {
   if (controller_) parameters_ = controller_->parameters;
   state_ = controller_ ? controller_->entryState() : std::string();
   stateTime_ = 0;
+  clip_ = nullptr;
+  clipTime_ = 0;
 }
 
 AnimatorParameter& Animator::Touch(std::string_view name, AnimatorParameterType type) {
@@ -68,7 +70,33 @@ void Animator::Play(std::string_view state) {
 }
 
 void Animator::Update() {
-  if (!inPlayback_) stateTime_ += time().deltaTime * speed;
+  if (inPlayback_) return;
+  const float step = time().deltaTime * speed;
+  stateTime_ += step;
+  UpdateClip(step);
+}
+
+void Animator::UpdateClip(float step) {
+  const AnimationClip* on = nullptr;
+  if (controller_) {
+    for (const AnimationClip& clip : controller_->clips.items) {
+      if (GetBool(clip.parameter)) {
+        on = &clip;
+        break;
+      }
+    }
+  }
+  if (on != clip_) {
+    clip_ = on;
+    clipTime_ = 0;
+    clipStart_ = {transform().localPosition(), transform().localRotation()};
+  } else if (clip_ != nullptr) {
+    clipTime_ += step;
+  }
+  if (clip_ == nullptr) return;
+  const LocalPose pose = SampleClip(*clip_, clipStart_, clipTime_);
+  transform().SetLocalPosition(pose.position);
+  transform().SetLocalRotation(pose.rotation);
 }
 
 void Animator::OnDisable() {

@@ -10,6 +10,9 @@
 //
 // When its object is deactivated the animator returns to its controller's defaults, unless
 // `keepAnimatorStateOnDisable` is set; disabling the component alone keeps everything.
+// While a bool parameter that names one of the controller's clips is on, the animator moves its own
+// object's local pose along that clip (animation_clip.h); the first clip listed wins when several
+// are on.
 // StartPlayback/StopPlayback switch the recorder-playback mode a commercial engine offers; here it
 // only freezes the state clock.
 #include <memory>
@@ -45,6 +48,9 @@ class Animator : public Component {
   const std::string& currentState() const { return state_; }
   bool IsInState(std::string_view state) const { return state_ == state; }
   float stateTime() const { return stateTime_; }  // seconds in the current state
+  // The clip moving the object now (nullptr when none) and for how long it has played.
+  const AnimationClip* playingClip() const { return clip_; }
+  float clipTime() const { return clipTime_; }
 
   void StartPlayback() { inPlayback_ = true; }
   void StopPlayback() { inPlayback_ = false; }
@@ -61,12 +67,16 @@ class Animator : public Component {
 
  private:
   AnimatorParameter& Touch(std::string_view name, AnimatorParameterType type);
+  void UpdateClip(float step);
 
   std::shared_ptr<const AnimatorController> controller_;
   AnimatorParameterSet parameters_;
   std::string state_;
   float stateTime_ = 0;
   bool inPlayback_ = false;
+  const AnimationClip* clip_ = nullptr;
+  float clipTime_ = 0;
+  LocalPose clipStart_;
 };
 
 }  // namespace engine

@@ -75,6 +75,14 @@ void ValidateAnimatorController(const AnimatorController& c, const std::string& 
       throw ContentError(label, "", "states", "state '" + c.states[i] + "' is listed twice");
     }
   }
+  for (const AnimationClip& clip : c.clips.items) {
+    const AnimatorParameter* p = c.parameters.Find(clip.parameter);
+    if (p == nullptr || p->type != AnimatorParameterType::Bool) {
+      throw ContentError(label, "", "clips." + clip.parameter,
+                         "a clip is played by a bool parameter of the same name; declare \"" +
+                             clip.parameter + "\": false in \"parameters\"");
+    }
+  }
   if (!c.defaultState.empty() && !c.HasState(c.defaultState)) {
     throw ContentError(label, "", "defaultState",
                        "'" + c.defaultState + "' is not one of the controller's states");
@@ -87,7 +95,8 @@ void AnimatorController::Reflect(TypeBuilder<AnimatorController>& t) {
   t.Field("name", &AnimatorController::name)
       .Field("parameters", &AnimatorController::parameters)
       .Field("states", &AnimatorController::states)
-      .Field("defaultState", &AnimatorController::defaultState);
+      .Field("defaultState", &AnimatorController::defaultState)
+      .Field("clips", &AnimatorController::clips);
 }
 
 std::shared_ptr<AnimatorController> ParseAnimatorController(const nlohmann::json& json,

@@ -1,12 +1,13 @@
 #pragma once
 // An animation controller asset: the parameters an animator offers (with their types and starting
-// values) and the names of its states. No clips or transitions: the game drives parameters and
-// reads them back; drawing poses is not part of the engine.
+// values), the names of its states, and pose clips that move the animator's object while a bool
+// parameter is on (animation_clip.h). No transitions: the game drives parameters and reads them back.
 //
 //   {"name": "Enemy",
 //    "parameters": {"MoveSpeed": 0, "Dead": false, "Shoot": "trigger"},
 //    "states": ["Idle", "Walk", "Run"],
-//    "defaultState": "Idle"}
+//    "defaultState": "Idle",
+//    "clips": {"Dead": [{"time": 0.5, "position": [0, 0.2, 0], "rotation": [90, 0, 0]}]}}
 //
 // A number declares a float parameter, true/false a bool, "trigger" a trigger. The first state is
 // the default unless "defaultState" names another. Content refers to a controller file as
@@ -22,6 +23,7 @@
 
 #include "engine/core/field_codec.h"
 #include "engine/core/reflect.h"
+#include "engine/media/animation_clip.h"
 
 namespace engine {
 
@@ -55,6 +57,7 @@ struct AnimatorController {
   AnimatorParameterSet parameters;
   std::vector<std::string> states;
   std::string defaultState;  // empty: the first state
+  AnimationClipSet clips;    // each named after a declared bool parameter
 
   const std::string& ResourceName() const { return name; }
   // The state an animator enters with this controller ("" when it declares none).

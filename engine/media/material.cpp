@@ -6,7 +6,7 @@
 namespace engine {
 
 void Material::Reflect(TypeBuilder<Material>& t) {
-  t.Field("name", &Material::name).Field("color", &Material::color);
+  t.Field("name", &Material::name).Field("color", &Material::color).Field("emission", &Material::emission);
 }
 
 std::shared_ptr<Material> ParseMaterial(const nlohmann::json& json, const std::string& label,

@@ -2,7 +2,8 @@
 // A surface look: a colour (and a name for messages and inspection). Content gives a renderer its
 // material in one of three ways:
 //   {"color": [1, 0, 0, 1]}                 inline: a material of its own for that renderer
-//   {"material": "materials/enemy.json"}    a material file {"name": ..., "color": [...]}, shared by
+//   {"material": "materials/enemy.json"}    a material file {"name": ..., "color": [...], "emission": 0},
+//   shared by
 //                                           every reference to it
 //   {"asset": "data/materials/enemy"}       a data asset with "type": "Material", shared likewise
 // Shared materials are shared for real: changing one's colour changes every renderer that uses it
@@ -24,6 +25,7 @@ struct Material {
 
   std::string name;
   Color color = Color::White();
+  float emission = 0;  // 0 lit by the sun … 1 glowing in its own colour (an enemy's shot)
 
   const std::string& ResourceName() const { return name; }
 

@@ -5,6 +5,7 @@
 #include "engine/media/animator_controller.h"
 #include "engine/media/audio_source.h"
 #include "engine/media/camera.h"
+#include "engine/media/environment.h"
 #include "engine/media/light.h"
 #include "engine/media/material.h"
 #include "engine/media/mesh_renderer.h"
@@ -25,6 +26,7 @@ void RegisterMediaTypes() {
   types.RegisterComponent<Renderer>("Renderer");
   types.RegisterComponent<MeshRenderer, Renderer>("MeshRenderer");
   types.RegisterComponent<Camera>("Camera");
+  types.RegisterComponent<Environment>("Environment");
 }
 
 }  // namespace engine

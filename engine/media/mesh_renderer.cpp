@@ -1,9 +1,11 @@
 #include "engine/media/mesh_renderer.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
 #include "engine/core/content_error.h"
+#include "engine/core/world.h"
 #include "engine/media/media_reflect.h"
 
 namespace engine {
@@ -32,6 +34,17 @@ Material& Renderer::material() {
     ownsMaterial_ = true;
   }
   return *material_;
+}
+
+void Renderer::Flash(float seconds) {
+  flashStart_ = world().time().unscaledTime;
+  flashSeconds_ = std::max(seconds, 0.0f);
+}
+
+float Renderer::flashAmount() const {
+  if (flashSeconds_ <= 0) return 0;
+  const double since = world().time().unscaledTime - flashStart_;
+  return Clamp01(1.0f - static_cast<float>(since) / flashSeconds_);
 }
 
 void Renderer::Reflect(TypeBuilder<Renderer>& t) {

@@ -29,6 +29,10 @@ class Renderer : public Component {
   Color color() const { return material_ ? material_->color : Color::White(); }
   // Drawn this frame: enabled and on an active object.
   bool isVisible() const { return isActiveAndEnabled(); }
+  // A hit: the surface flashes white and fades back over `seconds` of real time.
+  void Flash(float seconds);
+  // How much of the flash is left now: 1 at the hit … 0 (none).
+  float flashAmount() const;
 
   static void Reflect(TypeBuilder<Renderer>& t);
 
@@ -38,6 +42,8 @@ class Renderer : public Component {
  private:
   std::shared_ptr<Material> material_;
   bool ownsMaterial_ = false;
+  double flashStart_ = 0;
+  float flashSeconds_ = 0;
 };
 
 enum class MeshKind { Box = 0, Sphere = 1, Capsule = 2, Cylinder = 3, Plane = 4 };

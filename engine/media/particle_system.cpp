@@ -143,6 +143,8 @@ void ParticleSystem::Reflect(TypeBuilder<ParticleSystem>& t) {
       .Field("startSpeed", &ParticleSystem::startSpeed)
       .Field("startSize", &ParticleSystem::startSize)
       .Field("gravityModifier", &ParticleSystem::gravityModifier)
+      .Field("glow", &ParticleSystem::glow)
+      .Field("endSize", &ParticleSystem::endSize)
       .Property("isPlaying", [](const ParticleSystem& p) { return p.isPlaying(); })
       .Property("particleCount", [](const ParticleSystem& p) { return p.particleCount(); })
       .Operation("Play", &ParticleSystem::Play)

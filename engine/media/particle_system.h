@@ -1,6 +1,6 @@
 #pragma once
 // A particle effect (content: {"type": "ParticleSystem", "playOnAwake": true, "color": [1, 0, 0],
-// "count": 12, "lifetime": 0.5}).
+// "count": 12, "lifetime": 0.5, "glow": 1, "endSize": 0.6}).
 //
 // One cycle emits `count` particles evenly over `duration` seconds (all in the first frame when
 // `duration` is 0: a burst) from the object's position, flying off in random directions at
@@ -38,6 +38,8 @@ class ParticleSystem : public Component {
   float startSpeed = 2;  // units per second
   float startSize = 0.1f;
   float gravityModifier = 0;
+  float glow = 0;        // 0 drawn over the scene … 1 adds light (sparks, fire, a flash)
+  float endSize = 0.6f;  // size at the end of a particle's life, as a share of startSize
 
   // Starts emitting (from a fresh cycle when stopped; nothing changes when already playing).
   void Play();

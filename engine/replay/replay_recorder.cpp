@@ -115,6 +115,8 @@ void ReplayRecorder::BeginPlayback() {
   lastShownFrame_.assign(tracks_.size(), kNever);
   replaying_ = true;
   playbackStart_ = world_.time().unscaledTime;
+  playbackAtStart_ = 0;
+  playbackRate_ = 1;
   for (const Track& track : tracks_) {
     if (GameObject* object = track.object.Get()) {
       physics_.TakeOut(*object);
@@ -135,7 +137,16 @@ void ReplayRecorder::StopPlayback() {
 }
 
 float ReplayRecorder::playbackTime() const {
-  return replaying_ ? static_cast<float>(world_.time().unscaledTime - playbackStart_) : 0.0f;
+  if (!replaying_) return 0.0f;
+  return static_cast<float>(playbackAtStart_ + (world_.time().unscaledTime - playbackStart_) * playbackRate_);
+}
+
+void ReplayRecorder::SetPlaybackRate(float rate) {
+  rate = std::max(rate, 0.0f);
+  if (rate == playbackRate_) return;
+  playbackAtStart_ = playbackTime();
+  playbackStart_ = world_.time().unscaledTime;
+  playbackRate_ = rate;
 }
 
 void ReplayRecorder::OrderParentsFirst() {

@@ -21,6 +21,8 @@
 // object keeps up with it instead of lagging a frame. While the replay runs the recorder holds the
 // transforms of the objects it plays back (Transform::SetHeld): moves by anything else are ignored, so
 // a controller still flying the bullet or walking an enemy cannot draw it away from the recording.
+// The playback rate (1 by default, back to 1 at each BeginPlayback) sets how many recorded seconds
+// pass per real second from the moment it is set: a kill-cam slows the replay around a kill.
 // An object switched off during a recorded frame (a shot the bullet hit) stays on through the replay
 // frame that reaches that recorded frame and is switched off at the next, so the replayed contact that
 // switched it off can happen again. Objects recorded from a later moment are inactive until then; removed
@@ -62,8 +64,10 @@ class ReplayRecorder : public WorldModule {
   bool isReplaying() const { return replaying_; }
   // Real seconds from the first sample to the last (0 without a recording).
   float duration() const { return data_.duration(); }
-  // Real seconds since BeginPlayback (0 when not replaying).
+  // Recorded seconds played since BeginPlayback (0 when not replaying): real seconds at rate 1.
   float playbackTime() const;
+  void SetPlaybackRate(float rate);
+  float playbackRate() const { return playbackRate_; }
   bool playbackFinished() const { return replaying_ && playbackTime() + kReplayTimeSlack >= duration(); }
   std::size_t recordedObjectCount() const { return tracks_.size(); }
   const ReplayRecording& recording() const { return data_; }
@@ -98,7 +102,9 @@ class ReplayRecorder : public WorldModule {
   std::vector<std::uint32_t> depth_;
   std::vector<std::size_t> lastShownFrame_;  // per track: the last recorded frame applied with it on
   double recordingStart_ = 0;
-  double playbackStart_ = 0;
+  double playbackStart_ = 0;    // real time when the playback rate last changed
+  double playbackAtStart_ = 0;  // recorded seconds played by then
+  float playbackRate_ = 1;
   std::int64_t lastLateFrame_ = -1;
   bool recording_ = false;
   bool replaying_ = false;

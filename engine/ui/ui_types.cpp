@@ -5,6 +5,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
+#include "engine/ui/page_view.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_rect.h"
 #include "engine/ui/scrollbar.h"
@@ -12,6 +13,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/sprite_loader.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_pulse.h"
 
 namespace engine {
 
@@ -29,6 +31,8 @@ void RegisterUiTypes() {
   registry.RegisterComponent<Slider, Selectable>("Slider");
   registry.RegisterComponent<Scrollbar, Selectable>("Scrollbar");
   registry.RegisterComponent<ScrollRect>("ScrollRect");
+  registry.RegisterComponent<PageView>("PageView");
+  registry.RegisterComponent<UiPulse>("UiPulse");
   RegisterSpriteLoader();
 }
 

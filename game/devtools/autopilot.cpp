@@ -8,6 +8,7 @@
 #include "engine/core/input.h"
 #include "engine/core/reflect.h"
 #include "engine/core/world.h"
+#include "engine/media/camera.h"
 #include "engine/physics/collider.h"
 #include "engine/ui/button.h"
 #include "engine/ui/hit_test.h"
@@ -38,13 +39,19 @@ constexpr float kTurnShare = 0.7f;
 // Room kept between the bullet's collider and a hazard: more to the sides, where the bullet turns,
 // than above, so it may skim over low cover.
 constexpr float kSideMargin = 0.3f;
+// A person, less sure of the finger, keeps wider of walls and bystanders.
+constexpr float kHumanSideMargin = 0.6f;
 constexpr float kTopMargin = 0.05f;
+// A close target the bullet will pass this near counts as hit already (the human's anticipation).
+constexpr float kOnCourseMiss = 0.2f;
 
 bool FiresTheShot(const engine::Button& button) {
-  return std::any_of(button.onClick.calls.begin(), button.onClick.calls.end(),
-                     [](const engine::UiCall& call) {
-                       return call.call == "StartGameShootBullet" || call.call == "TapToShoot";
-                     });
+  const auto fires = [](const engine::UiCall& call) {
+    return call.call == "StartGameShootBullet" || call.call == "TapToShoot";
+  };
+  // The tap-to-shoot control fires on the press, other controls on the click.
+  return std::any_of(button.onClick.calls.begin(), button.onClick.calls.end(), fires) ||
+         std::any_of(button.onPressed.calls.begin(), button.onPressed.calls.end(), fires);
 }
 
 bool BoundsOf(const engine::Collider& collider, autopilot::Box& box) {
@@ -83,7 +90,28 @@ float StateOf(const engine::Component& component, std::string_view field, float 
   }
 }
 
+bool OnScreen(const engine::Camera* camera, engine::Vec3 point) {
+  if (camera == nullptr) return true;
+  const engine::Vec3 screen = camera->WorldToScreenPoint(point);
+  return screen.z > 0 && screen.x >= 0 && screen.y >= 0 && screen.x <= camera->pixelWidth() &&
+         screen.y <= camera->pixelHeight();
+}
+
+// Whether any corner or the middle of `box` is on screen.
+bool BoxOnScreen(const engine::Camera* camera, const autopilot::Box& box) {
+  if (OnScreen(camera, Center(box))) return true;
+  for (int corner = 0; corner < 8; ++corner) {
+    const engine::Vec3 point{corner & 1 ? box.max.x : box.min.x, corner & 2 ? box.max.y : box.min.y,
+                             corner & 4 ? box.max.z : box.min.z};
+    if (OnScreen(camera, point)) return true;
+  }
+  return false;
+}
+
 }  // namespace
+
+BulletAutopilot::BulletAutopilot(const engine::automation::AutopilotOptions& options)
+    : human_(options.human), perception_(options.seed) {}
 
 bool BulletAutopilot::Drive(engine::World& world, engine::Input& input, float realDeltaSeconds) {
   LevelManager* level = LevelManager::instance.Get();
@@ -93,6 +121,7 @@ bool BulletAutopilot::Drive(engine::World& world, engine::Input& input, float re
     return false;
   }
   ++phaseFrames_;
+  if (human_) Look(world);
   switch (phase_) {
     case Phase::WaitForLevel:
       if (!WaitForLevel(realDeltaSeconds)) return false;
@@ -152,7 +181,9 @@ void BulletAutopilot::Tap(engine::World& world, engine::Input& input) {
       if (!InsideScreen(point) || engine::FindControlAt(world, point) != &button->gameObject()) continue;
       finger_ = point;
       input.FeedPointerDown(finger_);
-      phase_ = Phase::ReleaseTap;
+      // A person keeps the finger that fired down and steers with it.
+      phase_ = human_ ? Phase::WaitForBullet : Phase::ReleaseTap;
+      fingerHeld_ = human_;
       phaseFrames_ = 0;
       return;
     }
@@ -175,7 +206,7 @@ void BulletAutopilot::WaitForBullet() {
   if (bullet != nullptr && bullet->isActiveAndEnabled() && bullet->started()) {
     phase_ = Phase::Steer;
     phaseFrames_ = 0;
-    fingerHeld_ = false;
+    fingerHeld_ = human_ && fingerHeld_;
     return;
   }
   if (phaseFrames_ > kTapGraceFrames && !firedThroughOperation_) FireThroughOperation();
@@ -208,43 +239,81 @@ engine::Vec2 BulletAutopilot::PressPoint(const engine::World& world) const {
   return best;
 }
 
-bool BulletAutopilot::PickTarget(engine::World& world, engine::Vec3 from, engine::Vec3& target) const {
-  float best = 1e30f;
-  auto consider = [&](engine::Vec3 point) {
-    const float d = (point - from).SqrLength();
-    if (d < best) {
-      best = d;
-      target = point;
-    }
+void BulletAutopilot::CollectTargets(engine::World& world, bool asSeen) {
+  targets_.clear();
+  // A person sees what is on screen, fallen targets among them; the perfect bot knows every living one.
+  const engine::Camera* camera = asSeen ? engine::Camera::main() : nullptr;
+  auto consider = [&](const engine::Component& target, engine::Vec3 point, bool alive) {
+    if ((alive || asSeen) && OnScreen(camera, point))
+      targets_.push_back({reinterpret_cast<std::uintptr_t>(&target), point, alive});
   };
   for (const EnemyController* enemy : world.FindAll<EnemyController>()) {
-    if (!enemy->IsDead() && !enemy->destroyPending()) consider(AimPointOf(*enemy));
+    consider(*enemy, AimPointOf(*enemy), !enemy->IsDead() && !enemy->destroyPending());
   }
   for (const EnemyBulletController* shot : world.FindAll<EnemyBulletController>()) {
-    if (shot->destroyPending() || shot->gameObject().destroyPending()) continue;
     autopilot::Box box;
     const auto* collider = shot->GetComponentInChildren<engine::Collider>();
-    consider(collider != nullptr && BoundsOf(*collider, box) ? Center(box) : shot->transform().position());
+    const engine::Vec3 point =
+        collider != nullptr && BoundsOf(*collider, box) ? Center(box) : shot->transform().position();
+    consider(*shot, point, !shot->destroyPending() && !shot->gameObject().destroyPending());
+  }
+}
+
+bool BulletAutopilot::PickTarget(engine::World& world, engine::Vec3 from, engine::Vec3& target) {
+  CollectTargets(world, false);
+  float best = 1e30f;
+  for (const autopilot::SeenTarget& seen : targets_) {
+    const float d = (seen.position - from).SqrLength();
+    if (d < best) {
+      best = d;
+      target = seen.position;
+    }
   }
   return best < 1e30f;
 }
 
+void BulletAutopilot::Look(engine::World& world) {
+  const BulletController* bullet = BulletController::instance.Get();
+  if (bullet == nullptr) return;
+  CollectTargets(world, true);
+  perception_.Observe(world.time().unscaledTime, bullet->transform().position(),
+                      bullet->transform().forward(), targets_);
+  const engine::Camera* camera = engine::Camera::main();
+  ForEachHazard(world, bullet->gameObject(),
+                [&](const engine::Collider& collider, const autopilot::Box& box) {
+                  if (!Seen(collider) && BoxOnScreen(camera, box)) seenHazards_.push_back(&collider);
+                });
+}
+
 void BulletAutopilot::CollectHazards(engine::World& world, const engine::GameObject& bullet,
                                      float bulletRadius) {
-  const float side = bulletRadius + kSideMargin, top = bulletRadius + kTopMargin;
+  const float side = bulletRadius + (human_ ? kHumanSideMargin : kSideMargin),
+              top = bulletRadius + kTopMargin;
   hazards_.clear();
+  ForEachHazard(world, bullet, [&](const engine::Collider& collider, const autopilot::Box& box) {
+    // A person steers around what it has seen on screen, not around what it never saw.
+    if (!human_ || Seen(collider)) hazards_.push_back(Grown(box, side, top));
+  });
+}
+
+template <typename Visit>
+void BulletAutopilot::ForEachHazard(engine::World& world, const engine::GameObject& bullet, Visit visit) {
   autopilot::Box box;
   for (const engine::Collider* collider : world.FindAll<engine::Collider>()) {
     const engine::GameObject& object = collider->gameObject();
     if (object.IsDescendantOf(bullet) || &object == &bullet) continue;
-    if (IsObstacle(object) && BoundsOf(*collider, box)) hazards_.push_back(Grown(box, side, top));
+    if (IsObstacle(object) && BoundsOf(*collider, box)) visit(*collider, box);
   }
   for (const CivilianController* civilian : world.FindAll<CivilianController>()) {
     if (civilian->IsDead()) continue;
     for (engine::Collider* collider : civilian->gameObject().GetComponentsInChildren<engine::Collider>()) {
-      if (BoundsOf(*collider, box)) hazards_.push_back(Grown(box, side, top));
+      if (BoundsOf(*collider, box)) visit(*collider, box);
     }
   }
+}
+
+bool BulletAutopilot::Seen(const engine::Collider& collider) const {
+  return std::find(seenHazards_.begin(), seenHazards_.end(), &collider) != seenHazards_.end();
 }
 
 void BulletAutopilot::Steer(engine::World& world, engine::Input& input, BulletController& bullet) {
@@ -258,7 +327,7 @@ void BulletAutopilot::Steer(engine::World& world, engine::Input& input, BulletCo
 
   const engine::Vec3 position = bullet.transform().position();
   engine::Vec3 target;
-  if (!PickTarget(world, position, target)) {
+  if (!human_ && !PickTarget(world, position, target)) {
     // Nothing alive to hit yet (a shot still to come): fly on.
     lastMove_ = {};
     return;
@@ -286,9 +355,21 @@ void BulletAutopilot::Steer(engine::World& world, engine::Input& input, BulletCo
   // Somewhat below the finger's fastest, for the frames lost when it lifts and presses again.
   const float maxPixels = kMaxFingerPixelsPerSecond * flight.frameSeconds;
   flight.turnRate = kTurnShare * maxPixels * std::abs(gain.yawPerPixel) / flight.frameSeconds;
-  const float wantedLook = autopilot::PlanYaw(flight, target, hazards_);
-  const float wantedTilt = std::clamp(autopilot::PitchOf(target - position), -kMaxPitch, kMaxPitch);
-  const engine::Vec2 move = autopilot::FingerMoveFor(look, tilt, wantedLook, wantedTilt, gain, maxPixels);
+  engine::Vec2 move;
+  if (human_) {
+    const float humanPixels = kHumanFingerPixelsPerSecond * flight.frameSeconds;
+    flight.turnRate = kTurnShare * humanPixels * std::abs(gain.yawPerPixel) / flight.frameSeconds;
+    if (!HumanDecides(flight, world.time().unscaledTime)) {
+      lastMove_ = {};
+      return;
+    }
+    move = Jittered(autopilot::FingerMoveFor(look, tilt, wantedLook_, wantedTilt_, gain, humanPixels),
+                    humanPixels);
+  } else {
+    const float wantedLook = autopilot::PlanYaw(flight, target, hazards_);
+    const float wantedTilt = std::clamp(autopilot::PitchOf(target - position), -kMaxPitch, kMaxPitch);
+    move = autopilot::FingerMoveFor(look, tilt, wantedLook, wantedTilt, gain, maxPixels);
+  }
   if (std::abs(move.x) < 0.25f && std::abs(move.y) < 0.25f) {
     lastMove_ = {};
     return;
@@ -306,8 +387,56 @@ void BulletAutopilot::Steer(engine::World& world, engine::Input& input, BulletCo
   input.FeedPointerMove(finger_);
 }
 
+bool BulletAutopilot::HumanDecides(const autopilot::Flight& flight, float now) {
+  if (decided_ && now < nextDecisionAt_) return true;
+  const float reaction = perception_.Uniform(kHumanReactionMinSeconds, kHumanReactionMaxSeconds);
+  const autopilot::HumanPerception::Sighting* seen = perception_.Recall(now, reaction);
+  if (seen == nullptr) return decided_;
+  nextDecisionAt_ = now + kHumanReplanSeconds;
+  // The world it knows is a reaction time old; it judges where the bullet has flown since, and the
+  // finger knows the heading it has set.
+  const engine::Vec3 bullet = seen->bullet + seen->heading * (flight.speed * (now - seen->time));
+  engine::Vec3 target;
+  if (perception_.NearestStanding(bullet, target)) {
+    lastAim_ = target;
+  } else if (decided_) {
+    // Nothing known to stand (a shot still to come): circle back over the last target's place, so the
+    // view sweeps the level instead of leaving it.
+    target = lastAim_;
+  } else {
+    return false;
+  }
+  // A target the bullet is about to pass through is as good as hit: a player already looks to the next.
+  const engine::Vec3 toTarget = target - bullet;
+  const float soon = flight.speed * (kHumanReactionMaxSeconds + kHumanReplanSeconds);
+  engine::Vec3 next;
+  const float along = engine::Dot(toTarget, seen->heading);
+  const float aside = (toTarget - seen->heading * along).Length();
+  if (along > 0 && along < soon && aside < kOnCourseMiss &&
+      perception_.NearestStanding(target, next, &target)) {
+    target = next;
+  }
+  autopilot::Flight recalled = flight;
+  recalled.position = bullet;
+  wantedLook_ = autopilot::PlanYaw(recalled, target, hazards_);
+  wantedTilt_ = std::clamp(autopilot::PitchOf(target - bullet), -kMaxPitch, kMaxPitch);
+  decided_ = true;
+  return true;
+}
+
+engine::Vec2 BulletAutopilot::Jittered(engine::Vec2 move, float maxPixels) {
+  auto wobble = [&](float pixels) {
+    const float off =
+        perception_.Uniform(-1, 1) * (kHumanJitterShare * std::abs(pixels) + kHumanJitterPixels);
+    return std::clamp(pixels + off, -maxPixels, maxPixels);
+  };
+  return {wobble(move.x), wobble(move.y)};
+}
+
 void InstallAutopilot() {
-  engine::automation::SetAutopilotFactory([] { return std::make_unique<BulletAutopilot>(); });
+  engine::automation::SetAutopilotFactory([](const engine::automation::AutopilotOptions& options) {
+    return std::make_unique<BulletAutopilot>(options);
+  });
 }
 
 }  // namespace Torvex

@@ -10,6 +10,7 @@ void RegisterFlowTypes() {
   auto& registry = engine::TypeRegistry::Get();
   registry.RegisterComponent<LevelManager>("LevelManager");
   // The level flow reads the unlock level of the gun categories its levels name.
+  registry.RegisterRecord<GunItemObj>("GunItemObj");
   registry.RegisterRecord<GunCategoryObj>("GunCategoryObj");
 }
 

@@ -14,6 +14,7 @@
 #include "game/flow/game_manager.h"
 #include "game/missions/mission_manager.h"
 #include "game/progress/currency_manager.h"
+#include "game/progress/saturating_int.h"
 #include "game/progress/save_manager.h"
 #include "game/rewards/gear_drop_handler.h"
 #include "game/rewards/golden_chest_canvas.h"
@@ -27,6 +28,7 @@
 #include "game/shooter/player_controller.h"
 #include "game/shops/buy_item_canvas.h"
 #include "game/shops/golden_gun_canvas.h"
+#include "game/world/level_bounds.h"
 
 namespace Torvex {
 namespace {
@@ -71,12 +73,20 @@ engine::Sequence LevelManager::StartCo() {
     titleCanvasRef = Create(titleCanvas);
   }
   tutorialCanvasRef = Create(tutorialCanvas);
+  EnsureBounds();
 
   if (SaveManager::SkipClicked() == 1 && GoldenGunCanvas::instance) {
     GoldenGunCanvas::instance->StartGoldenExperience(std::string(), engine::services::AdReward{});
   }
   SaveManager::SetSkipClicked(0);
   co_await engine::WaitFrame{};
+}
+
+void LevelManager::EnsureBounds() {
+  if (LevelBounds::instance) return;
+  // Every shot must end: a level without bounds of its own plays inside a box around its objects.
+  engine::log::Info("LevelManager: the level sets no LevelBounds; fitting them around its objects");
+  gameObject().AddComponent<LevelBounds>();
 }
 
 void LevelManager::StartGame() {
@@ -216,7 +226,7 @@ void LevelManager::LogLevelAchieved() {
 void LevelManager::IncreaseLevel() {
   if (increasedLevel) return;
   increasedLevel = true;
-  SaveManager::SetHighestLevel(SaveManager::HighestLevel() + 1);
+  SaveManager::SetHighestLevel(SaturatingAdd(SaveManager::HighestLevel(), 1));
   SaveManager::SetLevelToLoad(nextLevel);
   if (MissionManager::instance)
     MissionManager::instance->TryLogMissionEvent(MissionObj::MissionType::LevelComplete);
@@ -292,42 +302,61 @@ engine::Sequence LevelManager::ShowWinCanvasCo() {
     co_await engine::WaitUntil{[this] { return !missionCanvasRef; }};
   }
 
+  // A follow-up screen the level does not set, or one that cannot be created, is skipped with a log
+  // line and the choice goes on: the win screen at the end of the chain always opens, so the coins
+  // are always credited and the player is never left without a control.
   if (GearDropHandler::instance && !GearDropHandler::instance->GearUnlocked()) {
     GearDropHandler::instance->OpenGearDropCanvas();
     SetShown(replayCanvasRef, false);
     co_return;
   }
   if (briefCaseLevel) {
-    briefCaseCanvasRef = Create(briefCaseCanvas);
-    co_return;
+    briefCaseCanvasRef = CreateFollowUp(briefCaseCanvas, "briefCaseCanvas");
+    if (briefCaseCanvasRef) co_return;
   }
   const int highestLevel = SaveManager::HighestLevel();
   const bool gunFeatureOn = MaxVariablesManager::GunMeta() == 1.0f;
-  const int levelWon = highestLevel - 1;
+  const int levelWon = SaturatingAdd(highestLevel, -1);
   const bool unlocksGun = (sniperRifleObj && levelWon == sniperRifleObj->unlockLevel) ||
                           (assaultRifleObj && levelWon == assaultRifleObj->unlockLevel);
-  if (gunFeatureOn && unlocksGun) {
-    Create(gunUnlockedCanvas);
-    co_return;
-  }
+  if (gunFeatureOn && unlocksGun && CreateFollowUp(gunUnlockedCanvas, "gunUnlockedCanvas")) co_return;
 
+  if (!OpenOfferBeforeWin()) CreateFollowUp(winCanvas, "winCanvas");
+  SetShown(replayCanvasRef, false);
+}
+
+bool LevelManager::OpenOfferBeforeWin() {
   if (SaveManager::GoldenKeyCount() >= 1) {
-    if (engine::GameObject* chest = Create(goldenChestCanvas)) {
+    if (engine::GameObject* chest = CreateFollowUp(goldenChestCanvas, "goldenChestCanvas")) {
       if (auto* screen = chest->GetComponentInChildren<GoldenChestCanvas>(true))
         screen->winCanvas = winCanvas;
+      return true;
     }
-  } else if (CanShowShop()) {
-    if (engine::GameObject* offer = Create(buyBulletCanvas)) {
-      if (auto* screen = offer->GetComponentInChildren<BuyItemCanvas>(true)) screen->winCanvas = winCanvas;
-    }
-  } else if (CanShowGearShop()) {
-    if (engine::GameObject* offer = Create(buyGearCanvas)) {
-      if (auto* screen = offer->GetComponentInChildren<BuyItemCanvas>(true)) screen->winCanvas = winCanvas;
-    }
-  } else {
-    Create(winCanvas);
   }
-  SetShown(replayCanvasRef, false);
+  if (CanShowShop()) {
+    if (engine::GameObject* offer = CreateFollowUp(buyBulletCanvas, "buyBulletCanvas")) {
+      if (auto* screen = offer->GetComponentInChildren<BuyItemCanvas>(true)) screen->winCanvas = winCanvas;
+      return true;
+    }
+  }
+  if (CanShowGearShop()) {
+    if (engine::GameObject* offer = CreateFollowUp(buyGearCanvas, "buyGearCanvas")) {
+      if (auto* screen = offer->GetComponentInChildren<BuyItemCanvas>(true)) screen->winCanvas = winCanvas;
+      return true;
+    }
+  }
+  return false;
+}
+
+engine::GameObject* LevelManager::CreateFollowUp(const std::shared_ptr<const engine::Template>& tmpl,
+                                                 const char* field) {
+  if (!tmpl) {
+    engine::log::Info(std::string("LevelManager: no ") + field + " in this level; the next screen follows");
+    return nullptr;
+  }
+  engine::GameObject* screen = Create(tmpl);
+  if (screen == nullptr) engine::log::Info(std::string("LevelManager: ") + field + " skipped");
+  return screen;
 }
 
 // Shop moments, on the already advanced level: after winning level 7, 27, 47, … the bullet skin offer;
@@ -362,7 +391,12 @@ engine::Sequence LevelManager::LoseCo() {
 
 // --- reload and next level ---
 
-void LevelManager::ReplayLevel() { StartSequence("ReplayLevelCo", ReplayLevelCo()); }
+void LevelManager::ReplayLevel() {
+  // One reload per level attempt: presses during the pause before it must not start it again.
+  if (reloading) return;
+  reloading = true;
+  StartSequence("ReplayLevelCo", ReplayLevelCo());
+}
 
 engine::Sequence LevelManager::ReplayLevelCo() {
   // Scaled seconds × time scale: 0.8 s of real time at any time scale.
@@ -449,6 +483,7 @@ void LevelManager::Reflect(engine::TypeBuilder<LevelManager>& t) {
       .State("briefCaseLevel", &LevelManager::briefCaseLevel)
       .State("increasedLevel", &LevelManager::increasedLevel)
       .State("interDisplayed", &LevelManager::interDisplayed)
+      .State("reloading", &LevelManager::reloading)
       .State("enemyCountCanvasRef", &LevelManager::enemyCountCanvasRef)
       .State("retryLevelCanvasRef", &LevelManager::retryLevelCanvasRef)
       .State("levelDisplayCanvasRef", &LevelManager::levelDisplayCanvasRef)

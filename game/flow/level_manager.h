@@ -122,7 +122,9 @@ class LevelManager final : public engine::Component {
   // Advances the saved level at most once per level attempt.
   void IncreaseLevel();
   void PlayNextLevel();
+  // Reloads the level after 0.8 s of real time; once under way, further calls do nothing.
   void ReplayLevel();
+  bool reloadUnderWay() const { return reloading; }
   void GoldenExperienceClicked();
   void GoldenExperienceStopped();
 
@@ -152,14 +154,22 @@ class LevelManager final : public engine::Component {
 
   void Raise(const LevelHandler& event, const char* name);
   void InterstitialGate();
+  // Gives the level fitted bounds when its scene sets none.
+  void EnsureBounds();
   engine::services::AnalyticsParams LevelParams() const;
   engine::GameObject* Create(const std::shared_ptr<const engine::Template>& tmpl);
+  // A follow-up screen of the won level, or null (logged) when the level has none or it cannot be
+  // created; `field` names the template.
+  engine::GameObject* CreateFollowUp(const std::shared_ptr<const engine::Template>& tmpl, const char* field);
+  // The golden chest, bullet skin or gear offer that comes before the win screen; false when none opened.
+  bool OpenOfferBeforeWin();
   // An operation's argument naming an object by path; null names none.
   engine::GameObject* ObjectArgument(const nlohmann::json& arg, const char* operation) const;
   void LoadScene(const std::string& name);
 
   bool increasedLevel = false;
   bool interDisplayed = false;
+  bool reloading = false;  // ReplayLevel is under way: the scene is about to load again
 
   engine::Connection showWinOnHidden_;
   engine::Connection setAdTimeOnHidden_;

@@ -19,11 +19,17 @@ engine::GameObject& RootOf(engine::GameObject& object) {
 
 }  // namespace
 
+bool LoadingScreen::IsLevelScene(const engine::SceneManager& scenes, const std::string& name) {
+  // The app's first scene and the start scene are not levels: opening either again would loop
+  // through the loading screen or leave the player on a screen with nothing to play.
+  return scenes.CanLoad(name) && name != scenes.SceneNameAt(0) && name != kStartScene;
+}
+
 std::string LoadingScreen::ChooseLevel(const engine::SceneManager& scenes) {
-  // A level that no longer exists, or a damaged store, starts the player at the first level; the
-  // level number is left as it is.
+  // A level that no longer exists, a scene that is no level, or a damaged store starts the player at
+  // the first level; the level number is left as it is.
   std::string level = SaveManager::LevelToLoad();
-  return scenes.CanLoad(level) ? level : std::string(kFirstLevel);
+  return IsLevelScene(scenes, level) ? level : std::string(kFirstLevel);
 }
 
 void LoadingScreen::Awake() { world().KeepAcrossLoads(gameObject()); }

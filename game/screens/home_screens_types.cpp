@@ -25,7 +25,8 @@ void RegisterHomeScreensTypes() {
   registry.RegisterComponent<StageIcon>("StageIcon");
   registry.RegisterComponent<LevelDisplayManager>("LevelDisplayManager");
   registry.RegisterComponent<ScrollRectSnap>("ScrollRectSnap");
-  // The tab bar reads the gun categories' upgrade costs.
+  // The tab bar reads the gun categories' upgrade costs; a category lists its guns.
+  registry.RegisterRecord<GunItemObj>("GunItemObj");
   registry.RegisterRecord<GunCategoryObj>("GunCategoryObj");
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/game_object.h"
 #include "game/flow/level_manager.h"
+#include "game/progress/saturating_int.h"
 #include "game/progress/save_manager.h"
 
 namespace Torvex {
@@ -18,11 +19,13 @@ int FloorMod(int value, int divisor) {
 
 }  // namespace
 
-int LevelDisplayManager::GroupIndexOf(int level) { return FloorMod(level - 1, kLevelsPerGroup); }
+int LevelDisplayManager::GroupIndexOf(int level) {
+  return FloorMod(SaturatingAdd(level, -1), kLevelsPerGroup);
+}
 
 int LevelDisplayManager::WorldOf(int level, int worldCount) {
   if (worldCount <= 0) return 0;
-  return FloorMod(level - 1, worldCount * kLevelsPerGroup) / kLevelsPerGroup;
+  return FloorMod(SaturatingAdd(level, -1), worldCount * kLevelsPerGroup) / kLevelsPerGroup;
 }
 
 void LevelDisplayManager::Start() {

@@ -8,6 +8,7 @@
 #include "game/flow/level_manager.h"
 #include "game/progress/save_manager.h"
 #include "game/screens/shown.h"
+#include "game/screens/tutorial_canvas.h"
 #include "game/services/ad_service.h"
 #include "game/services/ads_manager.h"
 
@@ -16,6 +17,7 @@ namespace {}  // namespace
 
 // When the screen is created: the very first loss shows the golden gun hint instead of the panel.
 void LoseCanvas::Awake() {
+  TutorialCanvas::HideUnderCoveringScreen();
   if (SaveManager::FirstDeath() == 0) {
     SaveManager::SetFirstDeath(1);
     SetShown(goldenGunHint, true);
@@ -34,7 +36,12 @@ engine::Sequence LoseCanvas::ShowNoThxBtn() {
   SetShown(noThanksBtn, true);
 }
 
+bool LoseCanvas::ReloadUnderWay() {
+  return LevelManager::instance && LevelManager::instance->reloadUnderWay();
+}
+
 void LoseCanvas::Update() {
+  if (ReloadUnderWay()) return;
   const auto* input = world().GetModule<engine::Input>();
   if (input != nullptr && input->GetKeyDown("R") && !skipGranted_)
     offer_.GrantNow([this] { OnRewardAdRewarded(); });
@@ -48,6 +55,7 @@ void LoseCanvas::NoThanksGG() {
 // --- plain retry ---
 
 void LoseCanvas::RetryLevel() {
+  if (ReloadUnderWay()) return;
   if (AdsManager* ads = AdsManager::ReadyForInterstitial()) {
     reloadConnection_ = Ads().onInterstitialHidden.Attach([this](const std::string& id) { ReloadLevel(id); });
     adTimeConnection_ = Ads().onInterstitialHidden.Attach([this](const std::string& id) { SetAdTime(id); });
@@ -70,8 +78,8 @@ void LoseCanvas::ReloadLevel(const std::string& /*adID*/) {
 // --- the skip offer ---
 
 void LoseCanvas::SkipLevel() {
-  // Once the level is reloading, further presses do nothing.
-  if (skipGranted_) return;
+  // Once the level is reloading (a skip granted, or a retry taken), further presses do nothing.
+  if (skipGranted_ || ReloadUnderWay()) return;
   // Without an ad manager the skip is granted at once, without a video.
   if (offer_.Show([this] { OnRewardAdRewarded(); }) == RewardedOffer::Result::NoAdManager)
     offer_.GrantNow([this] { OnRewardAdRewarded(); });
@@ -79,7 +87,8 @@ void LoseCanvas::SkipLevel() {
 
 // The skip reward: the same level again, with the golden gun switched on at its start.
 void LoseCanvas::OnRewardAdRewarded() {
-  if (skipGranted_) return;
+  // The reward is paid once: a second one while the level reloads logs and grants nothing.
+  if (skipGranted_ || ReloadUnderWay()) return;
   skipGranted_ = true;
   if (LevelManager::instance) LevelManager::instance->LogLevelAchieved();
   SaveManager::SetSkipClicked(1);

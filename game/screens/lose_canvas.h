@@ -48,6 +48,8 @@ class LoseCanvas : public engine::Component {
   void Update() override;
 
  private:
+  // The level is already reloading (a retry or skip was taken): presses do nothing more.
+  static bool ReloadUnderWay();
   engine::Sequence ShowNoThxBtn();
 
   RewardedOffer offer_{Placement::Skip};

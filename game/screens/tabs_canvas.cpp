@@ -2,7 +2,9 @@
 
 #include <cstddef>
 
+#include "engine/core/content_error.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/scene/instantiate.h"
 #include "game/progress/save_manager.h"
@@ -91,8 +93,14 @@ void TabsCanvas::ToggleMissionNotification(bool state) {
 }
 
 void TabsCanvas::Open(const std::shared_ptr<const engine::Template>& screen) {
-  // A screen that has not been built yet has no template: the tab opens nothing.
-  if (screen) engine::Instantiate(world(), *screen);
+  // A screen that has not been built yet has no template: the tab opens nothing. A broken one is
+  // logged and the tab still clears its badge.
+  if (!screen) return;
+  try {
+    engine::Instantiate(world(), *screen);
+  } catch (const engine::ContentError& e) {
+    engine::log::Error("TabsCanvas: cannot open '" + screen->path + "': " + e.what());
+  }
 }
 
 void TabsCanvas::OpenGunCanvas() {

@@ -15,8 +15,10 @@
 #include "game/progress/currency_manager.h"
 #include "game/progress/general_format.h"
 #include "game/progress/number_converter.h"
+#include "game/progress/saturating_int.h"
 #include "game/progress/save_manager.h"
 #include "game/screens/shown.h"
+#include "game/screens/tutorial_canvas.h"
 #include "game/world/horde_mode_controller.h"
 
 namespace Torvex {
@@ -50,7 +52,10 @@ engine::GameObject* Create(engine::World& world, const std::shared_ptr<const eng
 
 }  // namespace
 
-void WinCanvas::Awake() { instance = this; }
+void WinCanvas::Awake() {
+  instance = this;
+  TutorialCanvas::HideUnderCoveringScreen();
+}
 
 // The screen opens: everything it does at once, in this order.
 void WinCanvas::Start() {
@@ -62,7 +67,7 @@ void WinCanvas::Start() {
   if (enemyIconBody) enemyIconBody->sprite = horde ? goldEnemyBodySprite : redEnemyBodySprite;
   if (enemyIconHead) enemyIconHead->sprite = horde ? goldEnemyHeadSprite : redEnemyHeadSprite;
 
-  SetText(levelDisplay, "LEVEL " + std::to_string(highestLevel - 1));
+  SetText(levelDisplay, "LEVEL " + std::to_string(SaturatingAdd(highestLevel, -1)));
   StartSequence("SpawnConfetti", SpawnConfetti());
 
   // Credited now, not on Next: quitting on this screen keeps the coins.

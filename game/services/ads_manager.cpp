@@ -8,6 +8,7 @@
 #include "game/flow/level_manager.h"
 #include "game/flow/level_music.h"
 #include "game/progress/local_ticks.h"
+#include "game/progress/saturating_int.h"
 #include "game/progress/save_manager.h"
 #include "game/services/ad_service.h"
 #include "game/services/max_variables_manager.h"
@@ -150,7 +151,7 @@ bool AdsManager::CanShowInterstitial() const {
   const bool won = LevelManager::instance && LevelManager::instance->won;
   const int highest = SaveManager::HighestLevel();
   // After a win the store has already moved on to the next level.
-  const float played = static_cast<float>(won ? highest - 1 : highest);
+  const float played = static_cast<float>(won ? SaturatingAdd(highest, -1) : highest);
   if (MaxVariablesManager::AdStart() >= played) return false;
   if (auto last = SaveManager::ParseTimeStamp(SaveManager::LastAdTime())) {
     const double elapsed =

@@ -4,6 +4,7 @@
 
 #include "engine/services/platform.h"
 #include "game/progress/general_format.h"
+#include "game/progress/saturating_int.h"
 #include "game/progress/save_manager.h"
 
 namespace Torvex {
@@ -43,7 +44,7 @@ bool PlacementFollowsWin(std::string_view placement) {
 
 int RewardedFbLevel(std::string_view placement) {
   const int highest = SaveManager::HighestLevel();
-  return PlacementFollowsWin(placement) ? highest - 1 : highest;
+  return PlacementFollowsWin(placement) ? SaturatingAdd(highest, -1) : highest;
 }
 
 void LogRewardedVideo(RewardedVideoEvent event, std::string_view placement) {
@@ -66,14 +67,14 @@ void LogMissionEvent(std::string_view eventName, std::string_view missionType) {
   const int highest = SaveManager::HighestLevel();
   AnalyticsParams params;
   params["mission_type"] = std::string(missionType);
-  params["fb_level"] = highest - 1;
+  params["fb_level"] = SaturatingAdd(highest, -1);
   Send(eventName, static_cast<float>(highest), params);
 }
 
 void LogSkinClaimed(std::string_view skinName, std::optional<PurchaseType> purchase, int totalSkinsClaimed) {
   AnalyticsParams params;
   params["SkinName"] = std::string(skinName);
-  params["fb_level"] = SaveManager::HighestLevel() - 1;
+  params["fb_level"] = SaturatingAdd(SaveManager::HighestLevel(), -1);
   if (purchase) params["purchase_type"] = std::string(PurchaseText(*purchase));
   params["total_skins_claimed"] = totalSkinsClaimed;
   Send("SkinClaimed", static_cast<float>(totalSkinsClaimed), params);
@@ -84,7 +85,7 @@ void LogGearClaimed(std::string_view name, std::string_view type, std::optional<
   AnalyticsParams params;
   params["Name"] = std::string(name);
   params["Type"] = std::string(type);
-  params["fb_level"] = SaveManager::HighestLevel() - 1;
+  params["fb_level"] = SaturatingAdd(SaveManager::HighestLevel(), -1);
   params["total_gears_claimed"] = totalGearsClaimed;
   if (purchase) params["purchase_type"] = std::string(PurchaseText(*purchase));
   Send("gear_claimed", static_cast<float>(totalGearsClaimed), params);

@@ -23,6 +23,7 @@
 #include "game/world/enemy_controller.h"
 #include "game/world/horde_mode_controller.h"
 #include "game/world/i_can_die.h"
+#include "game/world/level_bounds.h"
 
 namespace Torvex {
 
@@ -61,12 +62,22 @@ void BulletController::Update() {
   const engine::Vec3 position = transform().position();
   destination = position + transform().forward() * speed;
   transform().SetPosition(engine::Lerp(position, destination, RealFrameTime(time())));
+  if (LeftTheLevel()) return;
 
   const auto* input = world().GetModule<engine::Input>();
   if (input == nullptr) return;
   if (input->GetMouseButtonDown(0)) fingerDown = true;
   if (input->GetMouseButton(0) && fingerDown) HandleRotation();
   if (input->GetMouseButtonUp(0)) fingerDown = false;
+}
+
+// The level's bounds stop the bullet like any obstacle: a miss ends as a loss, not a flight for ever.
+bool BulletController::LeftTheLevel() {
+  LevelBounds* bounds = LevelBounds::instance.Get();
+  if (bounds == nullptr || bounds->Contains(transform().position())) return false;
+  if (!LevelManager::instance || LevelManager::instance->won) return false;
+  HitObstacle();
+  return true;
 }
 
 void BulletController::HandleRotation() {

@@ -67,6 +67,8 @@ class BulletController final : public engine::Component {
   void PlayImpact(const std::shared_ptr<const engine::AudioClip>& clip);
   void HitLiveTarget(engine::GameObject& other);
   void HitObstacle();
+  // Stops the bullet when it has flown out of the level's bounds; true when it did.
+  bool LeftTheLevel();
 
   float androidSpeedMult = kDefaultSensitivity;
   bool fingerDown = false;

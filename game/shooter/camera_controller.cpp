@@ -2,6 +2,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "engine/replay/replay_recorder.h"
 #include "game/flow/level_manager.h"
 #include "game/shooter/bullet_controller.h"
 #include "game/shooter/player_controller.h"
@@ -75,6 +76,10 @@ engine::Sequence CameraController::MoveToPlaybackPos() {
 }
 
 void CameraController::PlayEndAnim() {
+  // The end shot takes over from the kill-cam: the recorder lets go of what it replayed, so the
+  // shooter can turn to the camera and blow across his gun.
+  if (auto* recorder = world().GetModule<engine::ReplayRecorder>(); recorder && recorder->isReplaying())
+    recorder->StopPlayback();
   if (anim) anim->SetBool("BlowGun", true);
   StartSequence("MoveToPlayer", MoveToPlayer());
 }

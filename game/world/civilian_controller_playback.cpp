@@ -1,6 +1,7 @@
 #include "game/world/civilian_controller_playback.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "game/world/world_playback.h"
 
@@ -12,7 +13,8 @@ void CivilianControllerPlayback::Awake() { anim = GetComponentInChildren<engine:
 // After the live civilian's own animation update. The first test compares with the origin.
 void CivilianControllerPlayback::LateUpdate() {
   if (isSurfing) return;
-  const float speed = ReplayWalkAnimationSpeed(transform().position(), lastPos, run);
+  const float speed =
+      ReplayWalkAnimationSpeed(transform().position(), lastPos, stillSeconds, time().unscaledDeltaTime, run);
   if (anim) anim->SetFloat("MoveSpeed", speed);
 }
 
@@ -22,6 +24,7 @@ void CivilianControllerPlayback::Reflect(engine::TypeBuilder<CivilianControllerP
   t.State("run", &CivilianControllerPlayback::run)
       .State("anim", &CivilianControllerPlayback::anim)
       .State("lastPos", &CivilianControllerPlayback::lastPos)
+      .State("stillSeconds", &CivilianControllerPlayback::stillSeconds)
       .State("surfboardRef", &CivilianControllerPlayback::surfboardRef)
       .State("surfboardParentRef", &CivilianControllerPlayback::surfboardParentRef)
       .State("isSurfing", &CivilianControllerPlayback::isSurfing)

@@ -6,6 +6,7 @@
 #include "engine/core/ref.h"
 #include "engine/core/reflect.h"
 #include "engine/media/animator.h"
+#include "game/world/world_playback.h"
 
 namespace Torvex {
 
@@ -22,6 +23,8 @@ class CivilianControllerPlayback final : public engine::Component {
 
   // --- run-time state ---
   engine::Vec3 lastPos{};  // starts at the origin
+  // Real seconds since that position changed; starts as if long still.
+  float stillSeconds = kReplayStillSecondsBeforeRest;
 
   void AttachSurfboard();
 

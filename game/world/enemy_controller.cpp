@@ -1,5 +1,7 @@
 #include "game/world/enemy_controller.h"
 
+#include "game/shooter/camera_shake.h"
+
 #include <string>
 
 #include "engine/core/game_object.h"
@@ -170,6 +172,7 @@ void EnemyController::HeadShot() {
   headShotted = true;
   LogMission(MissionObj::MissionType::Headshot);
   ShowPopup("HEADSHOT!", true);
+  CameraShake::Kick();
 }
 
 void EnemyController::BodyShot() {

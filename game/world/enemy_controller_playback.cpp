@@ -1,8 +1,11 @@
 #include "game/world/enemy_controller_playback.h"
 
+#include "game/shooter/camera_shake.h"
+
 #include <string>
 
 #include "engine/core/game_object.h"
+#include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/ui/text.h"
@@ -60,7 +63,8 @@ void EnemyControllerPlayBack::Start() {
 // After the live enemy's own animation update, so the replayed walk wins.
 void EnemyControllerPlayBack::LateUpdate() {
   if (isSurfing || dead) return;
-  const float speed = ReplayWalkAnimationSpeed(transform().position(), lastPos, run);
+  const float speed =
+      ReplayWalkAnimationSpeed(transform().position(), lastPos, stillSeconds, time().unscaledDeltaTime, run);
   if (anim) anim->SetFloat("MoveSpeed", speed);
 }
 
@@ -95,6 +99,7 @@ void EnemyControllerPlayBack::ShowPopup(const char* label, bool headshot) {
 void EnemyControllerPlayBack::HeadShot() {
   if (dead) return;
   ShowPopup("HEADSHOT!", true);
+  CameraShake::Kick();
 }
 
 void EnemyControllerPlayBack::BodyShot() {
@@ -117,6 +122,7 @@ void EnemyControllerPlayBack::Reflect(engine::TypeBuilder<EnemyControllerPlayBac
       .State("audioSource", &EnemyControllerPlayBack::audioSource)
       .State("replayGrunt", &EnemyControllerPlayBack::replayGrunt)
       .State("lastPos", &EnemyControllerPlayBack::lastPos)
+      .State("stillSeconds", &EnemyControllerPlayBack::stillSeconds)
       .State("dead", &EnemyControllerPlayBack::dead)
       .State("isSurfing", &EnemyControllerPlayBack::isSurfing)
       .Operation("HeadShot", &EnemyControllerPlayBack::HeadShot)

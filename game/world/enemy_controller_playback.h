@@ -17,6 +17,7 @@
 #include "engine/physics/collider.h"
 #include "engine/scene/template.h"
 #include "game/world/ragdoll_controller.h"
+#include "game/world/world_playback.h"
 
 namespace Torvex {
 
@@ -40,7 +41,9 @@ class EnemyControllerPlayBack final : public engine::Component {
 
   // --- run-time state ---
   engine::Vec3 lastPos{};  // last position seen by the movement test
-  bool dead = false;       // golden bullets read it
+  // Real seconds since that position changed; starts as if long still.
+  float stillSeconds = kReplayStillSecondsBeforeRest;
+  bool dead = false;  // golden bullets read it
 
   // Falls as a ragdoll pushed by dir × magnitude, with the replay grunt. A second call does nothing.
   void Die(engine::Vec3 dir, float magnitude);

@@ -17,7 +17,9 @@ void EnemyMaterialSwapper::Start() {
 }
 
 void EnemyMaterialSwapper::OnDeath() {
-  if (renderer) renderer->SetSharedMaterial(deathMaterial);
+  if (!renderer) return;
+  renderer->SetSharedMaterial(deathMaterial);
+  renderer->Flash(kHitFlashSeconds);
 }
 
 void EnemyMaterialSwapper::OnPlayBack() {

@@ -12,6 +12,9 @@
 
 namespace Torvex {
 
+// A hit flashes the limb white before it settles into the dead look (live and in the kill-cam).
+inline constexpr float kHitFlashSeconds = 0.18f;
+
 class EnemyController;
 
 class EnemyMaterialSwapper final : public engine::Component {

@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/physics/physics_world.h"
+#include "game/world/enemy_material_swapper.h"
 #include "game/world/explosion_controller.h"
 
 namespace Torvex {
@@ -19,7 +20,10 @@ void EnemyMaterialSwapperPlayback::Update() {
     engine::GameObject& other = collider->gameObject();
     if (other.CompareTag("Bullet") || (explosions && other.GetComponent<ExplosionController>() != nullptr)) {
       hit = true;
-      if (renderer) renderer->SetSharedMaterial(deathMat);
+      if (renderer) {
+        renderer->SetSharedMaterial(deathMat);
+        renderer->Flash(kHitFlashSeconds);
+      }
       return;
     }
   }

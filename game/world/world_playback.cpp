@@ -6,9 +6,15 @@
 
 namespace Torvex {
 
-float ReplayWalkAnimationSpeed(engine::Vec3 position, engine::Vec3& lastPos, bool run) {
-  if (position == lastPos) return 0.0f;
-  lastPos = position;
+float ReplayWalkAnimationSpeed(engine::Vec3 position, engine::Vec3& lastPos, float& stillSeconds,
+                               float deltaSeconds, bool run) {
+  if (position == lastPos) {
+    stillSeconds += deltaSeconds;
+  } else {
+    lastPos = position;
+    stillSeconds = 0;
+  }
+  if (stillSeconds >= kReplayStillSecondsBeforeRest) return 0.0f;
   return run ? kReplayRunAnimationSpeed : kReplayWalkAnimationSpeed;
 }
 

@@ -12,9 +12,16 @@ namespace Torvex {
 inline constexpr float kReplayRunAnimationSpeed = 3.0f;
 inline constexpr float kReplayWalkAnimationSpeed = 1.5f;
 
-// The replay's movement test: 0 when `position` equals `lastPos`, else the run or walk value; a
-// changed position is remembered in `lastPos`.
-float ReplayWalkAnimationSpeed(engine::Vec3 position, engine::Vec3& lastPos, bool run);
+// How long a replayed character must stand still before its walk stops. The recording keeps poses
+// quantised, so a slow walker repeats a position for a frame or two while it walks on; without the
+// hold "MoveSpeed" would flicker to 0 every few frames.
+inline constexpr float kReplayStillSecondsBeforeRest = 0.15f;
+
+// The replay's movement test: the run or walk value while `position` differs from `lastPos` or did
+// within the last kReplayStillSecondsBeforeRest (`stillSeconds` counts the time since the last
+// change, advanced by `deltaSeconds`), else 0; a changed position is remembered in `lastPos`.
+float ReplayWalkAnimationSpeed(engine::Vec3 position, engine::Vec3& lastPos, float& stillSeconds,
+                               float deltaSeconds, bool run);
 
 // Puts `board` under `parent` at local position and rotation zero (nothing without a board).
 void AttachBoard(const engine::Ref<engine::GameObject>& board, const engine::Ref<engine::GameObject>& parent);

@@ -6,7 +6,10 @@
 #include "game/world/enemy_bullet_controller.h"
 #include "game/world/enemy_controller.h"
 #include "game/world/enemy_material_swapper.h"
+#include "game/world/hit_burst.h"
 #include "game/world/kill_civilian.h"
+#include "game/world/kill_popup.h"
+#include "game/world/level_bounds.h"
 #include "game/world/movement.h"
 #include "game/world/movement_settings.h"
 #include "game/world/pathing.h"
@@ -19,6 +22,7 @@ void RegisterWorldTypes() {
   // The record first: the controllers' fields embed it.
   registry.RegisterRecord<MovementSettings>("MovementSettings");
   registry.RegisterComponent<Pathing>("Pathing");
+  registry.RegisterComponent<HitBurst>("HitBurst");
   registry.RegisterComponent<Movement>("Movement");
   registry.RegisterComponent<RagdollController>("RagdollController");
   registry.RegisterComponent<EnemyController>("EnemyController");
@@ -27,6 +31,8 @@ void RegisterWorldTypes() {
   registry.RegisterComponent<CivilianController>("CivilianController");
   registry.RegisterComponent<KillCivilian>("KillCivilian");
   registry.RegisterComponent<DestroyBulletTag>("DestroyBulletTag");
+  registry.RegisterComponent<LevelBounds>("LevelBounds");
+  registry.RegisterComponent<KillPopup>("KillPopup");
 }
 
 }  // namespace Torvex

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 
+#include "engine/ui/ui_types.h"
 #include "tests/engine/scene/scene_test_support.h"
 
 namespace {
@@ -167,6 +169,25 @@ TEST_F(ValidateCommand, LevelsArePlayedAfterCleanContentUnlessNoPlayIsGiven) {
       EXPECT_EQ(out.str(), "content OK: 1 scene, 1 template, 1 data asset\nLevel1: played\n");
     }
   }
+}
+
+// A text with a character the game's font cannot draw would show as "?": validate names where it is.
+TEST_F(ValidateCommand, ATextWithACharacterTheFontLacksIsReported) {
+  engine::RegisterUiTypes();
+  std::filesystem::create_directories(content_.Dir() / "fonts");
+  std::filesystem::copy_file(TORVEX_SOURCE_DIR "/content/fonts/DejaVuSans.ttf",
+                             content_.Dir() / "fonts" / "DejaVuSans.ttf");
+  content_.Write("templates/retry.json", R"({"name": "Retry", "children": [
+      {"name": "Icon", "components": [{"type": "Text", "text": "\u21bb"}]},
+      {"name": "Label", "components": [{"type": "Text", "text": "Go \ue000 on"}]}]})");
+  const Outcome outcome = RunValidate({Dir()});
+  EXPECT_EQ(outcome.code, 1);
+  const std::vector<std::string> lines = Lines(outcome.err);
+  ASSERT_EQ(lines.size(), 2u) << outcome.err;
+  const std::string expected =
+      "templates/retry.json: object 'Retry/Label': field 'text': the character U+E000 ";
+  EXPECT_EQ(lines[0].substr(0, expected.size()), expected);
+  EXPECT_NE(lines[0].find("DejaVuSans.ttf"), std::string::npos) << lines[0];
 }
 
 }  // namespace

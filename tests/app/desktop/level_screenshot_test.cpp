@@ -44,7 +44,7 @@ class LevelScreenshotTest : public ::testing::Test {
     return status;
   }
 
-  // Where the camera puts each enemy body in front of it, in the half-size window's pixels.
+  // Where the camera puts each enemy torso in front of it, in the half-size window's pixels.
   std::vector<std::pair<int, int>> EnemiesOnScreen() const {
     std::vector<std::pair<int, int>> out;
     const engine::Camera* camera = engine::Camera::main();
@@ -56,6 +56,9 @@ class LevelScreenshotTest : public ::testing::Test {
         enemy = o->CompareTag("Enemy");
       }
       if (!enemy) continue;
+      // The torso wears the enemy's colour (the head is skin, the legs dark).
+      const engine::GameObject* limb = mesh->gameObject().parent();
+      if (limb == nullptr || limb->name() != "Spine") continue;
       const engine::Vec3 s = camera->WorldToScreenPoint(mesh->transform().position());
       if (s.z <= camera->nearClipPlane || s.x < 0 || s.y < 0 || s.x > 1080 || s.y > 1920) continue;
       out.emplace_back(static_cast<int>(s.x / 2), static_cast<int>(960 - s.y / 2));

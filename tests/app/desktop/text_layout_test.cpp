@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 #include "app/desktop/font_atlas.h"
@@ -54,6 +55,23 @@ TEST(FontAtlasTest, BakesTheScreensCharactersAndAWhiteBlock) {
   const auto x = static_cast<std::size_t>(white.x * FontAtlas::kSize);
   const auto y = static_cast<std::size_t>(white.y * FontAtlas::kSize);
   EXPECT_EQ(font.pixels()[y * FontAtlas::kSize + x], 255);
+}
+
+// The retry button's "↻" and every other character the shipped texts use are baked, not shown as '?'.
+TEST(FontAtlasTest, BakesEveryCharacterTheShippedTextsUse) {
+  REQUIRE_FONT();
+  const std::vector<std::uint32_t> used =
+      fonts::CodepointsBeyondLatin1(fonts::CollectContentTexts(TORVEX_SOURCE_DIR "/content"));
+  ASSERT_NE(std::find(used.begin(), used.end(), 0x21BBu), used.end()) << "the retry button's glyph";
+  const auto bytes = ReadFile(FindGameFont(TORVEX_SOURCE_DIR "/content"));
+  ASSERT_TRUE(bytes);
+  std::string error;
+  const std::optional<FontAtlas> font = FontAtlas::Bake(*bytes, error, used);
+  ASSERT_TRUE(font) << error;
+  for (std::uint32_t cp : used) {
+    EXPECT_TRUE(font->Find(cp).visible) << std::hex << cp;
+    EXPECT_NE(font->Find(cp).uvMin, font->Find(U'?').uvMin) << std::hex << cp;
+  }
 }
 
 TEST(FontAtlasTest, RefusesBytesThatAreNoFont) {

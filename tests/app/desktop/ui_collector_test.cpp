@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <vector>
 
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -171,8 +172,13 @@ TEST(UiCollectorTest, TextsUseTheAtlasAndShareBatchesWithPlainRectangles) {
   text.fontSize = 50;
   const UiDrawList list = ui.Collect();
   ASSERT_EQ(list.batches().size(), 1u);
-  EXPECT_EQ(list.batches()[0].count, 6u * (1 + 6));
+  // The rectangle, then the six glyphs' shadow and four-sided outline under them, then the glyphs.
+  EXPECT_EQ(list.batches()[0].count, 6u * (1 + 5 * 6 + 6));
   EXPECT_EQ(list.batches()[0].sprite, nullptr);
+
+  // Dark text on a light button needs no shadow.
+  text.color = {0.1f, 0.1f, 0.1f, 1};
+  EXPECT_EQ(ui.Collect().batches()[0].count, 6u * (1 + 6));
 }
 
 TEST(UiCollectorTest, AWorldSpaceTextIsDrawnWhereTheCameraSeesItsCanvas) {
@@ -204,6 +210,48 @@ TEST(UiCollectorTest, AWorldSpaceTextIsDrawnWhereTheCameraSeesItsCanvas) {
   // Behind the camera: not drawn.
   popup.transform().SetPosition({0, 1, -20});
   EXPECT_TRUE(ui.Collect(&camera).batches().empty());
+}
+
+TEST(UiCollectorTest, AWorldSpaceTextKeepsAReadableSizeAndLiesAtItsDepthScreenTextsInFront) {
+  Ui ui;
+  engine::Camera& camera = testing::AddCamera(ui.world, {0, 1, -10});
+  engine::GameObject& popup = ui.world.CreateObject("KillPopup");
+  popup.transform().SetLocalScale({0.01f, 0.01f, 0.01f});
+  popup.AddComponent<engine::Canvas>().renderMode = engine::RenderMode::WorldSpace;
+  popup.AddComponent<engine::RectTransform>().sizeDelta = {300, 100};
+  auto& text = popup.AddComponent<engine::Text>();
+  text.text = "+10";
+  text.fontSize = 60;
+  engine::GameObject& hud = ui.Canvas("Hud");
+  ui.world.CreateObject("Label", &hud).AddComponent<engine::Text>().text = "HUD";
+  ui.world.Step(1.0 / 60);
+
+  struct Sight {
+    float distance;
+    float height;  // of the text's ink, reference pixels
+    float depth;
+  };
+  std::vector<Sight> sights;
+  for (const float distance : {0.8f, 10.0f, 400.0f}) {
+    popup.transform().SetPosition({0, 1, -10 + distance});
+    const UiDrawList list = ui.Collect(&camera);
+    ASSERT_EQ(list.batches().size(), 2u);
+    for (const UiBatch& batch : list.batches()) {
+      const float depth = list.vertices()[batch.first].depth;
+      if (batch.order >= 0) {
+        EXPECT_EQ(depth, -1) << "a screen canvas lies in front of everything";
+        continue;
+      }
+      sights.push_back({distance, BoundsOf(list, batch).height(), depth});
+    }
+  }
+  ASSERT_EQ(sights.size(), 3u) << "one world-space batch at each distance";
+  // Passed close by, it grows only to one and a half times its size; far off it stays half its size.
+  EXPECT_LT(sights[0].height, sights[1].height * 1.5f);
+  EXPECT_GT(sights[2].height, sights[1].height / 3 * 0.9f);
+  EXPECT_LE(sights[0].depth, sights[1].depth);
+  EXPECT_LT(sights[1].depth, sights[2].depth);
+  EXPECT_LE(sights[2].depth, 1);
 }
 
 }  // namespace

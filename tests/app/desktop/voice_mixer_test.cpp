@@ -41,15 +41,28 @@ TEST(VoiceMixerTest, MonoAtHalfTheRatePlaysOnBothSidesAtItsVolumeForItsLength) {
   EXPECT_FLOAT_EQ(Mix(mixer, 10)[0], 0.0f);
 }
 
-TEST(VoiceMixerTest, StereoKeepsItsSidesAndVoicesAddUpClamped) {
+TEST(VoiceMixerTest, StereoKeepsItsSidesAndLoudVoicesAddUpWithoutClipping) {
   VoiceMixer mixer(48000);
   std::vector<float> stereo;
   for (int i = 0; i < 50; ++i) stereo.insert(stereo.end(), {0.25f, -0.5f});
   mixer.Submit({Voice(1, Clip(48000, 2, stereo)), Voice(2, Clip(48000, 2, stereo)),
                 Voice(3, Clip(48000, 1, std::vector<float>(50, 0.9f)))});
   const std::vector<float> out = Mix(mixer, 10);
-  EXPECT_FLOAT_EQ(out[0], 1.0f);   // 0.25 + 0.25 + 0.9, clamped
-  EXPECT_FLOAT_EQ(out[1], -0.1f);  // −0.5 − 0.5 + 0.9
+  // 0.25 + 0.25 + 0.9 = 1.4 and −0.5 − 0.5 + 0.9 = −0.1: the whole mix is turned down to the ceiling,
+  // so the sides keep their balance instead of the louder one being cut flat.
+  EXPECT_FLOAT_EQ(out[0], VoiceMixer::kCeiling);
+  EXPECT_FLOAT_EQ(out[1], -0.1f * VoiceMixer::kCeiling / 1.4f);
+
+  // Quiet again: the gain comes back up over a few buffers, never past full.
+  mixer.Submit({Voice(4, Clip(48000, 1, std::vector<float>(48000, 0.1f)))});
+  float previous = 0;
+  for (int buffer = 0; buffer < 80; ++buffer) {
+    const float level = Mix(mixer, 10)[0];
+    EXPECT_GE(level, previous - 1e-6f);
+    EXPECT_LE(level, 0.1f + 1e-6f);
+    previous = level;
+  }
+  EXPECT_NEAR(previous, 0.1f, 1e-3f);
 }
 
 TEST(VoiceMixerTest, MusicLoopsAndAVoiceThatIsGoneFallsSilent) {

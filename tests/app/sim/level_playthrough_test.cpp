@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 namespace app::sim {
@@ -24,6 +26,7 @@ json Level(const std::string& name, const json& extra) {
         "currencyManager": {"template": "screens/CurrencyManager"},
         "nextLevel": "Level1"}]},
       {"template": "props/Ground", "name": "Ground"},
+      {"name": "LevelBounds", "components": [{"type": "LevelBounds"}]},
       {"template": "characters/Player", "name": "Player",
        "set": {"PlayerController": {"bullet": {"ref": "Bullet"}}}},
       {"template": "shooter/Bullet", "name": "Bullet", "position": [0.3, 1.4, 0.75]},
@@ -100,6 +103,34 @@ TEST(LevelPlaythrough, ALevelTheAutopilotCannotWinIsReportedWithWhy) {
     EXPECT_FALSE(played->won());
     EXPECT_EQ(Describe(*played), c.line);
   }
+}
+
+TEST(LevelPlaythrough, ALevelWithoutBoundsIsRejectedUnplayed) {
+  json scene = Level("Boundless", json::array());
+  auto& objects = scene["objects"];
+  objects.erase(std::remove_if(objects.begin(), objects.end(),
+                               [](const json& object) { return object.value("name", "") == "LevelBounds"; }),
+                objects.end());
+  const std::optional<LevelPlaythrough> played = PlayInlineScene(scene, Quick());
+  ASSERT_TRUE(played.has_value());
+  EXPECT_EQ(played->outcome, Outcome::Failed);
+  EXPECT_EQ(played->seconds, 0);
+  EXPECT_EQ(
+      Describe(*played),
+      "Boundless: the autopilot could not win it (it has no LevelBounds: a missed shot would never end)");
+}
+
+TEST(LevelPlaythrough, TheHumanBotPlaysWithinAPersonsLimitsAndTheSameSeedPlaysTheSameGame) {
+  // A few seeds on the first level; `torvex validate` plays the full forty on every level.
+  const HumanRecord first = PlayAsHuman("Level1", 3);
+  const HumanRecord again = PlayAsHuman("Level1", 3);
+  EXPECT_EQ(first.tries, 3);
+  EXPECT_TRUE(first.failure.empty()) << first.failure;
+  EXPECT_EQ(first.won, again.won);
+  EXPECT_GE(first.won, 2) << Describe(first);
+  EXPECT_EQ(Describe(HumanRecord{"Level9", 40, 21, ""}), "Level9: the human bot won 21 of 40 tries (52%)");
+  EXPECT_TRUE((HumanRecord{"Level9", 40, 20, ""}).clearsBar());
+  EXPECT_FALSE((HumanRecord{"Level9", 40, 19, ""}).clearsBar());
 }
 
 TEST(LevelPlaythrough, TheFixtureLevelIsWinnableWithoutTheObstacles) {

@@ -17,11 +17,15 @@ TEST(Scenario, ParsesEveryStepKind) {
       {"wait": 0.5}, {"frames": 3}, {"press": "Canvas/Start"}, {"press": "WinCanvas.PlayNextLevel"},
       {"pointer": "down", "x": 540, "y": 600}, {"pointer": "move", "dx": 4, "dy": -2, "frames": 10},
       {"pointer": "up"}, {"key": "R"}, {"until": "onWin", "timeout": 5}, {"autopilot": true},
-      {"inspect": "LevelManager", "fields": ["won"]}, {"expect": {"pref:Coins": 140}}
+      {"inspect": "LevelManager", "fields": ["won"]}, {"expect": {"pref:Coins": 140}},
+      {"autopilot": "human"}
     ]})"));
   EXPECT_EQ(s.dt, 0.02);
   EXPECT_EQ(s.seed, 7u);
-  ASSERT_EQ(s.steps.size(), 12u);
+  ASSERT_EQ(s.steps.size(), 13u);
+  EXPECT_FALSE(s.steps[9].human);
+  EXPECT_EQ(s.steps[12].kind, Step::Kind::Autopilot);
+  EXPECT_TRUE(s.steps[12].human);
   EXPECT_EQ(s.steps[0].kind, Step::Kind::Wait);
   EXPECT_EQ(s.steps[5].kind, Step::Kind::Pointer);
   EXPECT_EQ(s.steps[5].pointer, Step::PointerAction::Move);
@@ -68,6 +72,7 @@ TEST(Scenario, BadScenariosNameTheKeyOrStep) {
       {R"({"start": "Level1", "steps": [{"expect": {"Coins": 1}}]})", "must start with"},
       {R"({"start": "Level1", "steps": [{"wait": 1, "extra": true}]})", "unknown key 'extra'"},
       {R"({"start": {"objects": []}})", "needs a \"name\""},
+      {R"({"start": "Level1", "steps": [{"autopilot": "robot"}]})", "'autopilot' must be true, false or"},
       {R"({"start": "Level1", "clock": "tomorrow"})", "'clock' must be a local date and time"},
       {R"({"start": "Level1", "clock": "2026-02-31T00:00:00"})", "'clock'"},
       {R"({"start": "Level1", "clock": "2026-12-25 23:59:30"})", "'clock'"},

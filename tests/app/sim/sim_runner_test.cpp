@@ -144,6 +144,75 @@ TEST(SimRunner, PressingAHiddenControlDoesNothing) {
   EXPECT_NE(run.errors.find("not shown"), std::string::npos);
 }
 
+// --- the first level, played with a finger ---
+
+// Level1 from a fresh store: the finger goes down on the tap-to-shoot control, which fires at once,
+// and then makes `moves` (each {dx, dy, frames}) without being lifted; then `after` steps.
+std::string FingerOnLevel1(const std::string& moves, const std::string& after) {
+  return R"({"start": "Level1", "steps": [
+      {"frames": 3},
+      {"pointer": "down", "x": 540, "y": 960},
+      {"frames": 1},
+      )" +
+         moves + R"(,
+      )" +
+         after + "]}";
+}
+
+double TimeOf(const SimResult& run, const std::string& kind, const std::string& name) {
+  for (const auto& line : run.Of(kind)) {
+    if (line.value("name", "") == name) return line["t"].get<double>();
+  }
+  ADD_FAILURE() << "no " << kind << " '" << name << "'";
+  return -1;
+}
+
+TEST(SimRunner, TheFingerThatFiresGoesOnToSteer) {
+  SimResult run =
+      RunScenario(FingerOnLevel1(R"({"pointer": "move", "dx": 6, "dy": 4, "frames": 10})",
+                                 R"({"inspect": "BulletController", "fields": ["lookAngle", "tiltAngle"]})"));
+  ASSERT_EQ(run.status, 0) << run.errors;
+  // Fired on the press, before any release.
+  EXPECT_EQ(run.Of("event").at(0)["name"], "onBulletShot");
+  const auto values = run.Of("inspect").at(0)["values"];
+  EXPECT_GT(values["lookAngle"].get<double>(), 2) << "dragging right turns the bullet right";
+  EXPECT_LT(values["tiltAngle"].get<double>(), -1) << "dragging up pitches it up";
+}
+
+TEST(SimRunner, AShotSteeredAwayOrIntoTheGroundEndsAsALossWithinSeconds) {
+  struct Case {
+    const char* label;
+    const char* moves;
+    const char* obstacle;  // the level's last obstacle name, reported with the loss
+    double withinSeconds;
+  };
+  const Case cases[] = {
+      {"steered out to the side", R"({"pointer": "move", "dx": 15, "dy": 0, "frames": 40})", "LevelBounds",
+       5},
+      {"steered up into the sky", R"({"pointer": "move", "dx": 0, "dy": 15, "frames": 30})", "LevelBounds",
+       5},
+      {"a dive", R"({"pointer": "move", "dx": 0, "dy": -15, "frames": 20})", "LevelBounds", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    SimResult run = RunScenario(FingerOnLevel1(
+        c.moves, R"({"until": "onLose", "timeout": 8}, {"until": "spawn:LoseCanvas", "timeout": 3})"));
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_LT(TimeOf(run, "event", "onLose") - TimeOf(run, "event", "onBulletShot"), c.withinSeconds);
+    bool failed = false;
+    for (const auto& line : run.Of("analytics")) {
+      if (line["name"] != "Level Failed") continue;
+      failed = true;
+      EXPECT_EQ(line["params"]["Obstacle"], c.obstacle);
+    }
+    EXPECT_TRUE(failed) << "the loss is reported";
+    bool impact = false;
+    for (const auto& line : run.Of("sound")) impact = impact || line["clip"] == "audio/obstacle_impact.wav";
+    EXPECT_TRUE(impact) << "the obstacle's sound plays";
+    EXPECT_EQ(run.lines.back()["level"]["lost"], true);
+  }
+}
+
 TEST(SimRunner, TraceLinesStayJsonWhateverTextTheyCarry) {
   std::ostringstream out;
   TraceWriter trace(out);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/core/content_error.h"
 #include "engine/media/animator.h"
 #include "tests/engine/media/media_test_support.h"
@@ -44,6 +46,14 @@ TEST(AnimatorControllerFile, RejectsWhatItCannotRead) {
       {R"({"states": ["Idle", "Idle"]})", "states"},
       {R"({"states": ["Idle"], "defaultState": "Run"})", "defaultState"},
       {R"({"clips": []})", "clips"},
+      {R"({"clips": {"Wave": [{"time": 1}]}})", "clips.Wave"},  // no such bool parameter
+      {R"({"parameters": {"Speed": 0}, "clips": {"Speed": [{"time": 1}]}})", "clips.Speed"},
+      {R"({"parameters": {"Wave": false}, "clips": {"Wave": [{"time": 1}, {"time": 1}]}})",
+       "clips.Wave[1].time"},
+      {R"({"parameters": {"Wave": false}, "clips": {"Wave": [{"time": 1, "position": [0, 1]}]}})",
+       "clips.Wave[0].position"},
+      {R"({"parameters": {"Wave": false}, "clips": {"Wave": [{"time": 1, "scale": [1, 1, 1]}]}})",
+       "clips.Wave[0].scale"},
       {R"({"type": "Material"})", "type"},
   };
   for (const auto& [json, field] : cases) {
@@ -151,6 +161,45 @@ TEST_F(AnimatorTest, StateClockFollowsScaledTimeTimesSpeed) {
 
   anim.Play("Idle");
   EXPECT_EQ(anim.stateTime(), 0.0f);
+}
+
+// A clip moves the object from where it stood when its parameter turned on, eases into each key in
+// turn (scaled time × speed), holds the last, and stops where it is when the parameter turns off.
+TEST_F(AnimatorTest, AClipMovesTheObjectWhileItsParameterIsOn) {
+  anim.SetRuntimeAnimatorController(Controller(R"({"parameters": {"BlowGun": false},
+      "clips": {"BlowGun": [{"time": 1, "position": [0, 2, 0], "rotation": [0, 90, 0]},
+                            {"time": 2, "position": [0, 2, 4]}]}})"));
+  object.transform().SetLocalPosition({1, 0, 0});
+  Frames(world, 5);
+  EXPECT_EQ(object.transform().localPosition(), (Vec3{1, 0, 0})) << "no clip plays while the bool is off";
+
+  anim.SetBool("BlowGun", true);
+  const struct {
+    int frames;  // 0.1 s each, at time scale 1 and speed 1
+    Vec3 position;
+    float yaw;
+  } steps[] = {{1, {1, 0, 0}, 0},      // the clip's first frame: the pose it starts from
+               {5, {0.5f, 1, 0}, 45},  // half way to the first key, eased
+               {5, {0, 2, 0}, 90},     // at the first key
+               {5, {0, 2, 2}, 45},     // half way to the second, whose rotation is none
+               {5, {0, 2, 4}, 0},      // at the last key
+               {10, {0, 2, 4}, 0}};    // held
+  for (const auto& step : steps) {
+    Frames(world, step.frames);
+    SCOPED_TRACE(anim.clipTime());
+    const Vec3 p = object.transform().localPosition();
+    EXPECT_NEAR(p.x, step.position.x, 1e-3f);
+    EXPECT_NEAR(p.y, step.position.y, 1e-3f);
+    EXPECT_NEAR(p.z, step.position.z, 1e-3f);
+    const Vec3 forward = object.transform().forward();
+    EXPECT_NEAR(std::atan2(forward.x, forward.z) * kRadToDeg, step.yaw, 0.1f);
+  }
+
+  anim.SetBool("BlowGun", false);
+  object.transform().SetLocalPosition({5, 5, 5});
+  Frames(world, 3);
+  EXPECT_EQ(object.transform().localPosition(), (Vec3{5, 5, 5})) << "stopped: the object stays put";
+  EXPECT_EQ(anim.playingClip(), nullptr);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "tests/engine/physics/physics_test_support.h"
 
 #if TORVEX_PHYSICS_WITH_SCENE
+#include "engine/media/media_resources.h"
 #include "engine/media/media_types.h"
 #include "engine/replay/replay_object.h"
 #include "engine/scene/instantiate.h"
@@ -103,8 +104,9 @@ TEST(PhysicsContent, BadFieldValuesAreContentErrorsNamingTheField) {
 #if TORVEX_PHYSICS_WITH_SCENE
 TEST(PhysicsContent, TheRagdollTemplateLoadsThroughTheSceneLoader) {
   engine::RegisterPhysicsTypes();
-  engine::RegisterMediaTypes();   // the limbs' meshes
-  engine::RegisterReplayTypes();  // and their kill-cam markers
+  engine::RegisterMediaTypes();            // the limbs' meshes
+  engine::RegisterReplayTypes();           // and their kill-cam markers
+  engine::RegisterMediaResourceLoaders();  // the face's materials
   World world;
   engine::ResourceCache cache(std::string(TORVEX_SOURCE_DIR) + "/content");
   auto tmpl = cache.Load<engine::Template>("characters/ragdoll");

@@ -19,9 +19,10 @@ class PathContext final : public engine::BindContext {
     if (found == nullptr) throw engine::ContentError("no object '" + path + "'");
     return found;
   }
+  // Physics draws nothing: the face's materials read as none.
   std::shared_ptr<void> ResolveResource(std::string_view, const nlohmann::json&,
                                         const std::type_info&) override {
-    throw engine::ContentError("resources are not used here");
+    return nullptr;
   }
 
  private:

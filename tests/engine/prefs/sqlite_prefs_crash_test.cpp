@@ -10,6 +10,7 @@
 
 #include "engine/prefs/sqlite_prefs_store.h"
 #include "tests/engine/prefs/prefs_test_support.h"
+#include "tests/support/pipe_reports.h"
 
 namespace engine {
 namespace {
@@ -24,21 +25,9 @@ constexpr const char* kCounterKey = "Counter";
   for (int i = 0; i < 1000000; ++i) {  // bounded, should the parent never kill it
     ++counter;
     if (!opened.store->SetInt(kCounterKey, counter)) _exit(4);
-    if (write(reportFd, &counter, sizeof counter) != static_cast<ssize_t>(sizeof counter)) _exit(5);
+    if (!torvex_test::WriteReport(reportFd, counter)) _exit(5);
   }
   _exit(0);
-}
-
-std::optional<std::int32_t> ReadReport(int fd) {
-  std::int32_t value = 0;
-  auto* bytes = reinterpret_cast<char*>(&value);
-  std::size_t got = 0;
-  while (got < sizeof value) {
-    const ssize_t n = read(fd, bytes + got, sizeof value - got);
-    if (n <= 0) return std::nullopt;
-    got += static_cast<std::size_t>(n);
-  }
-  return value;
 }
 
 TEST(SqlitePrefsCrash, KilledWriterLosesNoCompletedWrite) {
@@ -63,7 +52,7 @@ TEST(SqlitePrefsCrash, KilledWriterLosesNoCompletedWrite) {
     const int reportsBeforeKill = killAfter(random);
     std::int32_t lastReported = -1;
     for (int i = 0; i < reportsBeforeKill; ++i) {
-      std::optional<std::int32_t> report = ReadReport(fds[0]);
+      std::optional<std::int32_t> report = torvex_test::ReadReport<std::int32_t>(fds[0]);
       ASSERT_TRUE(report) << "the writer stopped early";
       lastReported = *report;
     }
@@ -71,7 +60,8 @@ TEST(SqlitePrefsCrash, KilledWriterLosesNoCompletedWrite) {
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child status " << status;
-    while (std::optional<std::int32_t> report = ReadReport(fds[0])) lastReported = *report;
+    while (std::optional<std::int32_t> report = torvex_test::ReadReport<std::int32_t>(fds[0]))
+      lastReported = *report;
     close(fds[0]);
 
     SqlitePrefsOpenResult reopened = OpenSqlitePrefsFile(file);

@@ -115,6 +115,39 @@ TEST(ReplayRecorder, DurationIsRealSecondsAndPlaybackTakesAsLong) {
   }
 }
 
+// A kill-cam slows the replay around a kill: from the moment a rate is set, that many recorded
+// seconds pass per real second; the poses follow the recording, and a new playback starts at rate 1.
+TEST(ReplayRecorder, ThePlaybackRateSetsRecordedSecondsPerRealSecond) {
+  World world;
+  GameObject& bullet = Marked(world, "Bullet");
+  auto& mover = bullet.AddComponent<Mover>();
+  mover.realVelocity = {0, 0, 10};
+  ReplayRecorder& recorder = ReplayRecorder::For(world);
+  const Snapshot start = Take(bullet);
+  recorder.BeginRecording();
+  for (int i = 0; i < 60; ++i) world.Step(1.0 / 30);  // 2 s, 20 m
+  mover.SetEnabled(false);
+
+  recorder.BeginPlayback();
+  const struct {
+    float rate;
+    int frames;         // at 1/30 s
+    float playedAfter;  // recorded seconds since the playback began
+  } steps[] = {{1, 6, 0.2f}, {0.25f, 12, 0.3f}, {0, 3, 0.3f}, {2, 9, 0.9f}, {1, 60, 2.9f}};
+  for (const auto& step : steps) {
+    recorder.SetPlaybackRate(step.rate);
+    for (int i = 0; i < step.frames; ++i) world.Step(1.0 / 30);
+    SCOPED_TRACE(step.rate);
+    EXPECT_NEAR(recorder.playbackTime(), step.playedAfter, 1e-3f);
+    EXPECT_NEAR(bullet.transform().position().z, start.position.z + 10 * std::min(step.playedAfter, 2.0f),
+                1e-2f);
+  }
+  recorder.SetPlaybackRate(-3);
+  EXPECT_EQ(recorder.playbackRate(), 0.0f) << "no playing backwards";
+  recorder.BeginPlayback();
+  EXPECT_EQ(recorder.playbackRate(), 1.0f);
+}
+
 TEST(ReplayRecorder, ANewRecordingDiscardsThePrevious) {
   World world;
   GameObject& bullet = Marked(world, "Bullet");

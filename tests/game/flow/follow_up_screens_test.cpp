@@ -1,5 +1,7 @@
 // The screens that follow a won level: missions, gear drop, briefcase, gun unlock, golden chest, the
 // two shop moments, or the win screen — first match wins.
+#include <limits>
+
 #include "engine/core/reflect.h"
 #include "game/missions/mission_manager.h"
 #include "game/rewards/gear_drop_handler.h"
@@ -170,6 +172,61 @@ TEST_F(FollowUpScreensTest, TheWinScreenWaitsForTheShootersEndAnimation) {
   ASSERT_TRUE(StepUntil([&] { return trace.Count("spawn", "screens/WinCanvas") == 1; }, 3));
   EXPECT_TRUE(player.endAnimDone);
   EXPECT_FALSE(lm->replayCanvasRef->activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FollowUpScreensTest, AFollowUpScreenTheLevelDoesNotSetIsSkippedAndTheWinScreenStillOpens) {
+  struct Case {
+    const char* label;
+    int levelWon;
+    int goldenKeys;
+    bool briefCase;
+    std::shared_ptr<const engine::Template> LevelManager::*absent;
+    Screens opened;
+  };
+  const std::vector<Case> cases = {
+      {"bullet skin offer after the 7th win",
+       7,
+       0,
+       false,
+       &LevelManager::buyBulletCanvas,
+       {"screens/WinCanvas"}},
+      {"gear offer after the 22nd win", 22, 0, false, &LevelManager::buyGearCanvas, {"screens/WinCanvas"}},
+      {"golden chest with a key", 3, 1, false, &LevelManager::goldenChestCanvas, {"screens/WinCanvas"}},
+      // The chain goes on to the next match, not straight to the win screen.
+      {"golden chest with a key on a shop moment",
+       7,
+       1,
+       false,
+       &LevelManager::goldenChestCanvas,
+       {"screens/BuyBulletCanvas"}},
+      {"gun unlocked offer", 5, 0, false, &LevelManager::gunUnlockedCanvas, {"screens/WinCanvas"}},
+      {"briefcase", 3, 0, true, &LevelManager::briefCaseCanvas, {"screens/WinCanvas"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    TearDown();
+    SetUp();
+    lm->*c.absent = nullptr;
+    lm->briefCaseLevel = c.briefCase;
+    SaveManager::SetGoldenKeyCount(c.goldenKeys);
+    EXPECT_EQ(WinLevel(c.levelWon), c.opened);
+    EXPECT_EQ(SaveManager::HighestLevel(), c.levelWon + 1);
+    bool logged = false;
+    for (const auto& r : trace.Of("log")) {
+      logged = logged ||
+               r.fields.at("text").get<std::string>().find("the next screen follows") != std::string::npos;
+    }
+    EXPECT_TRUE(logged) << "the skipped screen leaves a log line";
+  }
+}
+
+TEST_F(FollowUpScreensTest, ALevelAtTheTopOfTheIntRangeStaysThereOnAWin) {
+  EXPECT_EQ(WinLevel(std::numeric_limits<int>::max()), Screens{"screens/WinCanvas"});
+  EXPECT_EQ(SaveManager::HighestLevel(), std::numeric_limits<int>::max());
 }
 
 }  // namespace

@@ -29,11 +29,13 @@
 #include "game/progress/progress_types.h"
 #include "game/progress/save_manager.h"
 #include "game/shooter/shooter_types.h"
+#include "game/world/level_bounds.h"
 #include "tests/support/scratch_dir.h"
 
 namespace level_test {
 
 inline constexpr double kFrame = 1.0 / 60.0;
+inline constexpr float kRoomyBounds = 1000;  // units across: a fixture level's bounds
 
 struct TraceRecord {
   std::string kind;
@@ -151,6 +153,9 @@ class LevelTest : public ::testing::Test {
     lm.winCanvas = ScreenTemplate("WinCanvas");
     lm.loseCanvas = ScreenTemplate("LoseCanvas");
     lm.replayCanvas = ScreenTemplate("ReplayCanvas");
+    // Every level has bounds; a fixture's are roomy, so its shots fly as far as its tests need.
+    auto& bounds = lm.gameObject().AddComponent<Torvex::LevelBounds>();
+    bounds.size = {kRoomyBounds, kRoomyBounds, kRoomyBounds};
     return lm;
   }
 

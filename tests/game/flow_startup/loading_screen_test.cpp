@@ -98,6 +98,10 @@ TEST_F(LoadingScreenTest, OpensTheSavedLevelOrFallsBackToTheFirstLevel) {
       {"a level that no longer exists", "Level99", "Level1"},
       {"a listed level whose scene file is missing", "Level3", "Level1"},
       {"a damaged store", "", "Level1"},
+      // Opening the app's first scene again would loop through the loading screen; the start scene
+      // would leave the player on a screen with nothing to play.
+      {"the loading scene", "Loading", "Level1"},
+      {"the start scene", "GameStart", "Level1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);

@@ -65,17 +65,28 @@ TEST_F(ShippedStartupTest, TheAppStartsAtTheLoadingScreenAndKeepsItsAppWideObjec
   EXPECT_TRUE(Torvex::MediatorDebugController::instance);
 }
 
-TEST_F(ShippedStartupTest, MusicAndSoundPairsAreShortMonoClips) {
+// Music loops long enough not to tire (half a minute to a minute), short sounds, and every clip below
+// full scale, so nothing clips before the mixer adds them up.
+TEST_F(ShippedStartupTest, MusicLoopsAndSoundsAreMonoClipsThatNeverClip) {
   struct Clip {
     const char* path;
-    float maxSeconds;
+    float minSeconds, maxSeconds;
   };
   const Clip clips[] = {
-      {"audio/music_normal.wav", 4},      {"audio/music_horde.wav", 4},
-      {"audio/music_boss.wav", 4},        {"audio/explosion_slowmo.wav", 1},
-      {"audio/explosion_replay.wav", 1},  {"audio/boss_grunt_slowmo.wav", 1},
-      {"audio/boss_grunt_replay.wav", 1}, {"audio/vital_hit_slowmo.wav", 1},
-      {"audio/vital_hit_replay.wav", 1},
+      {"audio/music_normal.wav", 30, 60},
+      {"audio/music_horde.wav", 30, 60},
+      {"audio/music_boss.wav", 30, 60},
+      {"audio/explosion_slowmo.wav", 0.1f, 1},
+      {"audio/explosion_replay.wav", 0.1f, 1},
+      {"audio/boss_grunt_slowmo.wav", 0.1f, 1},
+      {"audio/boss_grunt_replay.wav", 0.1f, 1},
+      {"audio/vital_hit_slowmo.wav", 0.1f, 1},
+      {"audio/vital_hit_replay.wav", 0.1f, 1},
+      {"audio/enemy_shot.wav", 0.1f, 1},
+      {"audio/coin.wav", 0.1f, 1},
+      {"audio/win.wav", 0.3f, 1.5f},
+      {"audio/lose.wav", 0.3f, 1.5f},
+      {"audio/button_click.wav", 0.02f, 0.5f},
   };
   for (const Clip& c : clips) {
     SCOPED_TRACE(c.path);
@@ -83,8 +94,12 @@ TEST_F(ShippedStartupTest, MusicAndSoundPairsAreShortMonoClips) {
     ASSERT_TRUE(clip);
     EXPECT_EQ(clip->sampleRate(), 22050);
     EXPECT_EQ(clip->channels(), 1);
-    EXPECT_GT(clip->length(), 0.1f);
+    EXPECT_GE(clip->length(), c.minSeconds);
     EXPECT_LE(clip->length(), c.maxSeconds);
+    float peak = 0;
+    for (float sample : clip->data()) peak = std::max(peak, std::abs(sample));
+    EXPECT_GT(peak, 0.2f) << "too quiet to hear";
+    EXPECT_LT(peak, 0.95f) << "at full scale";
   }
 }
 

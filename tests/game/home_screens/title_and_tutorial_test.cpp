@@ -1,17 +1,22 @@
 // The title (first level of a run only), the start screen, the tutorial panel and its text, and the
 // tap-to-shoot overlay with the drag hint of the first level.
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/media/animator.h"
 #include "engine/scene/scene_manager.h"
 #include "game/flow/game_manager.h"
 #include "game/progress/save_manager.h"
 #include "game/screens/instruction_canvas_manager.h"
+#include "game/screens/lose_canvas.h"
 #include "game/screens/start_canvas.h"
 #include "game/screens/title_canvas.h"
 #include "game/screens/tutorial_canvas.h"
 #include "game/screens/tutorial_text_handler.h"
+#include "game/screens/win_canvas.h"
 #include "game/shooter/player_controller.h"
 #include "tests/game/home_screens/home_test_support.h"
 
@@ -20,6 +25,7 @@ namespace {
 using level_test::MakeTemplate;
 using Torvex::GameManager;
 using Torvex::InstructionCanvasManager;
+using Torvex::LevelManager;
 using Torvex::SaveManager;
 using Torvex::TitleCanvas;
 
@@ -99,6 +105,32 @@ TEST_F(StartAndTutorialTest, TheTutorialPanelIsReachableUntilItCloses) {
   tutorial.CloseCanvas();
   Frames(1);
   EXPECT_FALSE(Torvex::TutorialCanvas::instance);
+}
+
+TEST_F(StartAndTutorialTest, TheTutorialPanelHidesAtTheShotAndUnderEveryCoveringScreen) {
+  const std::vector<std::pair<const char*, std::function<void(LevelManager&)>>> moments = {
+      {"the shot", [](LevelManager& lm) { lm.OnBulletShot(); }},
+      {"the golden gun's shot", [](LevelManager& lm) { lm.OnGoldenBulletShot(); }},
+      {"a loss", [](LevelManager& lm) { lm.LoseGame(); }},
+      {"the win, with its kill-cam", [](LevelManager& lm) { lm.JustWinGame(); }},
+      {"the win screen opens",
+       [this](LevelManager&) { world->CreateObject("Win").AddComponent<Torvex::WinCanvas>(); }},
+      {"the lose screen opens",
+       [this](LevelManager&) { world->CreateObject("Lose").AddComponent<Torvex::LoseCanvas>(); }},
+  };
+  for (const auto& [label, moment] : moments) {
+    SCOPED_TRACE(label);
+    TearDown();
+    SetUp();
+    auto& lm = AddLevelManager();
+    auto& panel = world->CreateObject("TutorialCanvas");
+    panel.AddComponent<Torvex::TutorialCanvas>();
+    Frames(2);
+    ASSERT_TRUE(panel.activeSelf());
+    moment(lm);
+    Frames(2);
+    EXPECT_FALSE(panel.activeSelf());
+  }
 }
 
 TEST_F(StartAndTutorialTest, ATutorialTextHidesOncePastTheLastLevelScene) {

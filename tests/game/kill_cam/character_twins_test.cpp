@@ -59,6 +59,9 @@ TEST_F(KillCamTest, AnEnemyTwinAnimatesItsReplayedWalkUntilItDies) {
     EXPECT_FLOAT_EQ(anim.GetFloat("MoveSpeed"), c.moving);
     EXPECT_EQ(twin.lastPos, (engine::Vec3{0, 0, 5.1f}));
     Frames(1);
+    EXPECT_FLOAT_EQ(anim.GetFloat("MoveSpeed"), c.moving)
+        << "one still frame is a quantised pose, not a stop";
+    RealSeconds(Torvex::kReplayStillSecondsBeforeRest);
     EXPECT_FLOAT_EQ(anim.GetFloat("MoveSpeed"), 0);
 
     twin.transform().SetPosition({0, 0, 5.2f});
@@ -68,6 +71,21 @@ TEST_F(KillCamTest, AnEnemyTwinAnimatesItsReplayedWalkUntilItDies) {
     Frames(2);
     EXPECT_FLOAT_EQ(anim.GetFloat("MoveSpeed"), c.moving) << "a dead twin no longer drives its walk";
     EXPECT_EQ(twin.lastPos, (engine::Vec3{0, 0, 5.2f}));
+  }
+}
+
+TEST_F(KillCamTest, ASlowWalkersQuantisedReplayNeverFlickersToAStop) {
+  auto& twin = AddEnemyTwin("SlowWalker", {0, 0, 5});
+  Last().mainRb->SetDrivenByTransform(true);
+  engine::Animator& anim = *Last().anim;
+  Frames(1);
+  // The recorded pose moves on only every third frame, as a slow walker's quantised positions do.
+  for (int frame = 1; frame <= 60; ++frame) {
+    if (frame % 3 == 0) twin.transform().SetPosition({0, 0, 5 + 0.01f * static_cast<float>(frame)});
+    Frames(1);
+    if (frame >= 3) {
+      ASSERT_FLOAT_EQ(anim.GetFloat("MoveSpeed"), 1.5f) << "frame " << frame;
+    }
   }
 }
 
@@ -160,7 +178,7 @@ TEST_F(KillCamTest, ACivilianTwinAnimatesFromTheOriginAndPutsItsBoardBack) {
   EXPECT_EQ(twin.anim.Get(), &anim);
   Frames(1);
   EXPECT_FLOAT_EQ(anim.GetFloat("MoveSpeed"), 3) << "the first test compares with the origin";
-  Frames(1);
+  RealSeconds(Torvex::kReplayStillSecondsBeforeRest + level_test::kFrame);
   EXPECT_FLOAT_EQ(anim.GetFloat("MoveSpeed"), 0);
 
   engine::GameObject& surfer = world->CreateObject("Surfer");

@@ -1,6 +1,8 @@
 // The lose screen: the first-loss hint, the delayed no-thanks button, the level number, the skip
 // video with its events and its fallback, the plain retry behind the interstitial rule, the R key.
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/input.h"
@@ -146,6 +148,34 @@ TEST_F(LoseCanvasTest, TheRKeyRunsTheSkipRewardAtOnce) {
   EXPECT_EQ(AnalyticsNames(), (std::vector<std::string>{"rv_complete", "fb_mobile_level_achieved"}));
   EXPECT_EQ(SaveManager::SkipClicked(), 1);
   EXPECT_TRUE(ReloadAsked());
+}
+
+TEST_F(LoseCanvasTest, OnceAReloadIsUnderWayFurtherPressesPayNothingMore) {
+  // Taps on the skip offer, the R key or the retry during the 0.8 s before the level reloads.
+  const std::vector<std::pair<const char*, std::function<void()>>> presses = {
+      {"skip", [this] { canvas->SkipLevel(); }},
+      {"R key",
+       [this] {
+         input->FeedKeyDown("R");
+         Frames(1);
+         input->FeedKeyUp("R");
+       }},
+      {"retry", [this] { canvas->RetryLevel(); }},
+  };
+  for (const auto& [label, press] : presses) {
+    SCOPED_TRACE(label);
+    TearDown();
+    SetUp();
+    Open();
+    canvas->SkipLevel();  // without an ad manager the skip is granted at once
+    ASSERT_TRUE(lm->reloadUnderWay());
+    for (int i = 0; i < 3; ++i) {
+      press();
+      Frames(2);
+    }
+    EXPECT_EQ(AnalyticsNames(), (std::vector<std::string>{"rv_complete", "fb_mobile_level_achieved"}));
+    EXPECT_EQ(world->sequences().RunningCount(lm), 1u) << "one reload";
+  }
 }
 
 // --- the plain retry ---

@@ -9,8 +9,11 @@
 namespace {
 
 bool IsFireControl(const nlohmann::json& button) {
-  for (const auto& call : button.value("onClick", nlohmann::json::array()))
-    if (call.value("call", "") == "TapToShoot") return true;
+  // It fires on the press.
+  for (const char* event : {"onClick", "onPressed"}) {
+    for (const auto& call : button.value(event, nlohmann::json::array()))
+      if (call.value("call", "") == "TapToShoot") return true;
+  }
   return false;
 }
 

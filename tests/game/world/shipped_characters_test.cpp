@@ -1,5 +1,6 @@
 // The characters as the game ships them (content/templates/characters/): a person drawn by the limbs
-// of its ragdoll — red for enemies, blue for civilians — who falls limb by limb at death, takes the
+// of its ragdoll and a face — a red top for enemies, a blue one for civilians, skin on the head, the
+// scheme's trousers on hips and legs — who falls limb by limb at death, takes the
 // dead look on every limb, and falls the same way again in the kill-cam, posed from the recording.
 #include <algorithm>
 #include <array>
@@ -8,6 +9,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/media/material.h"
@@ -85,24 +87,39 @@ class ShippedCharactersTest : public world_test::WorldTest {
 TEST_F(ShippedCharactersTest, AStandingCharacterIsDrawnByItsLimbsInItsColour) {
   const struct {
     const char* tmpl;
-    const char* material;
-  } cases[] = {{"characters/Enemy", "materials/enemy.json"},
-               {"characters/Civilian", "materials/civilian.json"}};
+    const char* top;    // torso and arms
+    const char* pants;  // hips and legs
+  } cases[] = {{"characters/Enemy", "materials/enemy.json", "materials/enemy_pants.json"},
+               {"characters/Civilian", "materials/civilian.json", "materials/civilian_pants.json"}};
+  const auto partOf = [](std::string_view limb) {
+    if (limb == "Head") return 0;
+    if (limb == "Spine" || limb.find("Arm") != std::string_view::npos) return 1;
+    return limb.find("arm") != std::string_view::npos ? 1 : 2;  // forearms wear the top too
+  };
   float x = -3;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.tmpl);
     engine::GameObject& character = Place(c.tmpl, {x += 3, 0, 8});
     Frames(10);
-    const auto look = Material(c.material);
+    const std::shared_ptr<engine::Material> looks[3] = {Material("materials/skin.json"), Material(c.top),
+                                                        Material(c.pants)};
 
-    // Only the limbs are drawn: no stand-in model stays on the character's root.
+    // Only the limbs and the face are drawn: no stand-in model stays on the character's root.
     std::set<engine::MeshRenderer*> limbModels;
     for (const char* limb : kLimbs) {
       engine::MeshRenderer* model = LimbModel(character, limb);
       ASSERT_NE(model, nullptr) << limb;
       EXPECT_TRUE(model->isVisible()) << limb;
-      EXPECT_EQ(model->sharedMaterial(), look) << limb;
+      EXPECT_EQ(model->sharedMaterial(), looks[partOf(limb)]) << limb;
       limbModels.insert(model);
+    }
+    for (const char* face : {"Body/Head/LeftEye", "Body/Head/RightEye", "Body/Head/Brow"}) {
+      engine::GameObject* part = character.FindChild(face);
+      ASSERT_NE(part, nullptr) << face;
+      limbModels.insert(part->GetComponent<engine::MeshRenderer>());
+      // On the front of the head, which faces the player.
+      EXPECT_LT(part->transform().position().z, character.FindChild("Body/Head")->transform().position().z)
+          << face;
     }
     const auto drawn = character.GetComponentsInChildren<engine::MeshRenderer>();
     EXPECT_EQ(std::set<engine::MeshRenderer*>(drawn.begin(), drawn.end()), limbModels);
@@ -142,7 +159,9 @@ TEST_F(ShippedCharactersTest, AKilledEnemyFallsInItsDeadLookAndFallsAgainInTheKi
   auto* enemy = enemyObject.GetComponent<Torvex::EnemyController>();
   ASSERT_NE(enemy, nullptr);
   Frames(10);
-  const auto alive = Material("materials/enemy.json");
+  std::array<std::shared_ptr<engine::Material>, kLimbs.size()> alive;  // each limb's living look
+  for (std::size_t i = 0; i < kLimbs.size(); ++i)
+    alive[i] = LimbModel(enemyObject, kLimbs[i])->sharedMaterial();
   const auto dead = Material("materials/enemy_dead.json");
   const LimbPositions standing = PositionsOf(enemyObject);
   engine::GameObject* headHitbox = enemyObject.FindChild("HeadHitbox");
@@ -197,7 +216,8 @@ TEST_F(ShippedCharactersTest, AKilledEnemyFallsInItsDeadLookAndFallsAgainInTheKi
   std::set<engine::Renderer*> limbModels;
   for (const char* limb : kLimbs) limbModels.insert(LimbModel(enemyObject, limb));
   EXPECT_EQ(handedOver, limbModels) << "every limb's look is handed to the kill-cam";
-  for (const char* limb : kLimbs) EXPECT_EQ(LimbModel(enemyObject, limb)->sharedMaterial(), alive) << limb;
+  for (std::size_t i = 0; i < kLimbs.size(); ++i)
+    EXPECT_EQ(LimbModel(enemyObject, kLimbs[i])->sharedMaterial(), alive[i]) << kLimbs[i];
   EXPECT_TRUE(headHitbox->GetComponent<engine::Collider>()->enabled())
       << "the replayed bullet finds the head";
   EXPECT_LT(LargestGap(PositionsOf(enemyObject), standing), 1e-2f) << "standing at the start of the kill-cam";

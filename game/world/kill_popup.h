@@ -1,0 +1,34 @@
+#pragma once
+// The "HEADSHOT!" / "+20" popup over a killed enemy: it rises and fades out within a second of real
+// time (slow motion does not hold it up) and then removes itself. A popup of the live shot goes when
+// the kill-cam starts, which raises its own.
+#include "engine/core/component.h"
+#include "engine/core/event.h"
+#include "engine/core/reflect.h"
+#include "engine/ui/canvas.h"
+
+namespace Torvex {
+
+class KillPopup : public engine::Component {
+ public:
+  // --- level design data ---
+  float lifetime = 0.9f;   // real seconds from appearing to gone
+  float riseSpeed = 0.8f;  // world units per real second
+  float fadeShare = 0.5f;  // the last share of the lifetime fades it out
+
+  // --- run-time state ---
+  float age = 0;  // real seconds
+
+  static void Reflect(engine::TypeBuilder<KillPopup>& t);
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void Update() override;
+
+ private:
+  engine::Ref<engine::CanvasGroup> group_;
+  engine::Connections connections_;
+};
+
+}  // namespace Torvex
