@@ -37,6 +37,10 @@ PhysicsScene::PhysicsScene(World& world) : world_(world) {
   dynamics_->setForceUpdateAllAabbs(false);
   emptyShape_ = std::make_unique<btCompoundShape>(false, 0);
   dampingStep_ = world.time().fixedDeltaTime;
+  // A body at rest for half a second of simulated time sleeps (Bullet waits two): a shot begins soon
+  // after a level loads, and a horde of standing characters would otherwise be stepped all through
+  // it. Anything that touches, pushes or moves a sleeping body wakes it.
+  gDeactivationTime = btScalar(0.5);
 }
 
 PhysicsScene::~PhysicsScene() {
