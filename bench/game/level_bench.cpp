@@ -367,8 +367,12 @@ void BM_LevelFrame(benchmark::State& state, FrameKind kind, int enemies) {
   std::size_t allocations = 0;
   for (auto _ : state) {
     LevelRun::Frame frame;
-    for (int guard = 0; (frame = run.Step()).kind != kind; ++guard) {
-      if (guard > 20000) throw std::runtime_error(run.level() + ": no frame of the kind asked for");
+    int guard = 0;
+    while ((frame = run.Step()).kind != kind && guard < 20000) ++guard;
+    if (frame.kind != kind) {
+      // Reported as this run's error; the other runs go on.
+      state.SkipWithError((run.level() + ": no frame of the kind asked for").c_str());
+      return;
     }
     state.SetIterationTime(frame.micros * 1e-6);
     micros.push_back(frame.micros);
