@@ -15,6 +15,7 @@
 #include "game/shooter/shooter_types.h"
 #include "game/shops/shops_types.h"
 #include "game/world/kill_cam_types.h"
+#include "game/world/level_kinds_types.h"
 #include "game/world/world_types.h"
 
 namespace Torvex {
@@ -29,6 +30,7 @@ void RegisterGameTypes() {
   RegisterShooterTypes();
   RegisterWorldTypes();
   RegisterKillCamTypes();
+  RegisterLevelKindsTypes();
   RegisterScreensTypes();
   RegisterHomeScreensTypes();
   RegisterResultScreensTypes();

@@ -15,6 +15,7 @@
 #include "engine/replay/replay_object.h"
 #include "engine/replay/replay_recorder.h"
 #include "engine/scene/content_root.h"
+#include "engine/destruction/breakable_glass.h"
 #include "engine/scene/scene_manager.h"
 #include "engine/services/service_config_error.h"
 #include "engine/services/services_module.h"
@@ -69,6 +70,7 @@ void RegisterAllTypes() {
   if (done) return;
   done = true;
   engine::RegisterPhysicsTypes();
+  engine::RegisterDestructionTypes();
   engine::RegisterReplayTypes();
   engine::RegisterUiTypes();
   engine::RegisterMediaTypes();

@@ -177,6 +177,7 @@ class Autoplay {
     std::set<std::string> pressed;
     std::optional<double> missionScreenAt;
     bool asked = false;
+    bool chestOpened = false;
     return StepUntil(
         [&] {
           const double now = world_->time().unscaledTime;
@@ -204,6 +205,10 @@ class Autoplay {
             pressed.insert(screen.type);
             if (screen.loadsNextLevel) asked = true;
           }
+          // Reward screens before the win screen: the free chest, then on; the briefcase declined.
+          if (!chestOpened && now - start > 1.0 && Call("GoldenChestSlot", "UnlockChest")) chestOpened = true;
+          if (chestOpened && now - start > 2.0) Call("GoldenChestCanvas", "CloseCanvas");
+          if (now - start > 3.0) Call("BriefcaseCanvas", "CloseCanvas");
           if (!asked && winScreenAt && now - *winScreenAt > 3.0) asked = Call("WinCanvas", "PlayNextLevel");
           if (!asked && now - start > 20.0 + shotSeconds) {
             // No win screen came: the player would be stuck here.

@@ -92,6 +92,11 @@ class Playthrough {
     });
     engine::Connection onLose = level.onLose.Attach([&] {
       if (ended) return;
+      // A horde level that a crash ends is won, though announced with onLose: the level was not lost.
+      if (!level.lost) {
+        ended = Outcome::Won;
+        return;
+      }
       ended = Outcome::Lost;
       cause = LossCause(*world_);
     });

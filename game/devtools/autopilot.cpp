@@ -16,8 +16,12 @@
 #include "engine/ui/rect_transform.h"
 #include "game/flow/level_manager.h"
 #include "game/progress/save_manager.h"
+#include "game/shooter/bow_controller.h"
 #include "game/shooter/bullet_controller.h"
 #include "game/shooter/player_controller.h"
+#include "game/world/barrel_controller.h"
+#include "game/world/car_controller.h"
+#include "game/world/hinge_joint_switch.h"
 #include "game/world/civilian_controller.h"
 #include "game/world/destroy_bullet_tag.h"
 #include "game/world/enemy_bullet_controller.h"
@@ -90,6 +94,42 @@ float StateOf(const engine::Component& component, std::string_view field, float 
   }
 }
 
+bool FlagOf(const engine::Component& component, std::string_view field) {
+  try {
+    const nlohmann::json value = engine::InspectComponent(component, field);
+    return value.is_boolean() && value.get<bool>();
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+// Whether the barrel's explosion, once shown, would reach a living enemy.
+bool BarrelReachesAnEnemy(engine::World& world, const BarrelController& barrel) {
+  const engine::GameObject* blast = barrel.explosionFX.Get();
+  const auto* zone = blast != nullptr ? blast->GetComponent<engine::SphereCollider>() : nullptr;
+  if (zone == nullptr) return false;
+  const engine::Vec3 center =
+      barrel.fxPoint ? barrel.fxPoint->transform().position() : barrel.transform().position();
+  const float reach = zone->radius() * blast->transform().lossyScale().x;
+  for (const EnemyController* enemy : world.FindAll<EnemyController>()) {
+    if (enemy->IsDead()) continue;
+    if ((enemy->transform().position() - center).Length() < reach) return true;
+  }
+  return false;
+}
+
+// Whether the switch's load hangs over a living enemy (within 1.2 units on the ground plane).
+bool LoadFallsOnAnEnemy(engine::World& world, const HingeJointSwitch& button) {
+  if (!button.crateRb) return false;
+  const engine::Vec3 load = button.crateRb->transform().position();
+  for (const EnemyController* enemy : world.FindAll<EnemyController>()) {
+    if (enemy->IsDead()) continue;
+    const engine::Vec3 d = enemy->transform().position() - load;
+    if (d.x * d.x + d.z * d.z < 1.2f * 1.2f) return true;
+  }
+  return false;
+}
+
 bool OnScreen(const engine::Camera* camera, engine::Vec3 point) {
   if (camera == nullptr) return true;
   const engine::Vec3 screen = camera->WorldToScreenPoint(point);
@@ -122,6 +162,11 @@ bool BulletAutopilot::Drive(engine::World& world, engine::Input& input, float re
   }
   ++phaseFrames_;
   if (human_) Look(world);
+  if (BowController* bow = world.Find<BowController>();
+      bow != nullptr && level != nullptr && level->started()) {
+    bow_.Drive(world, input, *bow);
+    return true;
+  }
   switch (phase_) {
     case Phase::WaitForLevel:
       if (!WaitForLevel(realDeltaSeconds)) return false;
@@ -209,6 +254,9 @@ void BulletAutopilot::WaitForBullet() {
     fingerHeld_ = human_ && fingerHeld_;
     return;
   }
+  // The golden gun shoots by itself; there is no bullet to wait for.
+  const PlayerController* player = PlayerController::instance.Get();
+  if (player != nullptr && FlagOf(*player, "golden")) return;
   if (phaseFrames_ > kTapGraceFrames && !firedThroughOperation_) FireThroughOperation();
 }
 
@@ -247,8 +295,27 @@ void BulletAutopilot::CollectTargets(engine::World& world, bool asSeen) {
     if ((alive || asSeen) && OnScreen(camera, point))
       targets_.push_back({reinterpret_cast<std::uintptr_t>(&target), point, alive});
   };
+  // A barrel whose blast would reach a living enemy comes first: one hit, several kills.
+  for (const BarrelController* barrel : world.FindAll<BarrelController>()) {
+    if (barrel->exploded || !BarrelReachesAnEnemy(world, *barrel)) continue;
+    autopilot::Box box;
+    const auto* collider = barrel->GetComponent<engine::Collider>();
+    consider(*barrel, collider != nullptr && BoundsOf(*collider, box) ? Center(box) : barrel->transform().position(),
+             true);
+  }
+  // So does a switch whose load would drop on a living enemy.
+  for (const HingeJointSwitch* button : world.FindAll<HingeJointSwitch>()) {
+    if (button->released || !LoadFallsOnAnEnemy(world, *button)) continue;
+    consider(*button, button->transform().position(), true);
+  }
+  if (!targets_.empty()) return;
   for (const EnemyController* enemy : world.FindAll<EnemyController>()) {
     consider(*enemy, AimPointOf(*enemy), !enemy->IsDead() && !enemy->destroyPending());
+  }
+  // The car marked last wins the level when it blows up.
+  for (const CarController* car : world.FindAll<CarController>()) {
+    if (!car->isLastCar || FlagOf(*car, "diabled")) continue;
+    consider(*car, car->transform().position() + engine::Vec3{0, 0.8f, 0}, true);
   }
   for (const EnemyBulletController* shot : world.FindAll<EnemyBulletController>()) {
     autopilot::Box box;

@@ -23,6 +23,7 @@
 #include "engine/core/math.h"
 #include "game/devtools/autopilot_steering.h"
 #include "game/devtools/human_perception.h"
+#include "game/devtools/bow_autopilot.h"
 
 namespace engine {
 class World;
@@ -105,6 +106,7 @@ class BulletAutopilot final : public engine::automation::Autopilot {
   float wantedLook_ = 0;
   float wantedTilt_ = 0;
   engine::Vec3 lastAim_{};
+  BowAutopilot bow_;  // bow levels: the bow instead of the bullet
 };
 
 // Makes the runner's autopilot step and `torvex autoplay` play with BulletAutopilot.

@@ -7,6 +7,7 @@
 #include "game/flow/level_manager.h"
 #include "game/progress/save_manager.h"
 #include "game/shooter/camera_controller.h"
+#include "game/shooter/golden_bullet_controller.h"
 #include "game/shooter/player_controller_playback.h"
 
 namespace Torvex {
@@ -25,7 +26,7 @@ void PlayerController::Start() {
 }
 
 void PlayerController::StartGameShootBullet() {
-  if (shot || disabled) return;
+  if (shot || disabled || golden) return;
   if (LevelManager::instance) LevelManager::instance->OnBulletShot();
   // Everything the kill-cam shows is recorded from this moment.
   engine::ReplayRecorder::For(world()).BeginRecording();
@@ -70,7 +71,59 @@ void PlayerController::OnPlayBack() {
   twin.enemies = enemies;
 }
 
-void PlayerController::GoldenExperience() {}
+void PlayerController::GoldenExperience() {
+  golden = true;
+  if (LevelManager::instance) LevelManager::instance->GoldenExperienceClicked();
+  StartSequence("DrawGoldenGunCo", DrawGoldenGunCo());
+}
+
+namespace {
+
+void Holster(const engine::Ref<engine::GameObject>& gun, const engine::Ref<engine::GameObject>& point) {
+  if (!gun || !point) return;
+  gun->SetParent(point.Get(), false);
+  gun->transform().SetLocalPosition({});
+  gun->transform().SetLocalEulerAngles({0, 0, 0});
+}
+
+}  // namespace
+
+engine::Sequence PlayerController::DrawGoldenGunCo() {
+  co_await engine::WaitEndOfFrame{};
+  if (anim) anim->SetBool("DrawGun", true);
+  co_await engine::WaitEndOfFrame{};
+  if (anim) anim->SetBool("DrawGun", false);
+  co_await engine::WaitRealSeconds{0.2f};
+  Holster(redGun, gunHolderPoint);
+  Holster(goldenGun, gunHandPoint);
+  co_await engine::WaitRealSeconds{1.1f};
+  StartSequence("ShootGoldenBullets", ShootGoldenBullets());
+}
+
+engine::Sequence PlayerController::ShootGoldenBullets() {
+  engine::ReplayRecorder::For(world()).BeginRecording();
+  if (LevelManager::instance) {
+    LevelManager::instance->OnGoldenBulletShot();
+    for (const auto& enemy : LevelManager::instance->enemies) enemies.push_back(enemy);
+  }
+  // By index: the list is the kill-cam's too, and stays as it is while the bullets fly.
+  for (std::size_t i = 0; i < enemies.size(); ++i) {
+    if (audioSource) {
+      audioSource->clip = slowMoFire;
+      if (SaveManager::SoundOn() == 1) audioSource->Play();
+    }
+    const engine::Vec3 muzzle =
+        goldenGunPoint ? goldenGunPoint->transform().position() : transform().position();
+    if (muzzleFlash) engine::Instantiate(world(), *muzzleFlash, muzzle, engine::Quat::Identity());
+    if (goldenBullet) {
+      engine::GameObject& shot =
+          engine::Instantiate(world(), *goldenBullet, muzzle, engine::Quat::Identity());
+      if (auto* golden = shot.GetComponentInChildren<GoldenBulletController>(true))
+        golden->ChaseEnemy(enemies[i].Get());
+    }
+    co_await engine::WaitRealSeconds{0.5f};
+  }
+}
 
 void PlayerController::PlayEndAnim() { StartSequence("PlayEndAnimCo", PlayEndAnimCo()); }
 
@@ -111,6 +164,7 @@ void PlayerController::Reflect(engine::TypeBuilder<PlayerController>& t) {
       .Field("replayFire", &PlayerController::replayFire)
       .State("shot", &PlayerController::shot)
       .State("disabled", &PlayerController::disabled)
+      .State("golden", &PlayerController::golden)
       .State("anim", &PlayerController::anim)
       .State("enemies", &PlayerController::enemies)
       .State("endAnimDone", &PlayerController::endAnimDone)

@@ -51,7 +51,8 @@ class PlayerController final : public engine::Component {
   void PlayEndAnim();
   void Disable();
   void OnPlayBack();
-  // The golden gun's draw and fire; it arrives with the golden gun.
+  // The golden gun: the character draws it (about 1.3 s of real time), then fires one golden bullet
+  // at every registered enemy and barrel, 0.5 s of real time apart, at time scale 0.5.
   void GoldenExperience();
 
   static void Reflect(engine::TypeBuilder<PlayerController>& t);
@@ -63,9 +64,12 @@ class PlayerController final : public engine::Component {
  private:
   engine::Sequence PlayEndAnimCo();
   engine::Sequence TurnPlayer();
+  engine::Sequence DrawGoldenGunCo();
+  engine::Sequence ShootGoldenBullets();
 
   bool shot = false;
   bool disabled = false;
+  bool golden = false;  // the golden gun fires instead of the bullet
   engine::Ref<engine::Animator> anim;
   engine::Connections connections_;
 };

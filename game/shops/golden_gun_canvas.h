@@ -1,24 +1,52 @@
 #pragma once
-// The golden gun offer. The level flow starts the golden gun at the beginning of a level the player
-// skipped on the lose screen; the kill-cam asks whether the golden gun was used. Until the offer is
-// built, `instance` stays absent and both are skipped.
+// The golden gun offer, shown before the shot in every ordinary level. A rewarded video (placement
+// "golden_gun") activates the golden gun for this level; the level flow grants it without a video at
+// the start of a level the player skipped on the lose screen. Two seconds of real time after the
+// activation begins, the shooter draws the golden gun and fires. Horde levels and levels with a
+// tutorial offer nothing.
+//
+//   offered → activating (2 s real) → activated (ggPressed, hidden) for the rest of the level
 #include <string>
 
 #include "engine/core/component.h"
+#include "engine/core/event.h"
 #include "engine/core/ref.h"
+#include "engine/core/reflect.h"
+#include "engine/core/sequence.h"
 #include "engine/services/ad_types.h"
+#include "game/services/rewarded_offer.h"
 
 namespace Torvex {
 
 class GoldenGunCanvas : public engine::Component {
  public:
   static inline engine::Ref<GoldenGunCanvas> instance;
+  static constexpr float kActivationSeconds = 2;  // real time
 
+  // --- level design data (the screen's template) ---
+  engine::Ref<engine::GameObject> ggButton;           // the offer button with its video mark
+  engine::Ref<engine::GameObject> activationDisplay;  // shown while the golden gun is being activated
+
+  // --- run-time state ---
   bool ggPressed = false;  // the golden gun has been activated in this level
 
-  // The offer's reward step; neither argument is used.
-  virtual void StartGoldenExperience(const std::string& /*adUnitId*/,
-                                     const engine::services::AdReward& /*reward*/) {}
+  // The offer button.
+  void WatchRewardAd();
+  // The offer's reward step, and the skip grant (no video); neither argument is used.
+  virtual void StartGoldenExperience(const std::string& adUnitId, const engine::services::AdReward& reward);
+
+  static void Reflect(engine::TypeBuilder<GoldenGunCanvas>& t);
+
+ protected:
+  void Awake() override;
+  void Start() override;
+
+ private:
+  void Activate();
+  engine::Sequence ActivationCo();
+
+  bool activating = false;
+  RewardedOffer offer_{Placement::GoldenGun};
 };
 
 }  // namespace Torvex

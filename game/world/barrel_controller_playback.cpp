@@ -4,7 +4,7 @@
 #include "engine/media/mesh_renderer.h"
 #include "engine/media/particle_system.h"
 #include "game/shooter/bullet_controller_playback.h"
-#include "game/world/explosion_controller.h"
+#include "game/shooter/golden_bullet_controller.h"
 
 namespace Torvex {
 namespace {
@@ -36,15 +36,18 @@ void BarrelControllerPlayBack::Start() {
 }
 
 void BarrelControllerPlayBack::OnTriggerEnter(engine::Collider& other) {
-  if (exploded || other.gameObject().GetComponent<BulletControllerPlayBack>() == nullptr) return;
+  // The replayed bullet, or a golden bullet fired anew for the replay.
+  const engine::GameObject& hitter = other.gameObject();
+  if (exploded || (hitter.GetComponent<BulletControllerPlayBack>() == nullptr &&
+                   hitter.GetComponent<GoldenBulletController>() == nullptr))
+    return;
   exploded = true;
   if (explosionFX) {
     explosionFX->SetActive(true);
     SetColliderEnabled(*explosionFX, true);
     if (auto* particles = explosionFX->GetComponentInChildren<engine::ParticleSystem>(true))
       particles->Restart();
-    // The level is won by now, so the explosion picks its replay clip.
-    if (auto* explosion = explosionFX->GetComponent<ExplosionController>()) explosion->PlaySound();
+    // Shown again, the explosion sounds by itself; the level is won by now, so it picks its replay clip.
   }
   HideBarrelMesh(gameObject(), explosionFX.Get());
   SetColliderEnabled(gameObject(), false);

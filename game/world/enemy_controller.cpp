@@ -71,6 +71,7 @@ void EnemyController::Start() {
     connections_ += level->onWin.Attach([this] { OnWin(); });
     connections_ += level->onPlayBack.Attach([this] { OnPlayBack(); });
     connections_ += level->onSlowMo.Attach([this] { OnSlowMo(); });
+    connections_ += level->onGoldenBulletShot.Attach([this] { OnGoldenBulletShot(); });
   } else if (canShoot && gun) {
     gun->SetActive(true);
   }
@@ -109,6 +110,15 @@ void EnemyController::StopWalk() {
 void EnemyController::OnSlowMo() {
   if (canShoot) StartSequence("ShootCo", ShootCo());
   if (hasKnife || isHorde || runOnShoot) StartWalk();
+}
+
+// Under the golden gun the world never slows for the bullet, so no enemy fires: the shot this enemy
+// stood for will never come, and the level is won when the golden bullets have killed everyone.
+void EnemyController::OnGoldenBulletShot() {
+  if (canShoot && !shotCleared && LevelManager::instance) {
+    shotCleared = true;
+    LevelManager::instance->OnEnemyDeath(nullptr);
+  }
 }
 
 void EnemyController::OnLose() {

@@ -64,6 +64,7 @@ class EnemyController final : public engine::Component, public ICanDie {
 
   // --- run-time state ---
   bool dead = false;
+  bool shotCleared = false;  // the golden gun fired: this enemy's shot will never come
 
   // Raised once, inside Die, before anything else changes.
   engine::Event<> onDeath;
@@ -91,6 +92,7 @@ class EnemyController final : public engine::Component, public ICanDie {
   void OnWin();
   void OnPlayBack();
   void OnSlowMo();
+  void OnGoldenBulletShot();
   void StartWalk();
   void StopWalk();
   void SetRagdollInterpolation();

@@ -1,7 +1,7 @@
 #pragma once
-// A barrel's (or a car's) explosion object. What the kill-cam needs of it: its push and its sound,
-// the replay clip once the level is won. Its live behaviour (sound when shown, the push on the
-// enemies it reaches) comes with the props.
+// A barrel's (or a car's) explosion object: it sounds each time it is shown (the replay clip once the
+// level is won) and throws every enemy it reaches up and away from its centre. How long it keeps
+// killing is up to its collider (a ColliderLifeTime beside it, for example).
 #include <memory>
 
 #include "engine/core/component.h"
@@ -9,6 +9,7 @@
 #include "engine/core/reflect.h"
 #include "engine/media/audio_clip.h"
 #include "engine/media/audio_source.h"
+#include "engine/physics/collider.h"
 
 namespace Torvex {
 
@@ -31,6 +32,8 @@ class ExplosionController : public engine::Component {
   static void Reflect(engine::TypeBuilder<ExplosionController>& t);
 
  protected:
+  void OnEnable() override;
+  void OnTriggerEnter(engine::Collider& other) override;
   void Awake() override { ++existing_; }
   void OnDestroy() override { --existing_; }
 

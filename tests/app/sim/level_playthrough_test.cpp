@@ -58,7 +58,10 @@ TEST(LevelPlaythrough, TheAutopilotWinsEveryShippedLevelAndSkipsScenesWithoutALe
     EXPECT_GT(level.seconds, 0.5) << level.level;
   }
   // The loading screen and the title scene hold no LevelManager.
-  EXPECT_EQ(names, (std::vector<std::string>{"Level1", "Level2", "Level3", "Level4", "Level5", "Level6"}));
+  ASSERT_GE(names.size(), 6u);
+  EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 6),
+            (std::vector<std::string>{"Level1", "Level2", "Level3", "Level4", "Level5", "Level6"}));
+  for (const std::string& name : names) EXPECT_EQ(name.rfind("Level", 0), 0u) << name;
   EXPECT_EQ(Describe(levels.front()), "Level1: won by the autopilot");
 }
 

@@ -6,11 +6,16 @@
 #include <vector>
 
 #include "engine/media/light.h"
+#include "engine/media/mesh_renderer.h"
 #include "engine/media/trail_renderer.h"
 #include "engine/replay/replay_recorder.h"
 #include "game/shooter/bullet_controller.h"
 #include "game/shooter/player_controller.h"
 #include "game/shooter/player_controller_playback.h"
+#include "game/world/barrel_controller.h"
+#include "game/world/explosion_controller.h"
+#include "game/world/level_kinds_types.h"
+#include "game/world/switch_destroy_handler.h"
 #include "tests/game/kill_cam/kill_cam_test_support.h"
 
 namespace {
@@ -25,6 +30,7 @@ class KillCamReplayTest : public kill_cam_test::KillCamTest {
  protected:
   void SetUp() override {
     KillCamTest::SetUp();
+    Torvex::RegisterLevelKindsTypes();
     SaveManager::SetSoundOn(1);
     SaveManager::SetBloodOn(1);
     missions = &AddMissions();
@@ -145,6 +151,62 @@ TEST_F(KillCamReplayTest, TheReplayLooksAndSoundsLikeTheShotAndScoresNothing) {
   EXPECT_EQ(lm->headShots, 1);
   EXPECT_EQ(trace.Count("event", "onAllKill"), 1);
   EXPECT_EQ(SaveManager::HighestLevel(), 2);
+}
+
+// Props hand over to their twins at onPlayBack, and the twins re-enact the shot's reactions at the
+// same moment of the replay: the barrel blows up again, the switch bursts again.
+TEST_F(KillCamReplayTest, PropsReenactTheirReactionsAtTheSameMomentOfTheReplay) {
+  engine::GameObject* explosion = nullptr;
+  {
+    engine::World::Batch batch(*world);
+    engine::GameObject& barrelObject = world->CreateObject("Barrel");
+    barrelObject.transform().SetPosition({0, 1.6f, 6});
+    auto& box = barrelObject.AddComponent<engine::BoxCollider>();
+    box.SetSize({0.5f, 0.5f, 0.5f});
+    box.SetTrigger(true);
+    auto& barrel = barrelObject.AddComponent<Torvex::BarrelController>();
+    barrel.model = &world->CreateObject("Model", &barrelObject);
+    explosion = &world->CreateObject("Explosion", &barrelObject);
+    explosion->SetActive(false);
+    auto& zone = explosion->AddComponent<engine::SphereCollider>();
+    zone.SetRadius(0.2f);
+    zone.SetTrigger(true);
+    zone.SetEnabled(false);
+    auto& blast = explosion->AddComponent<Torvex::ExplosionController>();
+    blast.audioSource = &explosion->AddComponent<engine::AudioSource>();
+    blast.explosionSlowMo = Clip("audio/explosion_slowmo.wav");
+    blast.explosionReplay = Clip("audio/explosion_replay.wav");
+    barrel.explosionFX = explosion;
+
+    engine::GameObject& switchObject = world->CreateObject("Switch");
+    switchObject.transform().SetPosition({0, 1.6f, 10});
+    switchObject.AddComponent<engine::MeshRenderer>();
+    auto& switchBox = switchObject.AddComponent<engine::BoxCollider>();
+    switchBox.SetSize({0.5f, 0.5f, 0.5f});
+    switchBox.SetTrigger(true);
+    switchObject.AddComponent<Torvex::SwitchDestroyHandler>().fx =
+        level_test::MakeTemplate("effects/SwitchBurst", {{"name", "SwitchBurst"}});
+  }
+  Frames(1);
+  player->StartGameShootBullet();
+  ASSERT_TRUE(StepUntil([&] { return trace.Count("event", "onPlayBack") == 1; }));
+  const double shotAt = Moment("event", "onBulletShot");
+  auto soundAt = [&](const std::string& clip) {
+    for (const auto& r : trace.Of("sound"))
+      if (r.fields.at("clip") == clip) return r.t;
+    ADD_FAILURE() << "no sound " << clip;
+    return -1.0;
+  };
+  const double liveBlast = soundAt("audio/explosion_slowmo.wav") - shotAt;
+  const double liveBurst = Moment("spawn", "effects/SwitchBurst") - shotAt;
+
+  const double replayAt = Moment("spawn", "screens/ReplayCanvas");
+  RealSeconds(engine::ReplayRecorder::For(*world).duration() + 0.5);
+  EXPECT_EQ(Sounds("audio/explosion_replay.wav"), 1);
+  EXPECT_NEAR(soundAt("audio/explosion_replay.wav") - replayAt, liveBlast, 2.5 * level_test::kFrame);
+  ASSERT_EQ(trace.Count("spawn", "effects/SwitchBurst"), 2);
+  EXPECT_NEAR(Moment("spawn", "effects/SwitchBurst", true) - replayAt, liveBurst, 2.5 * level_test::kFrame);
+  EXPECT_TRUE(explosion->activeSelf());
 }
 
 }  // namespace

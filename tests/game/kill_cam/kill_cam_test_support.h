@@ -66,13 +66,7 @@ class KillCamTest : public world_test::EnemyTest {
   }
   // Sweeps the replayed bullet from `from` to `to` in one frame, coming along the same line.
   void SweepReplayedBullet(engine::Vec3 from, engine::Vec3 to) {
-    engine::GameObject& object = ReplayedBullet().gameObject();
-    object.transform().SetPosition(from + (from - to).Normalized() * 50);
-    Frames(1);
-    object.transform().SetPosition(from);
-    Frames(1);
-    object.transform().SetPosition(to);
-    Frames(1);
+    Move(ReplayedBullet().gameObject(), from, to);
   }
 
   // The player at the origin, its gun at head height (1.6), and its bullet (speed 20, recorded, with a

@@ -44,26 +44,6 @@ class PropTwinTest : public KillCamTest {
     SaveManager::SetSoundOn(1);
     lm->won = true;  // the kill-cam runs after the win
   }
-  engine::GameObject& Mover(const std::string& name, const std::string& tag) {
-    engine::World::Batch batch(*world);
-    engine::GameObject& object = world->CreateObject(name);
-    object.SetTag(tag);
-    object.transform().SetPosition({0, 1000, 0});
-    object.AddComponent<engine::Rigidbody>().SetKinematic(true);
-    auto& sphere = object.AddComponent<engine::SphereCollider>();
-    sphere.SetRadius(0.1f);
-    sphere.SetTrigger(true);
-    return object;
-  }
-  // Moves `object` (a kinematic body) from `from` to `to` in one frame, coming along the same line.
-  void Move(engine::GameObject& object, engine::Vec3 from, engine::Vec3 to) {
-    object.transform().SetPosition(from + (from - to).Normalized() * 50);
-    Frames(1);
-    object.transform().SetPosition(from);
-    Frames(1);
-    object.transform().SetPosition(to);
-    Frames(1);
-  }
 };
 
 // --- barrel ---
@@ -96,6 +76,7 @@ class BarrelTwinTest : public PropTwinTest {
 TEST_F(BarrelTwinTest, TheBarrelStandsIntactAndBlowsUpAgainOnlyForTheReplayedBullet) {
   Frames(1);
   EXPECT_FALSE(explosion->activeSelf()) << "the shot's explosion does not linger into the replay";
+  const int soundsBefore = Sounds("audio/explosion_replay.wav");  // the lingering one sounded as it was made
 
   // A bullet that is not the replayed one (no twin) leaves the barrel alone.
   Move(Mover("OtherBullet", "Bullet"), {-3, 1, 5}, {3, 1, 5});
@@ -106,7 +87,7 @@ TEST_F(BarrelTwinTest, TheBarrelStandsIntactAndBlowsUpAgainOnlyForTheReplayedBul
   EXPECT_TRUE(explosion->activeSelf());
   EXPECT_TRUE(explosion->GetComponent<engine::Collider>()->enabled());
   EXPECT_TRUE(particles->isPlaying());
-  EXPECT_EQ(Sounds("audio/explosion_replay.wav"), 1);
+  EXPECT_EQ(Sounds("audio/explosion_replay.wav") - soundsBefore, 1) << "shown again, it sounds once";
   EXPECT_EQ(Sounds("audio/explosion_slowmo.wav"), 0);
   EXPECT_FALSE(barrel->GetComponent<engine::MeshRenderer>()->enabled());
   EXPECT_FALSE(barrel->GetComponent<engine::Collider>()->enabled());

@@ -141,25 +141,34 @@ class WorldTest : public level_test::LevelTest {
     return marker;
   }
 
+  // A small kinematic trigger sphere tagged `tag`, parked far away until `Move` sweeps it.
+  engine::GameObject& Mover(const std::string& name, const std::string& tag, float radius = 0.1f) {
+    engine::World::Batch batch(*world);
+    engine::GameObject& object = world->CreateObject(name);
+    object.SetTag(tag);
+    object.transform().SetPosition({0, 1000, 0});
+    object.AddComponent<engine::Rigidbody>().SetKinematic(true);
+    auto& sphere = object.AddComponent<engine::SphereCollider>();
+    sphere.SetRadius(radius);
+    sphere.SetTrigger(true);
+    return object;
+  }
+  // Moves `object` (a kinematic body) from `from` to `to` in one frame, coming along the same line
+  // from far away.
+  void Move(engine::GameObject& object, engine::Vec3 from, engine::Vec3 to) {
+    object.transform().SetPosition(from + (from - to).Normalized() * 50);
+    Frames(1);
+    object.transform().SetPosition(from);
+    Frames(1);
+    object.transform().SetPosition(to);
+    Frames(1);
+  }
+
   // The player's bullet as contacts see it: a small kinematic trigger tagged "Bullet" that is swept
   // from `from` to `to` in one frame (it comes to `from` along the same line, from far away).
   void SweepBullet(engine::Vec3 from, engine::Vec3 to) {
-    if (probe == nullptr) {
-      engine::World::Batch batch(*world);
-      probe = &world->CreateObject("BulletProbe");
-      probe->SetTag("Bullet");
-      probe->AddComponent<engine::Rigidbody>().SetKinematic(true);
-      auto& sphere = probe->AddComponent<engine::SphereCollider>();
-      sphere.SetRadius(0.1f);
-      probe->transform().SetPosition({0, 1000, 0});
-      sphere.SetTrigger(true);
-    }
-    probe->transform().SetPosition(from + (from - to).Normalized() * 50);
-    Frames(1);
-    probe->transform().SetPosition(from);
-    Frames(1);
-    probe->transform().SetPosition(to);
-    Frames(1);
+    if (probe == nullptr) probe = &Mover("BulletProbe", "Bullet");
+    Move(*probe, from, to);
   }
 
   // The bullet has left the gun: slow motion and the level's slow-motion event.

@@ -1,0 +1,41 @@
+#pragma once
+// A car driving through the scene at a constant velocity. The player's bullet blows it up once: an
+// explosion at `spawnPoint`, the car thrown and spun away from the bullet. Blowing up the car marked
+// `isLastCar` wins the level, whatever else still drives.
+//
+//   driving → blown up (diabled; physics takes over)
+#include <memory>
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/ref.h"
+#include "engine/core/reflect.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/scene/template.h"
+
+namespace Torvex {
+
+class CarController final : public engine::Component {
+ public:
+  // --- level design data ---
+  engine::Vec3 moveDirection{};  // the car's velocity
+  std::shared_ptr<const engine::Template> explosionFX;
+  engine::Ref<engine::GameObject> spawnPoint;
+  float explosionForce = 0;
+  float spinForce = 0;
+  bool isLastCar = false;
+
+  static void Reflect(engine::TypeBuilder<CarController>& t);
+
+ protected:
+  void Awake() override;
+  void Update() override;
+  void OnTriggerEnter(engine::Collider& other) override;
+
+ private:
+  engine::Ref<engine::Rigidbody> rb;
+  bool diabled = false;  // blown up
+};
+
+}  // namespace Torvex

@@ -1,0 +1,24 @@
+#include "game/world/life_times.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/physics/collider.h"
+
+namespace Torvex {
+
+void ColliderLifeTime::OnEnable() { StartSequence("SwitchOffLater", SwitchOffLater()); }
+
+engine::Sequence ColliderLifeTime::SwitchOffLater() {
+  co_await engine::WaitSeconds{lifeTime};
+  if (auto* own = GetComponent<engine::Collider>()) own->SetEnabled(false);
+}
+
+void ColliderLifeTime::Reflect(engine::TypeBuilder<ColliderLifeTime>& t) {
+  t.Field("lifeTime", &ColliderLifeTime::lifeTime);
+}
+
+void LifeTime::Awake() { world().Destroy(gameObject(), lifeTime); }
+
+void LifeTime::Reflect(engine::TypeBuilder<LifeTime>& t) { t.Field("lifeTime", &LifeTime::lifeTime); }
+
+}  // namespace Torvex
