@@ -3,11 +3,13 @@
 //   BM_LevelFrame/<kind>/<enemies>
 //                   frames of one kind — preshot (the level standing before the shot), flight (the
 //                   bullet flying, the finger steering), kill (a flight frame in which an enemy died),
-//                   killcam_start (the frame the replay begins), killcam (replay frames) — on the
+//                   killcam_start (the frame the replay begins), killcam (replay frames),
+//                   fingerdown (the finger comes down on the flying bullet) — on the
 //                   busiest shipped level (enemies 0) or on a generated level of 20, 100 or 300
 //                   enemies; counters p50_us, p99_us, max_us and allocs_per_frame
-//   BM_LevelLoad    that level's scene from its JSON to the end of its first frame, with the resource
-//                   cache cleared first (cold) or kept (warm)
+//   BM_LevelLoad/warm:W/enemies:N
+//                   a level's scene from its JSON to the end of its first frame, with the resource
+//                   cache cleared first (cold) or kept (warm); enemies as above
 //
 // The busiest level is the one of the build list with the most enemies to kill (LevelManager's
 // totalEnemies after its first frame); ties go to the one with more objects.
@@ -48,20 +50,24 @@ std::atomic<std::size_t> g_news{0};
 std::atomic<std::size_t> g_mallocs{0};
 std::atomic<bool> g_measuring{false};
 std::size_t g_measuredFrame = 0;
+// The kind of frame being measured as far as it is known beforehand (a FrameKind; a kill is known
+// only afterwards and reads as flight), for a debugger's breakpoint condition.
+int g_measuredKind = 0;
 
 }  // namespace
 
 // A place for a debugger's breakpoint: every allocation (new or malloc) while a frame is being
-// measured comes here, with the number of that frame.
-extern "C" __attribute__((noinline)) void AllocationInMeasuredFrame(std::size_t frame) {
-  asm volatile("" : : "r"(frame));
+// measured comes here, with the number of that frame and its kind (FrameKind: 0 preshot, 1 flight,
+// 4 kill-cam, 5 finger down, 6 other).
+extern "C" __attribute__((noinline)) void AllocationInMeasuredFrame(std::size_t frame, int kind) {
+  asm volatile("" : : "r"(frame), "r"(kind));
 }
 
 namespace {
 
 inline void NoteMalloc() {
   g_mallocs.fetch_add(1, std::memory_order_relaxed);
-  if (g_measuring.load(std::memory_order_relaxed)) AllocationInMeasuredFrame(g_measuredFrame);
+  if (g_measuring.load(std::memory_order_relaxed)) AllocationInMeasuredFrame(g_measuredFrame, g_measuredKind);
 }
 
 }  // namespace
@@ -184,8 +190,8 @@ std::string AddHordeLevel(engine::SceneManager& scenes, int enemies) {
 // --- one level played again and again, frame by frame -------------------------------------------
 
 // The kinds of frame a shot is made of.
-enum class FrameKind { Preshot, Flight, Kill, KillcamStart, Killcam, Other };
-constexpr const char* kKindNames[] = {"preshot", "flight", "kill", "killcam_start", "killcam"};
+enum class FrameKind { Preshot, Flight, Kill, KillcamStart, Killcam, FingerDown, Other };
+constexpr const char* kKindNames[] = {"preshot", "flight", "kill", "killcam_start", "killcam", "fingerdown"};
 
 // Plays `level` as a player retrying it would: the level stands for a while before the shot; the
 // bullet is fired through the shooter's own operation and flies with the finger steering a little;
@@ -217,6 +223,13 @@ class LevelRun {
         kind = FrameKind::Preshot;
         break;
       case Phase::Flight:
+        if (!fingerDown_) {
+          // The finger comes down on the flying bullet: the frame that looks for a control under it.
+          kind = FrameKind::FingerDown;
+          input().FeedPointerDown(finger_);
+          fingerDown_ = true;
+          break;
+        }
         kind = FrameKind::Flight;
         // A finger resting on the screen trembles: small moves left and right keep the bullet on
         // its straight way through the middle column.
@@ -231,6 +244,7 @@ class LevelRun {
     }
     const int enemiesBefore = manager_ ? manager_->currentEnemies : 0;
     const bool replayingBefore = recorder().isReplaying();
+    g_measuredKind = static_cast<int>(kind);
     Frame frame = Timed();
     ++frames_;
     if (kind == FrameKind::Flight && manager_->currentEnemies < enemiesBefore) kind = FrameKind::Kill;
@@ -279,8 +293,7 @@ class LevelRun {
     for (int i = 0; i < 120 && !slowMo; ++i) world_->Step(kFrame);
     if (!slowMo) throw std::runtime_error(level_ + ": the bullet never took off");
     finger_ = {540, 700};
-    input().FeedPointerDown(finger_);
-    world_->Step(kFrame);
+    fingerDown_ = false;
   }
 
   // The level is won with the enemies the bullet missed still standing (a player's later, better
@@ -335,6 +348,7 @@ class LevelRun {
   engine::Vec2 finger_{540, 700};
   Phase phase_ = Phase::Load;
   int frames_ = 0;
+  bool fingerDown_ = false;
 };
 
 double Percentile(std::vector<double> values, double p) {
@@ -353,8 +367,12 @@ void BM_LevelFrame(benchmark::State& state, FrameKind kind, int enemies) {
   std::size_t allocations = 0;
   for (auto _ : state) {
     LevelRun::Frame frame;
-    for (int guard = 0; (frame = run.Step()).kind != kind; ++guard) {
-      if (guard > 20000) throw std::runtime_error(run.level() + ": no frame of the kind asked for");
+    int guard = 0;
+    while ((frame = run.Step()).kind != kind && guard < 20000) ++guard;
+    if (frame.kind != kind) {
+      // Reported as this run's error; the other runs go on.
+      state.SkipWithError((run.level() + ": no frame of the kind asked for").c_str());
+      return;
     }
     state.SetIterationTime(frame.micros * 1e-6);
     micros.push_back(frame.micros);
@@ -369,14 +387,17 @@ void BM_LevelFrame(benchmark::State& state, FrameKind kind, int enemies) {
 }
 
 const int kRegistered = [] {
-  const FrameKind kinds[] = {FrameKind::Preshot, FrameKind::Flight, FrameKind::Kill, FrameKind::KillcamStart,
-                             FrameKind::Killcam};
+  const FrameKind kinds[] = {FrameKind::Preshot,      FrameKind::Flight,  FrameKind::Kill,
+                             FrameKind::KillcamStart, FrameKind::Killcam, FrameKind::FingerDown};
   for (FrameKind kind : kinds) {
     for (int enemies : {0, 20, 100, 300}) {
       const std::string name =
           std::string("BM_LevelFrame/") + kKindNames[static_cast<int>(kind)] + "/" + std::to_string(enemies);
-      // Kill-cam starts come once per shot: fewer of them, and each costs a whole level.
-      const int iterations = kind == FrameKind::KillcamStart ? 5 : kind == FrameKind::Kill ? 15 : 200;
+      // Kill-cam starts and finger-downs come once per shot: fewer of them, and each costs a whole
+      // level.
+      const int iterations = kind == FrameKind::KillcamStart || kind == FrameKind::FingerDown ? 5
+                             : kind == FrameKind::Kill                                        ? 15
+                                                                                              : 200;
       benchmark::RegisterBenchmark(name.c_str(),
                                    [kind, enemies](benchmark::State& s) { BM_LevelFrame(s, kind, enemies); })
           ->UseManualTime()
@@ -391,9 +412,10 @@ const int kRegistered = [] {
 
 void BM_LevelLoad(benchmark::State& state) {
   const bool warm = state.range(0) != 0;
-  const std::string level = BusiestLevel();
+  const int enemies = static_cast<int>(state.range(1));
   auto world = FreshWorld();
   engine::SceneManager& scenes = Scenes(*world);
+  const std::string level = enemies == 0 ? BusiestLevel() : AddHordeLevel(scenes, enemies);
   scenes.AddScene(nlohmann::json{{"name", "BenchEmpty"}, {"objects", nlohmann::json::array()}},
                   "bench empty scene");
   if (warm) scenes.LoadSceneNow(level);  // fills the cache
@@ -419,6 +441,9 @@ void BM_LevelLoad(benchmark::State& state) {
   state.counters["allocations"] =
       state.iterations() == 0 ? 0.0 : static_cast<double>(news) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_LevelLoad)->ArgName("warm")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelLoad)
+    ->ArgNames({"warm", "enemies"})
+    ->ArgsProduct({{0, 1}, {0, 100, 300}})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

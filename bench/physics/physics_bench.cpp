@@ -9,7 +9,14 @@
 // Raw Bullet builds the same bodies, shapes, masses, damping, joint frames and limits from the same
 // template file, steps the same way, sweeps the trigger along its move with convexSweepTest, keeps
 // the overlapping set to find beginnings, and reads every body's pose back as a renderer would.
+//
+//   BM_PhysicsFrame_EngineOverRaw/N  both worlds in one run, one frame of each in turn (which goes
+//                                    first alternates), so a busy core weighs on both alike; reports
+//                                    the medians (engine_us, raw_us) and their ratio engine_over_raw
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
 
 #include <btBulletDynamicsCommon.h>
 
@@ -396,6 +403,54 @@ void BM_PhysicsFrame_RawBullet(benchmark::State& state) {
 
 BENCHMARK(BM_PhysicsFrame_Engine)->Arg(5)->Arg(20)->Arg(80)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PhysicsFrame_RawBullet)->Arg(5)->Arg(20)->Arg(80)->Unit(benchmark::kMicrosecond);
+
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+  return values[values.size() / 2];
+}
+
+template <typename Scene>
+double TimedFrame(Scene& scene) {
+  const auto start = std::chrono::steady_clock::now();
+  scene.Frame();
+  return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_PhysicsFrame_EngineOverRaw(benchmark::State& state) {
+  EngineScene engine(static_cast<int>(state.range(0)));
+  RawScene raw(static_cast<int>(state.range(0)));
+  for (int i = 0; i < kWarmUpFrames; ++i) {
+    engine.Frame();
+    raw.Frame();
+  }
+  std::vector<double> engineMicros, rawMicros;
+  bool engineFirst = true;
+  for (auto _ : state) {
+    double e = 0, r = 0;
+    if (engineFirst) {
+      e = TimedFrame(engine);
+      r = TimedFrame(raw);
+    } else {
+      r = TimedFrame(raw);
+      e = TimedFrame(engine);
+    }
+    engineFirst = !engineFirst;
+    engineMicros.push_back(e);
+    rawMicros.push_back(r);
+    state.SetIterationTime((e + r) * 1e-6);
+  }
+  const double engineMedian = Median(engineMicros), rawMedian = Median(rawMicros);
+  state.counters["engine_us"] = engineMedian;
+  state.counters["raw_us"] = rawMedian;
+  state.counters["engine_over_raw"] = rawMedian > 0 ? engineMedian / rawMedian : 0;
+}
+BENCHMARK(BM_PhysicsFrame_EngineOverRaw)
+    ->Arg(5)
+    ->Arg(20)
+    ->Arg(80)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // ---------------------------------------------------------------------------------------------------
 // The bullet's per-frame test: it flies at 60 units per real second in slow motion (time scale 0.12,

@@ -1,14 +1,22 @@
 // Cost of the preferences store: one committed write against a bare prepared SQLite upsert with the
 // same durability (WAL + synchronous FULL), and one read per key (target: at most 2 µs).
 // Files go to $TMPDIR (or /tmp): run it on the disk you care about, writes wait for its sync.
+//
+//   BM_StoreOverRaw/<write|read>  the store and the bare connection (exclusive locking, like the
+//                                 store) in one run, one operation of each in turn (which goes first
+//                                 alternates), so a busy disk weighs on both alike; reports the
+//                                 medians (store_us, raw_us) and their ratio store_over_raw
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/prefs/memory_prefs_store.h"
 #include "engine/prefs/prefs.h"
@@ -182,5 +190,72 @@ void BM_MemoryGetInt(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(store.GetInt(keys[i++ & 63]));
 }
 BENCHMARK(BM_MemoryGetInt);
+
+// --- Side by side ----------------------------------------------------------------------------------
+
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+  return values[values.size() / 2];
+}
+
+template <typename Op>
+double TimedMicros(Op&& op) {
+  const auto start = std::chrono::steady_clock::now();
+  op();
+  return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Arg 0: one committed write each; arg 1: one read of a present key each.
+void BM_StoreOverRaw(benchmark::State& state) {
+  const bool reads = state.range(0) == 1;
+  BenchDir storeDir, rawDir;
+  auto store = OpenStore(storeDir);
+  RawDatabase raw(rawDir.File(), /*exclusive=*/true);
+  const auto keys = ListKeys();
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    store->SetInt(keys[i], static_cast<std::int32_t>(i));
+    raw.Upsert(keys[i], static_cast<int>(i));
+  }
+  std::vector<double> storeMicros, rawMicros;
+  std::size_t n = 0;
+  bool storeFirst = true;
+  for (auto _ : state) {
+    const std::string& key = keys[n++ & 63];
+    const int value = static_cast<int>(n);
+    auto storeOp = [&] {
+      if (reads) {
+        benchmark::DoNotOptimize(store->GetInt(key));
+      } else if (!store->SetInt(key, value)) {
+        state.SkipWithError("write failed");
+      }
+    };
+    auto rawOp = [&] {
+      if (reads) {
+        benchmark::DoNotOptimize(raw.Select(key));
+      } else {
+        raw.Upsert(key, value);
+      }
+    };
+    double s = 0, r = 0;
+    if (storeFirst) {
+      s = TimedMicros(storeOp);
+      r = TimedMicros(rawOp);
+    } else {
+      r = TimedMicros(rawOp);
+      s = TimedMicros(storeOp);
+    }
+    storeFirst = !storeFirst;
+    storeMicros.push_back(s);
+    rawMicros.push_back(r);
+    state.SetIterationTime((s + r) * 1e-6);
+  }
+  const double storeMedian = Median(storeMicros), rawMedian = Median(rawMicros);
+  state.SetLabel(reads ? "read" : "write");
+  state.counters["store_us"] = storeMedian;
+  state.counters["raw_us"] = rawMedian;
+  state.counters["store_over_raw"] = rawMedian > 0 ? storeMedian / rawMedian : 0;
+}
+BENCHMARK(BM_StoreOverRaw)->ArgName("read")->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,8 +1,12 @@
 // Cost of drawing Level1 as shipped, in flight: the game loaded as `torvex play` loads it, the shot
-// fired by a tap, the bullet in slow motion. Needs a display with OpenGL 3.3 (xvfb-run is fine).
-// Counters: see render_bench_support.h.
+// fired by a tap, the bullet in slow motion with enemies ahead of it on screen. Needs a display with
+// OpenGL 3.3 (xvfb-run is fine). Counters: see render_bench_support.h, and enemies_on_screen (the mean over
+// the measured frames of the enemies whose feet or head are in the main camera's view; never 0 in a measured
+// frame).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -12,9 +16,27 @@
 #include "bench/render/render_bench_support.h"
 #include "engine/core/input.h"
 #include "engine/core/world.h"
+#include "engine/media/camera.h"
 #include "engine/scene/scene_manager.h"
+#include "game/world/enemy_controller.h"
 
 namespace {
+
+bool InView(const engine::Camera& camera, engine::Vec3 point) {
+  const engine::Vec3 v = camera.WorldToViewportPoint(point);
+  return v.z > camera.nearClipPlane && v.x >= 0 && v.x <= 1 && v.y >= 0 && v.y <= 1;
+}
+
+int EnemiesOnScreen(const engine::World& world) {
+  const engine::Camera* camera = engine::Camera::main();
+  if (camera == nullptr) return 0;
+  int seen = 0;
+  for (const Torvex::EnemyController* enemy : world.FindAll<Torvex::EnemyController>()) {
+    const engine::Vec3 feet = enemy->transform().position();
+    if (InView(*camera, feet) || InView(*camera, feet + engine::Vec3{0, 1.7f, 0})) ++seen;
+  }
+  return seen;
+}
 
 void BM_RenderLevel1InFlight(benchmark::State& state) {
   auto gl = bench::OpenBenchRenderer(state);
@@ -26,23 +48,36 @@ void BM_RenderLevel1InFlight(benchmark::State& state) {
     state.SkipWithError("Level1 is not in the content's build list");
     return;
   }
-  scenes->LoadSceneNow("Level1");
   auto* input = world->GetModule<engine::Input>();
-  // Settle, tap to fire, and let the bullet get going.
-  for (int frame = 0; frame < 40; ++frame) {
-    if (frame == 10) input->FeedPointerDown({540, 900});
-    if (frame == 11) input->FeedPointerUp({540, 900});
-    world->Step(1.0 / 60);
-    renderer->Render(*world);
-  }
-  glFinish();
-  if (world->timeScale() >= 1) {
-    state.SkipWithError("the tap did not fire the bullet in this build of the game");
+  // Load, settle, tap to fire, and let the bullet get going; true when it flies toward enemies in view.
+  auto launch = [&] {
+    scenes->LoadSceneNow("Level1");
+    for (int frame = 0; frame < 40; ++frame) {
+      if (frame == 10) input->FeedPointerDown({540, 900});
+      if (frame == 11) input->FeedPointerUp({540, 900});
+      world->Step(1.0 / 60);
+      renderer->Render(*world);
+    }
+    glFinish();
+    return world->timeScale() < 1 && EnemiesOnScreen(*world) > 0;
+  };
+  if (!launch()) {
+    state.SkipWithError("the tap did not send the bullet toward enemies on screen");
     return;
   }
 
   // The game's own frame, untimed; only slow motion keeps the bullet in the air for long enough.
-  bench::MeasureFrames(state, *renderer, *world, [&] { world->Step(1.0 / 240); });
+  // Once the bullet has passed every enemy, the shot is fired again: each measured frame shows some.
+  double onScreen = 0;
+  bool failed = false;
+  bench::MeasureFrames(state, *renderer, *world, [&] {
+    world->Step(1.0 / 240);
+    if (EnemiesOnScreen(*world) == 0 && !launch()) failed = true;
+    onScreen += EnemiesOnScreen(*world);
+  });
+  state.counters["enemies_on_screen"] =
+      onScreen / static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
+  if (failed) state.SkipWithError("a second shot did not show enemies");
 }
 BENCHMARK(BM_RenderLevel1InFlight)->Unit(benchmark::kMillisecond)->Iterations(300);
 

@@ -1,7 +1,8 @@
 // Cost of the kill-cam recorder and player per frame with N recorded objects, at the level's 300
 // frames per second, and the memory a shot takes (counter `bytes_per_object_frame`: every byte the
 // recording holds, frame headers included, over the object poses it describes; target at most 16, so
-// that a 10-second shot of 150 objects fits in 7.2 MB: counter `shot_MB`).
+// that a 10-second shot of 150 objects fits in 7.2 MB: counter `shot_MB`; what its storage holds over
+// what it wrote: `held_over_written`, target at most 1.25).
 //
 //   BM_ReplayRecord/N         every object moves at bullet speed and turns every frame (the worst case)
 //   BM_ReplayRecordTypical/N  a shot: the bullet flies, characters of 11 parts walk in slow motion and
@@ -105,9 +106,11 @@ Scene TypicalShot(int count) {
 
 struct ShotMemory {
   double bytes = 0;
+  double held = 0;
   double objectFrames = 0;
   void Add(const ReplayRecording& recording) {
     bytes += static_cast<double>(recording.byteSize());
+    held += static_cast<double>(recording.heldBytes());
     objectFrames += static_cast<double>(recording.objectFrames());
   }
 };
@@ -116,6 +119,7 @@ void Report(benchmark::State& state, const ShotMemory& memory, int objects) {
   const double perObjectFrame = memory.objectFrames > 0 ? memory.bytes / memory.objectFrames : 0;
   state.counters["bytes_per_object_frame"] = perObjectFrame;
   state.counters["shot_MB"] = perObjectFrame * objects * kShotFrames / 1e6;
+  state.counters["held_over_written"] = memory.bytes > 0 ? memory.held / memory.bytes : 0;
 }
 
 void RecordFrames(benchmark::State& state, Scene scene) {

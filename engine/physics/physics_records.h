@@ -61,8 +61,9 @@ struct ColliderRecord {
   std::vector<GameObject*> chain;
 
   // Contact testing.
-  bool moved = false;  // moved by a transform since the last test; sweepFrom is where it was
-  bool fresh = true;   // joined or changed since the last test
+  bool moved = false;    // moved by a transform since the last test; sweepFrom is where it was
+  bool fresh = true;     // joined or changed since the last test
+  bool stepped = false;  // its body was moved by the last physics step: tested at its new pose
   btTransform sweepFrom = btTransform::getIdentity();
   std::uint64_t round = 0;  // the test round it last took part in as a tester
 };
@@ -121,6 +122,7 @@ struct OverlapPair {
   ColliderRecord* a = nullptr;
   ColliderRecord* b = nullptr;
   btScalar firstContact = 0;  // of the round that found it: the fraction of the move where they met
+  bool atEnd = true;          // still overlapping where the round's moves ended (else it only began)
   bool operator<(const OverlapPair& other) const { return key < other.key; }
 };
 

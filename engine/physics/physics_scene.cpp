@@ -6,11 +6,16 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/physics/bullet_convert.h"
+#include "engine/physics/bullet_memory.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/joint.h"
 #include "engine/physics/rigidbody.h"
 
 namespace engine::physics {
+namespace {
+// Before main, so that no block Bullet takes comes from elsewhere (see bullet_memory.h).
+const bool kBulletMemoryInstalled = (bullet_memory::Install(), true);
+}  // namespace
 
 btScalar DampingFor(float drag, float dt) {
   if (drag <= 0 || dt <= 0) return 0;
@@ -20,6 +25,7 @@ btScalar DampingFor(float drag, float dt) {
 }
 
 PhysicsScene::PhysicsScene(World& world) : world_(world) {
+  (void)kBulletMemoryInstalled;
   configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher_ = std::make_unique<btCollisionDispatcher>(configuration_.get());
   broadphase_ = std::make_unique<btDbvtBroadphase>();
@@ -31,6 +37,10 @@ PhysicsScene::PhysicsScene(World& world) : world_(world) {
   dynamics_->setForceUpdateAllAabbs(false);
   emptyShape_ = std::make_unique<btCompoundShape>(false, 0);
   dampingStep_ = world.time().fixedDeltaTime;
+  // A body at rest for half a second of simulated time sleeps (Bullet waits two): a shot begins soon
+  // after a level loads, and a horde of standing characters would otherwise be stepped all through
+  // it. Anything that touches, pushes or moves a sleeping body wakes it.
+  gDeactivationTime = btScalar(0.5);
 }
 
 PhysicsScene::~PhysicsScene() {

@@ -289,12 +289,17 @@ void PhysicsScene::WriteTransform(BodyRecord& b, const btTransform& bodyFrame) {
 void PhysicsScene::RefreshWriteOrder() {
   writeOrderDirty_ = false;
   writeOrder_.clear();
-  for (auto& body : bodies_) {
-    body->depth = DepthOf(body->component->gameObject());
-    if (!body->kinematic) writeOrder_.push_back(body.get());
+  writeOrder_.reserve(bodies_.size());
+  for (auto& record : bodies_) {
+    BodyRecord& body = *record;
+    body.depth = DepthOf(body.component->gameObject());
+    if (!body.kinematic) writeOrder_.push_back(&body);
   }
-  std::stable_sort(writeOrder_.begin(), writeOrder_.end(),
-                   [](const BodyRecord* a, const BodyRecord* b) { return a->depth < b->depth; });
+  // Ties keep the list's order by slot: a stable order without stable_sort's buffer (this runs
+  // in the frame a character dies).
+  std::sort(writeOrder_.begin(), writeOrder_.end(), [](const BodyRecord* a, const BodyRecord* b) {
+    return a->depth != b->depth ? a->depth < b->depth : a->slot < b->slot;
+  });
 }
 
 // ---------------------------------------------------------------------------------------------------

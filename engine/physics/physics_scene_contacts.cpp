@@ -1,7 +1,9 @@
 // Trigger contacts: which pairs overlap, which of them began, and their delivery.
 //
-// A round tests the colliders that need it — every trigger after a physics step, and at any test the
-// colliders that moved by their transforms or joined since the last one. Each tester gathers the
+// A round tests the colliders that need it — after a physics step those whose body the step moved,
+// and at any test the colliders that moved by their transforms or joined since the last one. A pair
+// in which neither collider moved stands as it was: a trigger at rest among bodies at rest costs
+// nothing. Each tester gathers the
 // colliders near the path it swept from the broadphase and tests the solids exactly. Overlaps of
 // testers are replaced by what the round found; other overlaps stand. A found pair that was not
 // overlapping before begins, and its contact is delivered after the round: in the order the movers
@@ -56,7 +58,7 @@ void PhysicsScene::RunContactRound(bool full) {
   for (auto& record : colliders_) {
     ColliderRecord& c = *record;
     if (c.attachment == Attachment::Parked) continue;
-    if (c.moved || c.fresh || (full && c.trigger)) {
+    if (c.moved || c.fresh || (full && c.stepped)) {
       c.round = round_;
       testers_.push_back(&c);
     }
@@ -104,11 +106,12 @@ void PhysicsScene::RunContactRound(bool full) {
       if (old.a->round != round_ && old.b->round != round_) merged_.push_back(old);  // not retested: stands
     } else if (i == pairs_.size() || found_[j].key < pairs_[i].key) {
       const OverlapPair& now = found_[j++];
-      merged_.push_back(now);
+      // A pair met only along the way begins, but is not kept: nothing would test it again.
+      if (now.atEnd) merged_.push_back(now);
       begins_.push_back(
           {Ref<Collider>(now.a->component), Ref<Collider>(now.b->component), now.firstContact, now.key});
     } else {
-      merged_.push_back(found_[j]);
+      if (found_[j].atEnd) merged_.push_back(found_[j]);
       ++i;
       ++j;
     }
@@ -138,6 +141,8 @@ void PhysicsScene::ConsiderPair(ColliderRecord& tester, const btTransform& t0, c
   if (!firstContact) return;
   OverlapPair pair;
   pair.firstContact = *firstContact;
+  const bool stood = t0 == t1 && o0 == o1;
+  pair.atEnd = stood || ShapesOverlap(tester.dims, t1, other.dims, o1);
   pair.key = PairKey(tester.id, other.id);
   pair.a = tester.id < other.id ? &tester : &other;
   pair.b = tester.id < other.id ? &other : &tester;
@@ -180,6 +185,7 @@ void PhysicsScene::ClearMoveFlags() {
   for (auto& record : colliders_) {
     record->moved = false;
     record->fresh = false;
+    record->stepped = false;
   }
   for (auto& record : bodies_) record->moved = false;
 }

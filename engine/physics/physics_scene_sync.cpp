@@ -127,7 +127,11 @@ void PhysicsScene::AfterStep(float dt) {
     const btScalar travel =
         (body.getLinearVelocity().length() + body.getAngularVelocity().length() * b->reach) * dt;
     staleReach_ = std::max(staleReach_, travel);
-    for (ColliderRecord* trigger : b->triggers) PlaceObject(*trigger, now * trigger->local);
+    for (ColliderRecord* solid : b->solids) solid->stepped = true;
+    for (ColliderRecord* trigger : b->triggers) {
+      trigger->stepped = true;
+      PlaceObject(*trigger, now * trigger->local);
+    }
   }
 }
 

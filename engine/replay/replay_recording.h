@@ -59,6 +59,8 @@ class ReplayRecording {
 
   // Memory held by the samples (frame headers included), and how many object poses they describe.
   std::size_t byteSize() const { return bytes_.size() + frames_.size() * sizeof(Frame); }
+  // What the recording's storage holds, written or not.
+  std::size_t heldBytes() const { return bytes_.capacity() + frames_.capacity() * sizeof(Frame); }
   std::uint64_t objectFrames() const { return objectFrames_; }
   double bytesPerObjectFrame() const {
     return objectFrames_ == 0 ? 0.0 : static_cast<double>(byteSize()) / static_cast<double>(objectFrames_);

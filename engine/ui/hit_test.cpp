@@ -1,5 +1,7 @@
 #include "engine/ui/hit_test.h"
 
+#include <vector>
+
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/ui/canvas.h"
@@ -60,7 +62,10 @@ void Visit(GameObject& o, const UiFrame& parentFrame, Branch branch, Walk& walk)
 
 UiHit RaycastUi(const World& world, Vec2 point) {
   Walk walk{point};
-  for (GameObject* root : world.Roots()) Visit(*root, ScreenFrame(), Branch{}, walk);
+  // A finger-down frame asks this: the list of roots keeps its storage from one touch to the next.
+  thread_local std::vector<GameObject*> roots;
+  world.Roots(roots);
+  for (GameObject* root : roots) Visit(*root, ScreenFrame(), Branch{}, walk);
   UiHit hit;
   hit.element = walk.best;
   if (hit.element == nullptr) return hit;

@@ -224,4 +224,22 @@ TEST(Rigidbody, VelocitiesAreKeptWhileTheBodyIsOut) {
   EXPECT_NEAR(ball.transform().position().x, 0.06f, 1e-4f);
 }
 
+// A standing horde costs nothing once it is at rest: half a second of simulated rest puts a body to
+// sleep, and a push wakes it again.
+TEST(Rigidbody, ABodyAtRestSleepsAfterHalfASecondAndAPushWakesIt) {
+  World world;
+  MakeBox(world, "Ground", {0, -0.5f, 0}, {20, 1, 20}, false, BodyKind::None);
+  GameObject& crate = MakeBox(world, "Crate", {0, 0.5f, 0}, {1, 1, 1}, false, BodyKind::Dynamic);
+  auto& body = *crate.GetComponent<Rigidbody>();
+  StepFrames(world, 10, kStep);  // settled, but not yet at rest for long
+  EXPECT_FALSE(body.IsSleeping());
+  StepFrames(world, 40, kStep);  // a second at rest
+  EXPECT_TRUE(body.IsSleeping());
+
+  body.AddForce({0, 0, 500}, ForceMode::Impulse);
+  StepFrames(world, 1, kStep);
+  EXPECT_FALSE(body.IsSleeping());
+  EXPECT_GT(crate.transform().position().z, 0.0f);
+}
+
 }  // namespace

@@ -75,6 +75,26 @@ TEST(TriggerContacts, SeparatingAndMeetingAgainBeginsAgain) {
   EXPECT_EQ(log.count, 2);
 }
 
+// A trigger at rest is tested only through what moves near it: a body the physics step carries in
+// and out, or a probe put right through it in one frame, begins once and leaves no overlap behind.
+TEST(TriggerContacts, WhatPassesThroughATriggerAtRestBeginsOnceAndLeavesNoOverlap) {
+  World world;
+  GameObject& zone = MakeSphere(world, "Zone", {0, 0, 0}, 1, true, BodyKind::None);
+  MakeSphere(world, "Ball", {0, 3, 0}, 0.25f, false, BodyKind::Dynamic);
+  GameObject& probe = MakeSphere(world, "Probe", {-5, 0, 0}, 0.25f, false, BodyKind::Kinematic);
+  auto& log = zone.AddComponent<ContactLog>();
+  StepFrames(world, 120);  // the ball falls through and on below
+  EXPECT_EQ(log.CountOf("Ball"), 1);
+  EXPECT_EQ(PhysicsWorld::Of(world).overlapCount(), 0u);
+
+  probe.transform().SetPosition({5, 0, 0});
+  StepFrames(world, 1);
+  EXPECT_EQ(log.CountOf("Probe"), 1);
+  EXPECT_EQ(PhysicsWorld::Of(world).overlapCount(), 0u);
+  StepFrames(world, 10);
+  EXPECT_EQ(log.count, 2);
+}
+
 TEST(TriggerContacts, InactiveObjectsAndDisabledCollidersNeverBegin) {
   World world;
   GameObject& zone = MakeSphere(world, "Zone", {0, 0, 0}, 1, true, BodyKind::None);
