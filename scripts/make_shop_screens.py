@@ -114,12 +114,34 @@ def icon_variants(kind, count, item_type, size=(220, 220)):
 CATEGORIES = [("Pistol", "pistol", 0), ("Sniper", "sniper_rifle", 1), ("Assault", "assault_rifle", 2)]
 
 
+# Reference pixels of the armory per metre of the gun the shooter holds.
+GUN_DISPLAY_PIXELS_PER_METRE = 850
+
+
+def hand_guns():
+    """The shooter's gun models by name (Gun1 … Gun21): the armory shows the same meshes."""
+    with open(os.path.join(ROOT, "templates", "looks", "Guns.json")) as f:
+        return {g["name"]: g for g in json.load(f)["children"]}
+
+
+def gun_model(hand):
+    """A gun's display model: its hand mesh and material, turning slowly, a little tilted so its top
+    shows. The model's own scale is uniform (the unlock animation grows it evenly) and sets the display
+    size; the mesh below it keeps the hand gun's proportions."""
+    mesh = next(c for c in hand["components"] if c["type"] == "MeshRenderer")
+    size = GUN_DISPLAY_PIXELS_PER_METRE
+    return node("Model", [{"type": "GunModelSpin", "degreesPerSecond": 40}],
+                [node("Mesh", [dict(mesh)], scale=hand.get("scale", [1, 1, 1]))],
+                rotation=[20, 90, 0], scale=[size, size, size])
+
+
 def carousel(name, gtype):
+    hands = hand_guns()
     pages = []
     for p in range(7):
         gun_id = p + 1 + 7 * gtype
         pages.append(node("Page%d" % (p + 1), [rect((500 + 1000 * p, 0), (1000, 600), anchor=(0, 0.5))],
-                          [image("Model", (0, 0), (760, 380), sprite="textures/guns/gun_%d.png" % gun_id)]))
+                          [gun_model(hands["Gun%d" % gun_id])]))
     dots = [image("Dot%d" % (i + 1), (-180 + 60 * i, 0), (30, 30), sprite="textures/ui/circle.png") for i in range(7)]
     return node(name, [rect((0, 120), (1000, 700)), {"type": "Image", "color": [0, 0, 0, 0]},
                        {"type": "ScrollRect", "content": {"ref": name + "/Content"}, "elasticity": 0.1,

@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include <limits>
+
 #include "engine/core/world.h"
 
 #include "app/desktop/look.h"
@@ -72,7 +74,15 @@ void FrameRenderer::Render(const engine::World& world) {
   const PixelRect screen = Viewport(box_);
   glViewport(screen.x, screen.y, screen.width, screen.height);
   sceneRenderer_.Draw(scene_);
-  uiRenderer_.Draw(ui_, box_);
+  if (scene_.overUiOrder != std::numeric_limits<int>::min()) {
+    // Meshes of a screen canvas lie over its UI and under the canvases sorted above it.
+    uiRenderer_.Draw(ui_, box_, std::numeric_limits<int>::min(), scene_.overUiOrder);
+    sceneRenderer_.DrawOverUi(scene_);
+    if (scene_.overUiOrder < std::numeric_limits<int>::max())
+      uiRenderer_.Draw(ui_, box_, scene_.overUiOrder + 1, std::numeric_limits<int>::max());
+  } else {
+    uiRenderer_.Draw(ui_, box_);
+  }
   target_.Resolve();
   const Clock::time_point drawn = Clock::now();
 

@@ -5,6 +5,7 @@ namespace app::desktop {
 void FrameScene::Clear() {
   for (auto& list : opaque) list.clear();
   for (auto& list : transparent) list.clear();
+  for (auto& list : overUi) list.clear();
   effects.clear();
   glowEffects.clear();
   view = ViewSetup{};
@@ -18,6 +19,7 @@ std::size_t FrameScene::meshCount() const {
   std::size_t n = 0;
   for (const auto& list : opaque) n += list.size();
   for (const auto& list : transparent) n += list.size();
+  for (const auto& list : overUi) n += list.size();
   return n;
 }
 

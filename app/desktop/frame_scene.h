@@ -57,6 +57,9 @@ struct FrameScene {
   EnvironmentSetup environment;
   std::array<std::vector<MeshInstance>, kPrimitiveMeshCount> opaque;
   std::array<std::vector<MeshInstance>, kPrimitiveMeshCount> transparent;
+  // Opaque meshes of screen canvases (the armory's guns): drawn over that UI, in front of the camera.
+  std::array<std::vector<MeshInstance>, kPrimitiveMeshCount> overUi;
+  int overUiOrder = 0;  // the highest sorting order of their canvases: canvases above cover them
   std::vector<EffectVertex> effects;      // triangles: shadows, then trails, then particles
   std::vector<EffectVertex> glowEffects;  // triangles that add light: sparks, fire, flashes
   float slowMotion = 0;                   // 0 at normal speed … 1 at the bullet's slow motion

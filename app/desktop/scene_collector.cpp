@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "app/desktop/look.h"
 #include "engine/core/game_object.h"
@@ -13,6 +14,8 @@
 #include "engine/media/mesh_renderer.h"
 #include "engine/media/particle_system.h"
 #include "engine/media/trail_renderer.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
 
 namespace app::desktop {
 namespace {
@@ -23,6 +26,7 @@ constexpr float kShadowAlpha = 0.2f;        // a contact darkening under the sun
 constexpr float kTrailNearFade = 0.4f;      // metres from the camera where a trail is gone
 constexpr float kTrailFadeLength = 1.6f;    // and over which it fades back in
 constexpr float kSlowestTimeScale = 0.12f;  // the bullet's slow motion: the full grade
+constexpr float kScreenMeshDepth = 4.0f;    // metres in front of the camera where UI meshes stand
 
 float BoundingRadius(engine::MeshKind kind) {
   switch (kind) {
@@ -92,13 +96,22 @@ void PushQuad(std::vector<EffectVertex>& out, const EffectVertex (&v)[4]) {
 
 }  // namespace
 
-void SceneCollector::Visit(const engine::GameObject& object) {
+void SceneCollector::Visit(const engine::GameObject& object, const engine::Canvas* screenCanvas) {
   if (!object.activeInHierarchy()) return;
+  if (const auto* canvas = object.GetComponent<engine::Canvas>(); canvas != nullptr && !screenCanvas) {
+    if (!canvas->enabled()) return;
+    if (!canvas->isWorldSpace()) screenCanvas = canvas;
+  }
   for (const auto& component : object.components()) {
     const engine::Component* c = component.get();
     if (!c->enabled() || c->destroyPending()) continue;
     if (auto* mesh = dynamic_cast<const engine::MeshRenderer*>(c)) {
-      meshes_.push_back(mesh);
+      if (screenCanvas != nullptr) {
+        screenMeshes_.push_back(mesh);
+        screenMeshOrder_ = std::max(screenMeshOrder_, screenCanvas->sortingOrder);
+      } else {
+        meshes_.push_back(mesh);
+      }
     } else if (auto* system = dynamic_cast<const engine::ParticleSystem*>(c)) {
       particles_.push_back(system);
     } else if (auto* trail = dynamic_cast<const engine::TrailRenderer*>(c)) {
@@ -111,19 +124,22 @@ void SceneCollector::Visit(const engine::GameObject& object) {
       if (firstCamera_ == nullptr || (camera->isMain && !firstCamera_->isMain)) firstCamera_ = camera;
     }
   }
-  for (const engine::GameObject* child : object.children()) Visit(*child);
+  for (const engine::GameObject* child : object.children()) Visit(*child, screenCanvas);
 }
 
 void SceneCollector::Collect(const engine::World& world, std::span<engine::GameObject* const> roots,
                              FrameScene& out) {
   out.Clear();
   meshes_.clear();
+  screenMeshes_.clear();
   particles_.clear();
   trails_.clear();
   sun_ = nullptr;
   environment_ = nullptr;
   firstCamera_ = nullptr;
-  for (const engine::GameObject* root : roots) Visit(*root);
+  screenMeshOrder_ = std::numeric_limits<int>::min();
+  for (const engine::GameObject* root : roots) Visit(*root, nullptr);
+  out.overUiOrder = screenMeshOrder_;
 
   // The game's own choice of camera when this is the world it drives.
   const engine::Camera* camera = engine::World::Current() == &world ? engine::Camera::main() : nullptr;
@@ -165,6 +181,7 @@ void SceneCollector::Collect(const engine::World& world, std::span<engine::GameO
   if (!out.view.hasCamera) return;
 
   for (const engine::MeshRenderer* mesh : meshes_) AddMesh(*mesh, out);
+  for (const engine::MeshRenderer* mesh : screenMeshes_) AddScreenMesh(*mesh, out);
   for (const engine::MeshRenderer* mesh : meshes_) {
     if (mesh->mesh == engine::MeshKind::Capsule) AddShadow(*mesh, out);
   }
@@ -196,6 +213,25 @@ void SceneCollector::AddMesh(const engine::MeshRenderer& renderer, FrameScene& o
   }
   auto& lists = look.color.a < 0.999f ? out.transparent : out.opaque;
   lists[static_cast<std::size_t>(ToPrimitive(renderer.mesh))].push_back(instance);
+}
+
+void SceneCollector::AddScreenMesh(const engine::MeshRenderer& renderer, FrameScene& out) const {
+  const ViewSetup& view = out.view;
+  const engine::Transform& t = renderer.transform();
+  const engine::Vec2 centre = engine::ScreenRectOf(renderer.gameObject()).center();
+  // At this depth the perspective of a small model is mild; one reference pixel is `metres` there.
+  const float metres = 2 * kScreenMeshDepth * view.tanHalfFovY / engine::kReferenceHeight;
+  const float x = (centre.x - engine::kReferenceWidth * 0.5f) * metres;
+  const float y = (centre.y - engine::kReferenceHeight * 0.5f) * metres;
+  const Vec3 position = view.position + view.forward * kScreenMeshDepth + view.right * x + view.up * y;
+  const SurfaceLook look =
+      LookOf(renderer.gameObject(), renderer.sharedMaterial() != nullptr, renderer.color());
+  MeshInstance instance;
+  instance.model =
+      engine::Mat4::TRS(position, camera_->transform().rotation() * t.rotation(), t.lossyScale() * metres);
+  instance.color = look.color;
+  instance.emission = look.emission;
+  out.overUi[static_cast<std::size_t>(ToPrimitive(renderer.mesh))].push_back(instance);
 }
 
 void SceneCollector::AddShadow(const engine::MeshRenderer& renderer, FrameScene& out) const {

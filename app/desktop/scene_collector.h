@@ -3,6 +3,11 @@
 // against the main camera's view, and fills a FrameScene with mesh instances, contact shadows under
 // characters (capsules), trail ribbons and particle billboards. It only reads the world: nothing it
 // does changes what the game sees.
+//
+// A mesh under a screen canvas (not world space) belongs to that UI: it stands in front of the camera
+// where its element sits on the screen, its scale measured in reference pixels, turned by its own
+// rotation as seen from the camera, and is drawn over the UI of its canvas's sorting order and below,
+// under the canvases sorted above it (a popup over the armory). See FrameScene::overUi.
 #include <array>
 #include <span>
 #include <vector>
@@ -13,6 +18,7 @@ namespace engine {
 class World;
 class GameObject;
 class Camera;
+class Canvas;
 class MeshRenderer;
 class ParticleSystem;
 class TrailRenderer;
@@ -30,7 +36,9 @@ class SceneCollector {
   const engine::Camera* camera() const { return camera_; }
 
  private:
-  void Visit(const engine::GameObject& object);
+  // `screenCanvas`: the screen canvas holding `object`, if any.
+  void Visit(const engine::GameObject& object, const engine::Canvas* screenCanvas);
+  void AddScreenMesh(const engine::MeshRenderer& renderer, FrameScene& out) const;
   void AddMesh(const engine::MeshRenderer& renderer, FrameScene& out);
   void AddShadow(const engine::MeshRenderer& renderer, FrameScene& out) const;
   void AddTrail(const engine::TrailRenderer& trail, double now, FrameScene& out) const;
@@ -38,6 +46,8 @@ class SceneCollector {
 
   // This frame's renderers, found in one walk; the storage is kept between frames.
   std::vector<const engine::MeshRenderer*> meshes_;
+  std::vector<const engine::MeshRenderer*> screenMeshes_;
+  int screenMeshOrder_ = 0;
   std::vector<const engine::ParticleSystem*> particles_;
   std::vector<const engine::TrailRenderer*> trails_;
   const engine::Light* sun_ = nullptr;

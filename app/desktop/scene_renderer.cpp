@@ -132,7 +132,7 @@ void SceneRenderer::DrawGround(const FrameScene& scene) {
   glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 }
 
-void SceneRenderer::DrawMeshes(const FrameScene& scene) {
+void SceneRenderer::UseMeshProgram(const FrameScene& scene) {
   const ViewSetup& view = scene.view;
   mesh_.Use();
   glUniformMatrix4fv(mesh_.Uniform("uViewProjection"), 1, GL_FALSE, view.viewProjection.m.data());
@@ -146,6 +146,10 @@ void SceneRenderer::DrawMeshes(const FrameScene& scene) {
   Set(mesh_.Uniform("uCameraPosition"), view.position);
   Set(mesh_.Uniform("uFogColor"), scene.environment.horizon);
   glUniform1f(mesh_.Uniform("uFogDistance"), scene.environment.fogDistance);
+}
+
+void SceneRenderer::DrawMeshes(const FrameScene& scene) {
+  UseMeshProgram(scene);
   // The camera's projection mirrors the game's left-handed axes into OpenGL's, so outward faces wind
   // clockwise on screen.
   glEnable(GL_CULL_FACE);
@@ -164,6 +168,30 @@ void SceneRenderer::DrawMeshes(const FrameScene& scene) {
     meshes_.DrawInstanced(static_cast<PrimitiveMesh>(k), scene.transparent[static_cast<std::size_t>(k)]);
   }
   glDisable(GL_CULL_FACE);
+}
+
+void SceneRenderer::DrawOverUi(const FrameScene& scene) {
+  bool any = false;
+  for (const auto& list : scene.overUi) any = any || !list.empty();
+  if (!scene.view.hasCamera || !any) return;
+  // The UI under them drew no depth; the scene's depth would hide them behind the level.
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDisable(GL_BLEND);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, shadows_.texture());
+  glActiveTexture(GL_TEXTURE0);
+  UseMeshProgram(scene);
+  glEnable(GL_CULL_FACE);
+  glFrontFace(GL_CW);
+  glCullFace(GL_BACK);
+  for (int k = 0; k < kPrimitiveMeshCount; ++k)
+    meshes_.DrawInstanced(static_cast<PrimitiveMesh>(k), scene.overUi[static_cast<std::size_t>(k)]);
+  glDisable(GL_CULL_FACE);
+  glBindVertexArray(0);
 }
 
 void SceneRenderer::DrawEffects(const FrameScene& scene) {

@@ -23,10 +23,13 @@ class SceneRenderer {
   bool Init(std::string& error);
   // Into the bound framebuffer, inside the current viewport.
   void Draw(const FrameScene& scene);
+  // The meshes of screen canvases, after the UI: over it and over the level.
+  void DrawOverUi(const FrameScene& scene);
 
  private:
   void DrawSky(const FrameScene& scene);
   void DrawGround(const FrameScene& scene);
+  void UseMeshProgram(const FrameScene& scene);
   void DrawMeshes(const FrameScene& scene);
   void DrawEffects(const FrameScene& scene);
   void DrawGrade(const FrameScene& scene);

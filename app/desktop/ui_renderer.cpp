@@ -59,7 +59,7 @@ bool UiRenderer::Init(const FontAtlas& font, std::string& error) {
   return true;
 }
 
-void UiRenderer::Draw(const UiDrawList& list, const engine::Letterbox& box) {
+void UiRenderer::Draw(const UiDrawList& list, const engine::Letterbox& box, int fromOrder, int toOrder) {
   if (list.batches().empty()) return;
   // Tested against the scene's depth, never written: a world-space canvas (a kill popup) hides behind
   // what stands in front of it; screen canvases lie at the near plane and always show.
@@ -82,6 +82,7 @@ void UiRenderer::Draw(const UiDrawList& list, const engine::Letterbox& box) {
   unsigned boundTexture = 0;
   bool scissor = false;
   for (const UiBatch& batch : list.batches()) {
+    if (batch.order < fromOrder || batch.order > toOrder) continue;
     const unsigned texture = batch.sprite ? sprites_.Get(*batch.sprite) : atlas_;
     if (texture != boundTexture) {
       glBindTexture(GL_TEXTURE_2D, texture);

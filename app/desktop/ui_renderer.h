@@ -1,6 +1,7 @@
 #pragma once
 // Draws a UiDrawList over the 3D view inside the letterboxed screen: one streamed vertex buffer, one
 // draw per batch, a scissor for batches inside scroll views.
+#include <limits>
 #include <string>
 
 #include "app/desktop/font_atlas.h"
@@ -21,7 +22,9 @@ class UiRenderer {
   // Compiles the program and uploads the font atlas.
   bool Init(const FontAtlas& font, std::string& error);
   // `box` maps reference pixels to the window, whose viewport is already set to the screen.
-  void Draw(const UiDrawList& list, const engine::Letterbox& box);
+  // The batches whose sorting order lies in [fromOrder, toOrder].
+  void Draw(const UiDrawList& list, const engine::Letterbox& box,
+            int fromOrder = std::numeric_limits<int>::min(), int toOrder = std::numeric_limits<int>::max());
 
  private:
   ShaderProgram program_;

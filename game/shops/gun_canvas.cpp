@@ -40,11 +40,23 @@ int SlotOfGun(int gunId) {
   return 1;
 }
 
-// The display model's look: its own material (never the shared one) and its pictures.
-void Colour(engine::GameObject& model, engine::Color colour) {
+// The display model's colours: its meshes' (read from their materials), then its pictures'.
+std::vector<engine::Color> ColoursOf(engine::GameObject& model) {
+  std::vector<engine::Color> colours;
   for (auto* renderer : model.GetComponentsInChildren<engine::MeshRenderer>(true))
-    renderer->material().color = colour;
-  for (auto* image : model.GetComponentsInChildren<engine::Image>(true)) image->color = colour;
+    colours.push_back(renderer->color());
+  for (auto* image : model.GetComponentsInChildren<engine::Image>(true)) colours.push_back(image->color);
+  return colours;
+}
+
+// Sets the display model's look: its own material (never the shared one) and its pictures, each the
+// next of `colours`, or `fallback` past their end.
+void Colour(engine::GameObject& model, const std::vector<engine::Color>& colours, engine::Color fallback) {
+  std::size_t i = 0;
+  const auto next = [&] { return i < colours.size() ? colours[i++] : fallback; };
+  for (auto* renderer : model.GetComponentsInChildren<engine::MeshRenderer>(true))
+    renderer->material().color = next();
+  for (auto* image : model.GetComponentsInChildren<engine::Image>(true)) image->color = next();
 }
 
 }  // namespace
@@ -61,6 +73,9 @@ void GunCanvas::GunCategorySlot::Reflect(engine::TypeBuilder<GunCategorySlot>& t
 
 void GunCanvas::Awake() {
   instance = this;
+  ownColours_.clear();
+  for (const auto& model : gunSkinsGO)
+    ownColours_.push_back(model ? ColoursOf(*model) : std::vector<engine::Color>{});
   if (canvas) canvas->renderMode = engine::RenderMode::ScreenSpaceCamera;
   UpdateCategoryDisplay(SlotOfGun(SaveManager::CurrentGunID()));
 }
@@ -330,7 +345,7 @@ engine::Sequence GunCanvas::UnlockGunAnim(int gunIndex) {
     }
     SetShown(spinnyThing, true);
     if (confetti) confetti->Play();
-    if (model) Colour(*model, engine::Color::White());
+    ShowOwnedLook(static_cast<std::size_t>(gunIndex), true);
     while (model && engine::Distance(model->transform().localScale(), rest) > kRestDistance) {
       model->transform().SetLocalScale(engine::MoveTowards(model->transform().localScale(), rest,
                                                            time().deltaTime * unlockAnimSpeed * speed));
@@ -355,11 +370,19 @@ engine::Sequence GunCanvas::CheckForRVUpgrade() {
 
 void GunCanvas::SetGunSkinMaterials() {
   const std::vector<int> guns = SaveManager::Guns();
-  for (std::size_t i = 0; i < gunSkinsGO.size(); ++i) {
-    engine::GameObject* model = gunSkinsGO[i].Get();
-    if (model == nullptr) continue;
-    const bool owned = i < guns.size() && guns[i] != 0;
-    Colour(*model, owned ? engine::Color::White() : engine::Color{0, 0, 0, 1});
+  for (std::size_t i = 0; i < gunSkinsGO.size(); ++i) ShowOwnedLook(i, i < guns.size() && guns[i] != 0);
+}
+
+void GunCanvas::ShowOwnedLook(std::size_t gunIndex, bool owned) {
+  if (gunIndex >= gunSkinsGO.size()) return;
+  engine::GameObject* model = gunSkinsGO[gunIndex].Get();
+  if (model == nullptr) return;
+  // An owned gun shows its own colours (white where it has none); a locked one is a dark silhouette.
+  static const std::vector<engine::Color> kNone;
+  if (owned) {
+    Colour(*model, gunIndex < ownColours_.size() ? ownColours_[gunIndex] : kNone, engine::Color::White());
+  } else {
+    Colour(*model, kNone, engine::Color{0, 0, 0, 1});
   }
 }
 

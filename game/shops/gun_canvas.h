@@ -10,8 +10,10 @@
 // screens and the camera's post-processing and shows the coin counter. Every change is stored at
 // once; closing only refreshes the look (SkinManager) so the shooter holds the equipped gun.
 //
-// Locked guns show as dark silhouettes: each display model's own material is darkened, never the
-// material it shares with the shooter's gun in hand.
+// The display models are the meshes the shooter holds, turning on the carousel. Locked guns show as
+// dark silhouettes: each display model's own material is darkened, never the material it shares with
+// the shooter's gun in hand; an owned gun shows its own colours again.
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -126,8 +128,12 @@ class GunCanvas : public engine::Component {
   void UpdatePrevAndNextButton();
   void UpdateDisplayedGunStatus();
   void SetGunSkinMaterials();
+  void ShowOwnedLook(std::size_t gunIndex, bool owned);
   GunType ShownType() const;
   int ShownOffset() const;
+
+  // Each display model's own colours, read when the screen is created, before any darkening.
+  std::vector<std::vector<engine::Color>> ownColours_;
 };
 
 }  // namespace Torvex

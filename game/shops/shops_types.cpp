@@ -6,6 +6,7 @@
 #include "game/shops/gun_canvas.h"
 #include "game/shops/gun_category_obj.h"
 #include "game/shops/gun_item_obj.h"
+#include "game/shops/gun_model_spin.h"
 #include "game/shops/gun_unlock_canvas.h"
 #include "game/shops/inventory.h"
 #include "game/shops/perk_manager.h"
@@ -38,6 +39,7 @@ void RegisterShopsTypes() {
   registry.RegisterComponent<BottomSkinController, SkinController>("BottomSkinController");
   registry.RegisterComponent<GunSkinController, SkinController>("GunSkinController");
   registry.RegisterComponent<PerkManager>("PerkManager");
+  registry.RegisterComponent<GunModelSpin>("GunModelSpin");
 
   registry.RegisterComponent<GunCanvas>("GunCanvas");
   registry.RegisterComponent<GunUnlockCanvas>("GunUnlockCanvas");

@@ -6,6 +6,8 @@
 #include "app/desktop/look.h"
 #include "engine/media/particle_system.h"
 #include "engine/media/trail_renderer.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
 #include "tests/app/desktop/desktop_test_scene.h"
 
 namespace app::desktop {
@@ -46,6 +48,40 @@ TEST(SceneCollectorTest, DrawsWhatTheMainCameraSeesAndCullsTheRest) {
   EXPECT_NEAR(clip.y / clip.w, 0, 1e-5f);
   EXPECT_GT(clip.z / clip.w, -1);
   EXPECT_LT(clip.z / clip.w, 1);
+}
+
+TEST(SceneCollectorTest, AMeshOnAScreenCanvasStandsBeforeTheCameraWhereItsElementIsAndOverTheUi) {
+  engine::World world;
+  AddCamera(world, {0, 1, -10});
+  engine::GameObject& canvas = world.CreateObject("Armory");
+  canvas.AddComponent<engine::Canvas>().renderMode = engine::RenderMode::ScreenSpaceCamera;
+  engine::GameObject& page = world.CreateObject("Page", &canvas);
+  auto& rect = page.AddComponent<engine::RectTransform>();
+  rect.anchorMin = rect.anchorMax = {0, 0};
+  rect.anchoredPosition = {270, 1440};  // a quarter across, three quarters up
+  rect.sizeDelta = {200, 200};
+  engine::GameObject& model = world.CreateObject("Model", &page);
+  model.transform().SetLocalScale({108, 108, 108});  // a tenth of the screen's width
+  model.AddComponent<engine::MeshRenderer>().mesh = MeshKind::Box;
+  world.Step(1.0 / 60);
+
+  SceneCollector collector;
+  FrameScene scene;
+  collector.Collect(world, world.Roots(), scene);
+  EXPECT_TRUE(Opaque(scene, PrimitiveMesh::Box).empty()) << "not a mesh of the level";
+  const auto& over = scene.overUi[static_cast<std::size_t>(PrimitiveMesh::Box)];
+  ASSERT_EQ(over.size(), 1u);
+  const engine::Mat4& m = over[0].model;
+  const auto ndc = [&](engine::Vec4 p) {
+    const engine::Vec4 clip = scene.view.viewProjection * p;
+    return engine::Vec2{clip.x / clip.w, clip.y / clip.w};
+  };
+  const engine::Vec2 centre = ndc({m.at(0, 3), m.at(1, 3), m.at(2, 3), 1});
+  EXPECT_NEAR(centre.x, -0.5f, 1e-3f);
+  EXPECT_NEAR(centre.y, 0.5f, 1e-3f);
+  // Its right face lies a twentieth of the width to the right (0.1 in NDC at its depth).
+  const engine::Vec2 side = ndc({m.at(0, 3) + m.at(0, 0) * 0.5f, m.at(1, 3), m.at(2, 3), 1});
+  EXPECT_NEAR(side.x - centre.x, 0.1f, 2e-3f);
 }
 
 TEST(SceneCollectorTest, CullingKeepsWhatTouchesTheViewAndDropsWhatIsClearOfIt) {

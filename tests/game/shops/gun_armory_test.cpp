@@ -2,6 +2,7 @@
 // offer's moment, and a purchase that lacks coins.
 #include <gtest/gtest.h>
 
+#include "engine/media/mesh_renderer.h"
 #include "game/progress/save_manager.h"
 #include "game/shops/gun_canvas.h"
 #include "game/shops/gun_unlock_canvas.h"
@@ -28,7 +29,9 @@ class ArmoryTest : public shops_test::ShopsTest {
       armory.gunCategorySlots.push_back(slot);
       for (const auto& gun : slot.gunCategoryObj->gunItemObjs) {
         armory.gunSkins.push_back(gun);
-        armory.gunSkinsGO.emplace_back(&Child(root, "Model" + std::to_string(gun->id)));
+        engine::GameObject& model = Child(root, "Model" + std::to_string(gun->id));
+        model.AddComponent<engine::MeshRenderer>().material().color = OwnColour(gun->id);
+        armory.gunSkinsGO.emplace_back(&model);
       }
     }
     armory.lockImg = &Child(root, "Lock", false);
@@ -42,6 +45,13 @@ class ArmoryTest : public shops_test::ShopsTest {
     root.SetActive(true);
     Frames(2);  // the opening sequence has run
     return armory;
+  }
+
+  // Each display model's own colour, different for every gun.
+  static engine::Color OwnColour(int id) { return {0.04f * static_cast<float>(id), 0.5f, 0.3f, 1}; }
+
+  static engine::Color ModelColour(const GunCanvas& armory, int id) {
+    return armory.gunSkinsGO[static_cast<std::size_t>(id - 1)]->GetComponent<engine::MeshRenderer>()->color();
   }
 
   std::shared_ptr<Torvex::GunCategoryObj> categories[3] = {
@@ -89,6 +99,18 @@ TEST_F(ArmoryTest, AnUpgradeOwnsAndEquipsTheNextGunOfItsCategory) {
     world->Destroy(armory.gameObject());
     Frames(1);
   }
+}
+
+TEST_F(ArmoryTest, LockedGunsShowDarkAndAnUnlockedGunRegainsItsOwnColours) {
+  SaveManager::SetCoins(10000);
+  GunCanvas& armory = OpenArmory();
+  EXPECT_EQ(ModelColour(armory, 1), OwnColour(1)) << "owned from the start";
+  EXPECT_EQ(ModelColour(armory, 2), (engine::Color{0, 0, 0, 1})) << "locked";
+  EXPECT_EQ(ModelColour(armory, 9), (engine::Color{0, 0, 0, 1})) << "locked";
+  armory.TryUpgradeGun();
+  ASSERT_TRUE(StepUntil([&] { return !armory.unlocking; }, 5)) << "the unlock animation ends";
+  EXPECT_EQ(ModelColour(armory, 2), OwnColour(2)) << "not white: the gun's own look";
+  EXPECT_EQ(ModelColour(armory, 3), (engine::Color{0, 0, 0, 1}));
 }
 
 TEST_F(ArmoryTest, ACategoryOpensOnlyOnceItsLevelHasBeenWon) {
