@@ -17,7 +17,9 @@
 #include "engine/core/input.h"
 #include "engine/core/reflect.h"
 #include "engine/core/world.h"
+#include "engine/replay/replay_recorder.h"
 #include "engine/scene/scene_manager.h"
+#include "game/shooter/kill_cam_director.h"
 
 namespace app::sim {
 namespace {
@@ -166,11 +168,21 @@ class Autoplay {
     return screens;
   }
 
+  // Whether the kill-cam is still playing the shot back (the recording not yet played to its end, in
+  // recorded time: a replay slowed around kills takes longer than the shot did).
+  bool ReplayPlaying() {
+    const auto* recorder = world_->GetModule<engine::ReplayRecorder>();
+    return recorder != nullptr && recorder->isReplaying() && !recorder->playbackFinished();
+  }
+
   // After a win: through the follow-up screens and the win screen to the next level, pressing each
   // once it has shown for a moment; after a loss: the same level again.
-  // `shotSeconds`: how long the level was played; the kill-cam replays that much before the screens.
+  // `shotSeconds`: how long the level was played; the kill-cam replays that much, or longer when
+  // slowed, before the screens: the wait for them counts from the replay's end.
   bool MoveOn(bool levelWon, double shotSeconds) {
     const std::size_t mark = trace_.Mark();
+    const double slowestReplay = shotSeconds / Torvex::KillCamDirector::kSlowestPlaybackRate;
+    if (levelWon && !StepUntil([&] { return !ReplayPlaying(); }, slowestReplay + 10)) return false;
     const double start = world_->time().unscaledTime;
     std::optional<double> winScreenAt;
     std::map<std::string, double> shownAt;
@@ -210,7 +222,7 @@ class Autoplay {
           if (chestOpened && now - start > 2.0) Call("GoldenChestCanvas", "CloseCanvas");
           if (now - start > 3.0) Call("BriefcaseCanvas", "CloseCanvas");
           if (!asked && winScreenAt && now - *winScreenAt > 3.0) asked = Call("WinCanvas", "PlayNextLevel");
-          if (!asked && now - start > 20.0 + shotSeconds) {
+          if (!asked && now - start > 20.0) {
             // No win screen came: the player would be stuck here.
             out_ << "autoplay: no win screen after " << scenes().activeSceneName() << "\n";
             ++missedWinScreens_;
@@ -218,7 +230,7 @@ class Autoplay {
           }
           return asked && SceneLoadedSince(mark);
         },
-        60 + shotSeconds);
+        60);
   }
 
   bool SceneLoadedSince(std::size_t mark) {

@@ -235,12 +235,16 @@ void LevelManager::IncreaseLevel() {
 // --- kill-cam wait and the interstitial gate ---
 
 engine::Sequence LevelManager::CheckForPlayBackFinish() {
-  const float duration = engine::ReplayRecorder::For(world()).duration();
+  engine::ReplayRecorder& recorder = engine::ReplayRecorder::For(world());
+  const float duration = recorder.duration();
   float t = 0;
   while (t < duration) {
     t += time().deltaTime;
     co_await engine::WaitFrame{};
   }
+  // A kill-cam slowed around its kills takes longer than the recording: its end counts, in recorded
+  // time, so the screens never open over a replay still playing.
+  co_await engine::WaitUntil{[&recorder] { return !recorder.isReplaying() || recorder.playbackFinished(); }};
   co_await engine::WaitSeconds{0.15f};
   InterstitialGate();
 }

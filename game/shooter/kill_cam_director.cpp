@@ -1,11 +1,16 @@
 #include "game/shooter/kill_cam_director.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/media/animator.h"
 #include "engine/replay/replay_recorder.h"
+#include "game/flow/level_manager.h"
 #include "game/shooter/bullet_controller.h"
 #include "game/shooter/camera_controller.h"
+#include "game/shops/golden_gun_canvas.h"
 #include "game/world/enemy_controller_playback.h"
 
 namespace Torvex {
@@ -34,12 +39,14 @@ void KillCamDirector::LateUpdate() {
   const CameraController* controller = CameraController::instance.Get();
   const engine::Animator* anim = camera ? camera->GetComponentInChildren<engine::Animator>(true) : nullptr;
   const bool ending = anim != nullptr && anim->GetBool("BlowGun");
+  if (recorder != nullptr && recorder->isRecording()) NoteKills(*recorder);
   if (recorder == nullptr || !recorder->isReplaying() || camera == nullptr || controller == nullptr ||
       ending) {
     Release();
     arrived = false;
     return;
   }
+  if (SlowsDown()) recorder->SetPlaybackRate(PlaybackRateAt(recorder->playbackTime(), killMoments_));
   if (!arrived) {
     const engine::GameObject* start = controller->playbackPoint.Get();
     arrived = start == nullptr ||
@@ -73,12 +80,45 @@ void KillCamDirector::LateUpdate() {
     const engine::Vec3 focus = body ? body->transform().position() : target->transform().position();
     Place(focus + Along(heading, killShotOffset), focus, shot != Shot::Kill);
     shot = Shot::Kill;
-    recorder->SetPlaybackRate(killPlaybackRate);
   } else {
     Place(at + Along(heading, sideOffset), at + heading * lookAhead, shot != Shot::Follow);
     shot = Shot::Follow;
-    recorder->SetPlaybackRate(1);
   }
+}
+
+void KillCamDirector::NoteKills(const engine::ReplayRecorder& recorder) {
+  const LevelManager* level = LevelManager::instance.Get();
+  // This frame's sample, taken after every LateUpdate, is one frame after the last one.
+  const float recorded = recorder.duration();
+  const float now = recorded > 0 ? recorded + static_cast<float>(world().time().unscaledDeltaTime) : 0.0f;
+  if (recorded < lastRecorded_) {
+    killMoments_.clear();  // a new shot's recording
+    enemiesLeft_ = -1;
+  }
+  lastRecorded_ = recorded;
+  if (level == nullptr) return;
+  if (enemiesLeft_ >= 0) {
+    for (int drop = enemiesLeft_ - level->currentEnemies; drop > 0; --drop) killMoments_.push_back(now);
+  }
+  enemiesLeft_ = level->currentEnemies;
+}
+
+bool KillCamDirector::SlowsDown() const {
+  const GoldenGunCanvas* golden = GoldenGunCanvas::instance.Get();
+  return killPlaybackRate < 1 && !killMoments_.empty() && !(golden != nullptr && golden->ggPressed);
+}
+
+float KillCamDirector::PlaybackRateAt(float t, const std::vector<float>& kills) const {
+  const float slow = std::clamp(killPlaybackRate, kSlowestPlaybackRate, 1.0f);
+  const float window = std::max(killSlowWindow, 0.0f);
+  const float ease = std::clamp(killSlowEase, 0.0f, window);
+  float nearest = window;
+  for (const float kill : kills) nearest = std::min(nearest, std::abs(t - kill));
+  if (nearest >= window) return 1;
+  const float inner = window - ease;
+  if (nearest <= inner) return slow;
+  const float s = (nearest - inner) / ease;
+  return engine::Lerp(slow, 1.0f, s * s * (3 - 2 * s));
 }
 
 EnemyControllerPlayBack* KillCamDirector::NextVictim(engine::Vec3 bullet, engine::Vec3 heading) const {
@@ -108,10 +148,10 @@ void KillCamDirector::Place(engine::Vec3 position, engine::Vec3 lookAt, bool cut
 }
 
 void KillCamDirector::Release() {
-  if (shot == Shot::None) return;
   shot = Shot::None;
   victim = {};
-  if (engine::ReplayRecorder* recorder = world().GetModule<engine::ReplayRecorder>())
+  if (engine::ReplayRecorder* recorder = world().GetModule<engine::ReplayRecorder>();
+      recorder != nullptr && recorder->playbackRate() != 1)
     recorder->SetPlaybackRate(1);
 }
 
@@ -124,12 +164,15 @@ void KillCamDirector::Reflect(engine::TypeBuilder<KillCamDirector>& t) {
       .Field("followRate", &KillCamDirector::followRate)
       .Field("killRadius", &KillCamDirector::killRadius)
       .Field("killShotOffset", &KillCamDirector::killShotOffset)
-      .Field("killPlaybackRate", &KillCamDirector::killPlaybackRate)
       .Field("killHold", &KillCamDirector::killHold)
       .Field("startDelay", &KillCamDirector::startDelay)
+      .Field("killPlaybackRate", &KillCamDirector::killPlaybackRate)
+      .Field("killSlowWindow", &KillCamDirector::killSlowWindow)
+      .Field("killSlowEase", &KillCamDirector::killSlowEase)
       .State("arrived", &KillCamDirector::arrived)
       .State("holdLeft", &KillCamDirector::holdLeft)
-      .State("killShots", &KillCamDirector::killShots);
+      .State("killShots", &KillCamDirector::killShots)
+      .State("killMoments", &KillCamDirector::killMoments_);
 }
 
 }  // namespace Torvex

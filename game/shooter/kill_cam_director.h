@@ -1,16 +1,26 @@
 #pragma once
 // Directs the kill-cam once the camera has reached its start viewpoint (CameraController's
 // `playbackPoint`): it rides beside the replayed bullet, cuts to a close side shot of each enemy the
-// bullet is about to hit and slows the replay there, then cuts back to the bullet. It lets go when the
-// camera's end animation begins. Sits on the camera rig; every number is level design data.
+// bullet is about to hit, then cuts back to the bullet. It lets go when the camera's end animation
+// begins. Sits on the camera rig; every number is level design data.
 //
-// `killPlaybackRate` below 1 slows the replay during a kill shot (the recording keeps seconds of flight
-// after the last kill, so that costs only the tail before the end shot). The shipped rig keeps it at
-// 1 for now: the kill-cam's shot twins are checked against the live shot in real seconds.
+// Slow-down: during the live shot it notes the recorded moment of every kill (each time the level's
+// count of enemies left drops: an enemy, or an enemy's shot, destroyed). In the replay it sets the
+// recorder's playback rate from how far the recorded moment played is from the nearest kill: 1 beyond
+// `killSlowWindow` recorded seconds, `killPlaybackRate` within `killSlowWindow - killSlowEase`, eased in
+// between. Only the pace changes: every recorded frame is still played and every kill happens at its
+// recorded moment; the level flow waits for the replay to have played back. No slow-down when the
+// golden gun fired: its replayed bullets fly anew in real time, not at the recorded moments.
+#include <vector>
+
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/core/reflect.h"
+
+namespace engine {
+class ReplayRecorder;
+}
 
 namespace Torvex {
 
@@ -25,9 +35,20 @@ class KillCamDirector final : public engine::Component {
   float followRate = 7;                           // per real second
   float killRadius = 4.0f;                        // metres: an enemy this close ahead gets its shot
   engine::Vec3 killShotOffset{3.0f, 0.8f, 0.2f};  // from the enemy, in the bullet's heading frame
-  float killPlaybackRate = 1;  // replay speed during a kill shot; below 1 slows it (see below)
-  float killHold = 0.45f;      // real seconds the shot stays after the kill
-  float startDelay = 0.3f;     // replay seconds at the start viewpoint first
+  float killHold = 0.45f;                         // real seconds the shot stays after the kill
+  float startDelay = 0.3f;                        // replay seconds at the start viewpoint first
+  // Replay speed around a kill (1: no slow-down; kept at least kSlowestPlaybackRate, so a kill-cam
+  // always ends) and the recorded seconds each side of a kill it covers, the outer `killSlowEase` of
+  // them easing between full speed and the slow rate.
+  float killPlaybackRate = 1;
+  float killSlowWindow = 0.25f;
+  float killSlowEase = 0.1f;
+
+  static constexpr float kSlowestPlaybackRate = 0.05f;
+
+  // The playback rate at recorded moment `t` of a replay whose kills fell at `kills` (recorded seconds).
+  float PlaybackRateAt(float t, const std::vector<float>& kills) const;
+  const std::vector<float>& killMoments() const { return killMoments_; }
 
   static void Reflect(engine::TypeBuilder<KillCamDirector>& t);
 
@@ -38,6 +59,8 @@ class KillCamDirector final : public engine::Component {
  private:
   enum class Shot { None, Follow, Kill };
   void Release();
+  void NoteKills(const engine::ReplayRecorder& recorder);
+  bool SlowsDown() const;
   EnemyControllerPlayBack* NextVictim(engine::Vec3 bullet, engine::Vec3 heading) const;
   void Place(engine::Vec3 position, engine::Vec3 lookAt, bool cut);
 
@@ -45,7 +68,10 @@ class KillCamDirector final : public engine::Component {
   bool arrived = false;  // the camera reached the start viewpoint, and the end shot has not begun
   int killShots = 0;     // kills this replay cut to
   engine::Ref<EnemyControllerPlayBack> victim;
-  float holdLeft = 0;  // real seconds the kill shot stays once its enemy is down
+  float holdLeft = 0;               // real seconds the kill shot stays once its enemy is down
+  std::vector<float> killMoments_;  // recorded seconds of the live shot's kills
+  int enemiesLeft_ = -1;            // the level's count when last looked at while recording
+  float lastRecorded_ = 0;          // the recording's length then: a shorter one is a new recording
 };
 
 }  // namespace Torvex
