@@ -145,13 +145,13 @@ def carousel(name, gtype):
     dots = [image("Dot%d" % (i + 1), (-180 + 60 * i, 0), (30, 30), sprite="textures/ui/circle.png") for i in range(7)]
     return node(name, [rect((0, 120), (1000, 700)), {"type": "Image", "color": [0, 0, 0, 0]},
                        {"type": "ScrollRect", "content": {"ref": name + "/Content"}, "elasticity": 0.1,
-                        "onBeginDrag": [call(".", "DragBegin", component="ScrollRectSnap")],
-                        "onDrag": [call(".", "OnDrag", component="ScrollRectSnap")],
-                        "onEndDrag": [call(".", "DragEnd", component="ScrollRectSnap")]},
+                        "onBeginDrag": [call(name, "DragBegin", component="ScrollRectSnap")],
+                        "onDrag": [call(name, "OnDrag", component="ScrollRectSnap")],
+                        "onEndDrag": [call(name, "DragEnd", component="ScrollRectSnap")]},
                        {"type": "ScrollRectSnap", "screens": 7, "snapForce": 100, "dragThreshold": 80,
                         "circles": [{"ref": "%s/Dots/Dot%d" % (name, i + 1)} for i in range(7)],
                         "selectedScreenColor": GOLD, "unselectedScreenColor": [1, 1, 1, 0.35],
-                        "onScrollEnd": [call(".", "UpdateGunDisplayIndex")]}],
+                        "onScrollEnd": [call(name, "UpdateGunDisplayIndex", component="ScrollRectSnap")]}],
                 [node("Content", [{"type": "RectTransform", "anchorMin": [0, 0.5], "anchorMax": [0, 0.5], "pivot": [0, 0.5],
                                    "anchoredPosition": [0, 40], "sizeDelta": [7000, 600]}], pages),
                  node("Dots", [rect((0, -320), (500, 40))], dots)])

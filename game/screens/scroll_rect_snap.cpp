@@ -92,6 +92,8 @@ void ScrollRectSnap::UpdateScrollPosition() {
   currentScreenIndex = std::clamp(currentScreenIndex, 0, static_cast<int>(points.size()) - 1);
   targetH = points[static_cast<std::size_t>(currentScreenIndex)];
   LerpH = true;
+  // The dots show the page shown, however it was reached: a swipe, the armory's buttons, its opening.
+  ColorCircles();
 }
 
 void ScrollRectSnap::UpdateScrollPositionInstant() {

@@ -2,9 +2,9 @@
 // Page snapping for a horizontal scroll view (the gun armory's carousels): the scroll view still does
 // the free dragging; at the end of a swipe longer than `dragThreshold` pixels this glides to the next
 // page (swipe to the left) or the previous one (any other direction), else back to the current page,
-// and the page dots show which page is current. The scroll view's begin-drag, drag and end-drag
-// events are bound to DragBegin, OnDrag and DragEnd in the template. A disabled carousel ignores
-// swipes (the armory disables it while it animates).
+// and the page dots show which page is current, whichever way it was reached. The scroll view's begin-drag,
+// drag and end-drag events are bound to DragBegin, OnDrag and DragEnd in the template. A disabled carousel
+// ignores swipes (the armory disables it while it animates).
 #include <vector>
 
 #include "engine/core/component.h"
@@ -47,7 +47,7 @@ class ScrollRectSnap : public engine::Component {
   void OnDrag();
   void DragEnd();
 
-  // Glide to a page / jump to it. Neither recolours the dots.
+  // Glide to a page / jump to it; the dots follow.
   void ScrollTo(int indexNum);
   void ScrollToInstant(int indexNum);
   void UpdateScrollPosition();

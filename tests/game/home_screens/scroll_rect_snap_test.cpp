@@ -168,15 +168,16 @@ TEST_F(SnapTest, ADisabledCarouselIgnoresSwipes) {
   Swipe({700, 900}, {400, 900});
   EXPECT_EQ(snap->currentScreenIndex, 2);
   EXPECT_EQ(endCount, 0);
-  EXPECT_EQ(SelectedDot(), 0) << "the dots are untouched";
+  EXPECT_EQ(SelectedDot(), 2) << "the dots are untouched";
   EXPECT_EQ(snap->dragBeginPos, beginBefore);
   EXPECT_FALSE(snap->LerpH);
 }
 
-TEST_F(SnapTest, ScrollingFromCodeMovesTheViewButLeavesTheDots) {
+TEST_F(SnapTest, ScrollingFromCodeMovesTheViewAndTheDotsFollow) {
   snap->ScrollToInstant(3);
   EXPECT_FLOAT_EQ(Position(), 0.75f);
   EXPECT_FALSE(snap->LerpH);
+  EXPECT_EQ(SelectedDot(), 3);
 
   snap->ScrollTo(1);
   EXPECT_TRUE(snap->LerpH);
@@ -186,8 +187,11 @@ TEST_F(SnapTest, ScrollingFromCodeMovesTheViewButLeavesTheDots) {
   ASSERT_TRUE(StepUntil([&] { return !snap->LerpH; }, 5));
   EXPECT_NEAR(Position(), 0.25f, 1e-4f);
   EXPECT_EQ(snap->currentScreenIndex, 1);
-  EXPECT_EQ(SelectedDot(), 0);
+  EXPECT_EQ(SelectedDot(), 1);
   EXPECT_EQ(endCount, 0);
+
+  snap->ScrollTo(9);
+  EXPECT_EQ(SelectedDot(), 4) << "past the last page: the last";
 }
 
 TEST_F(SnapTest, TheEndOfASwipeTellsTheArmoryWhichPageIsShown) {

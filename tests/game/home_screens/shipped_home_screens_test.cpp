@@ -24,6 +24,8 @@
 #include "game/screens/tabs_canvas.h"
 #include "game/screens/title_canvas.h"
 #include "game/screens/tutorial_canvas.h"
+#include "game/shops/gun_canvas.h"
+#include "game/shops/shops_types.h"
 #include "tests/game/home_screens/home_test_support.h"
 
 namespace {
@@ -187,6 +189,59 @@ TEST_F(ShippedHomeScreensTest, TheCarouselWidgetSnapsToItsSevenPages) {
   EXPECT_EQ(snap->currentScreenIndex, 1);
   ASSERT_TRUE(StepUntil([&] { return !snap->LerpH; }, 5));
   EXPECT_NEAR(snap->scroll->horizontalNormalizedPosition(), 1.0f / 6.0f, 1e-4f);
+}
+
+// The armory's page dots show the gun shown, whichever way the carousel got there: opening on the
+// equipped gun, the next and previous buttons, a swipe.
+TEST_F(ShippedHomeScreensTest, TheArmorysPageDotsShowTheGunShownHoweverItWasReached) {
+  Torvex::RegisterShopsTypes();
+  SaveManager::SetHighestLevel(4);
+  std::vector<int> guns(21, 0);
+  for (int i = 0; i < 3; ++i) guns[static_cast<std::size_t>(i)] = 1;
+  SaveManager::SetGuns(guns);
+  SaveManager::SetCurrentGunID(3);
+  engine::Instantiate(*world, *Screen("screens/GunCanvas"));
+  Frames(3);
+  auto* snap = world->FindObject("GunCanvas/PistolModels")->GetComponent<Torvex::ScrollRectSnap>();
+  ASSERT_NE(snap, nullptr);
+  auto shownDot = [&] {
+    int shown = -1;
+    for (std::size_t i = 0; i < snap->circles.size(); ++i) {
+      if (snap->circles[i]->color == snap->selectedScreenColor) {
+        EXPECT_EQ(shown, -1) << "one dot at a time";
+        shown = static_cast<int>(i);
+      }
+    }
+    return shown;
+  };
+  EXPECT_EQ(shownDot(), 2) << "opened on the equipped third pistol";
+
+  ASSERT_TRUE(Press("GunCanvas/NextButton"));
+  Frames(1);
+  EXPECT_EQ(shownDot(), 3);
+  ASSERT_TRUE(Press("GunCanvas/NextButton"));
+  Frames(1);
+  EXPECT_EQ(shownDot(), 4);
+  ASSERT_TRUE(Press("GunCanvas/PrevButton"));
+  Frames(1);
+  EXPECT_EQ(shownDot(), 3);
+  ASSERT_TRUE(StepUntil([&] { return !snap->LerpH; }, 5));
+
+  // A swipe to the left across the carousel.
+  input->FeedPointerDown({700, 1000});
+  Frames(1);
+  input->FeedPointerMove({650, 1000});
+  Frames(1);
+  input->FeedPointerMove({450, 1000});
+  Frames(1);
+  input->FeedPointerUp({450, 1000});
+  Frames(1);
+  EXPECT_EQ(snap->currentScreenIndex, 4);
+  EXPECT_EQ(shownDot(), 4);
+  EXPECT_EQ(Torvex::GunCanvas::instance->currentDisplayedGunIndex, 4) << "the armory follows the swipe";
+  ASSERT_TRUE(Press("GunCanvas/PrevButton"));
+  Frames(1);
+  EXPECT_EQ(shownDot(), 3);
 }
 
 }  // namespace
