@@ -77,20 +77,27 @@ def backdrop(alpha=0.94):
 
 
 CLICK = {"type": "ButtonSound", "buttonPressClip": {"clip": "audio/button_click.wav"}}
+PRESS_ANIMATOR = {"type": "Animator", "controller": {"controller": "animation/button.json"}}
+PRESS = [{"type": "ButtonPressAnimHandler"}, {"type": "ButtonPressLook"}]
 
 
-def with_click_sounds(obj):
-    """Every button of the screens clicks when pressed."""
+def with_button_feedback(obj):
+    """Every button of the screens clicks and gives under the finger when pressed."""
     comps = obj.get("components", [])
-    if any(c.get("type") == "Button" for c in comps) and not any(c.get("type") == "ButtonSound" for c in comps):
-        comps.append(dict(CLICK))
+    types = [c.get("type") for c in comps]
+    if "Button" in types:
+        if "ButtonSound" not in types:
+            comps.append(dict(CLICK))
+        if "Animator" not in types:
+            comps.append(dict(PRESS_ANIMATOR))
+        comps.extend(dict(c) for c in PRESS if c["type"] not in types)
     for child in obj.get("children", []):
-        with_click_sounds(child)
+        with_button_feedback(child)
     return obj
 
 
 def dump(path, obj):
-    with_click_sounds(obj)
+    with_button_feedback(obj)
     full = os.path.join(ROOT, "templates", path + ".json")
     os.makedirs(os.path.dirname(full), exist_ok=True)
     with open(full, "w") as f:

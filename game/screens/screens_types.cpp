@@ -21,6 +21,7 @@ void RegisterScreensTypes() {
   registry.RegisterComponent<UserSettingsCanvas>("UserSettingsCanvas");
   registry.RegisterComponent<ButtonSound>("ButtonSound");
   registry.RegisterComponent<ButtonPressAnimHandler>("ButtonPressAnimHandler");
+  registry.RegisterComponent<ButtonPressLook>("ButtonPressLook");
   registry.RegisterComponent<SwitchLook>("SwitchLook");
   registry.RegisterComponent<AndroidReviewPromptCanvas>("AndroidReviewPromptCanvas");
   // A developer's way to check the vibration switch from a scenario.

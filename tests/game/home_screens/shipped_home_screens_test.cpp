@@ -15,6 +15,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
 #include "engine/ui/press_control.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/missions/missions_types.h"
 #include "game/progress/save_manager.h"
@@ -242,6 +243,40 @@ TEST_F(ShippedHomeScreensTest, TheArmorysPageDotsShowTheGunShownHoweverItWasReac
   ASSERT_TRUE(Press("GunCanvas/PrevButton"));
   Frames(1);
   EXPECT_EQ(shownDot(), 3);
+}
+
+// A shipped button gives under the finger: pressed, its animator's "pressed" flag goes on and what it
+// shows shrinks, in real time even in slow motion; released, it is whole again. Its own rectangle
+// keeps its size, so a press let go just inside its edge still counts.
+TEST_F(ShippedHomeScreensTest, AShippedButtonShrinksUnderTheFingerAndStillClicksAtItsEdge) {
+  SaveManager::SetHighestLevel(3);
+  AddLevelManager();
+  engine::Instantiate(*world, *Screen("screens/StartCanvas"));
+  Frames(2);
+  engine::GameObject* button = world->FindObject("StartCanvas/StartButton");
+  ASSERT_NE(button, nullptr);
+  auto* anim = button->GetComponent<engine::Animator>();
+  ASSERT_NE(anim, nullptr);
+  ASSERT_GT(button->childCount(), 0u);
+  engine::GameObject* label = button->Child(0);
+  const engine::Vec3 rest = label->transform().localScale();
+  const engine::Rect rect = engine::ScreenRectOf(*button);
+  world->SetTimeScale(0.12f);
+
+  input->FeedPointerDown(rect.center());
+  Frames(1);
+  EXPECT_TRUE(anim->GetBool("pressed"));
+  Frames(6);  // a tenth of a real second
+  EXPECT_NEAR(label->transform().localScale().x, rest.x * 0.9f, 1e-4f) << "fully pressed";
+  EXPECT_EQ(button->transform().localScale(), (engine::Vec3{1, 1, 1}));
+  input->FeedPointerMove({rect.max().x - 2, rect.center().y});
+  Frames(1);
+  input->FeedPointerUp({rect.max().x - 2, rect.center().y});
+  Frames(1);
+  EXPECT_FALSE(anim->GetBool("pressed"));
+  EXPECT_EQ(trace.Count("event", "onGameStart"), 1) << "the press at the edge counted";
+  Frames(6);
+  EXPECT_EQ(label->transform().localScale(), rest);
 }
 
 }  // namespace
