@@ -75,6 +75,21 @@ void MaxVariablesManager::UpdateDisplay() {
   SetText(gunMetaDisplay, "gun_meta" + GeneralFormat(gun_meta));
 }
 
+void MaxVariablesManager::Tap() {
+  if (gesture_.Tap(*this)) OpenPanel();
+}
+
+void MaxVariablesManager::OpenPanel() {
+  UpdateDisplay();
+  if (panel) panel->SetActive(true);
+  if (panelButton) panelButton->SetActive(false);
+}
+
+void MaxVariablesManager::ClosePanel() {
+  if (panel) panel->SetActive(false);
+  if (panelButton) panelButton->SetActive(true);
+}
+
 engine::Sequence MaxVariablesManager::LogEvents() {
   co_await engine::WaitEndOfFrame{};
   co_await engine::WaitSeconds{kExperimentDelaySeconds};
@@ -99,7 +114,13 @@ void MaxVariablesManager::Reflect(engine::TypeBuilder<MaxVariablesManager>& t) {
       .Field("sensitivityDisplay", &MaxVariablesManager::sensitivityDisplay)
       .Field("sizeDisplay", &MaxVariablesManager::sizeDisplay)
       .Field("adResetDisplay", &MaxVariablesManager::adResetDisplay)
-      .Field("gunMetaDisplay", &MaxVariablesManager::gunMetaDisplay);
+      .Field("gunMetaDisplay", &MaxVariablesManager::gunMetaDisplay)
+      .Field("panel", &MaxVariablesManager::panel)
+      .Field("panelButton", &MaxVariablesManager::panelButton)
+      .Property("tapCount", [](const MaxVariablesManager& m) { return m.gesture_.tapCount; })
+      .Operation("Tap", &MaxVariablesManager::Tap)
+      .Operation("OpenPanel", &MaxVariablesManager::OpenPanel)
+      .Operation("ClosePanel", &MaxVariablesManager::ClosePanel);
 }
 
 }  // namespace Torvex

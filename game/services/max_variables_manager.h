@@ -5,6 +5,10 @@
 // "Experiment" events report size, ad_frequency and sensitivity.
 //
 // Readers go through the static accessors, which give the default when no manager exists.
+//
+// The developer panel shows the values as they are now. Like the game's other developer panels it
+// hides behind an inconspicuous button (`panelButton`) and opens after ten quick taps on it
+// (TenTapGesture); a tap on the open panel closes it and brings the button back.
 #include <string>
 
 #include "engine/core/component.h"
@@ -13,6 +17,7 @@
 #include "engine/core/reflect.h"
 #include "engine/core/sequence.h"
 #include "engine/ui/text.h"
+#include "game/devtools/ten_tap_gesture.h"
 
 namespace Torvex {
 
@@ -42,6 +47,8 @@ class MaxVariablesManager : public engine::Component {
   engine::Ref<engine::Text> sizeDisplay;
   engine::Ref<engine::Text> adResetDisplay;
   engine::Ref<engine::Text> gunMetaDisplay;
+  engine::Ref<engine::GameObject> panel;        // holds the texts; hidden until opened
+  engine::Ref<engine::GameObject> panelButton;  // the hidden tap button that opens it
 
   // The values as readers see them: the manager's, or the default without one.
   static float AdFrequency();
@@ -50,6 +57,12 @@ class MaxVariablesManager : public engine::Component {
   static float GunMeta();
 
   void UpdateDisplay();
+  // Bound to `panelButton`: the tenth quick tap opens the panel.
+  void Tap();
+  void OpenPanel();
+  // Bound to the open panel.
+  void ClosePanel();
+  const TenTapGesture& gesture() const { return gesture_; }
   void LogSize();
   void LogInterstitial();
   void LogSensitivity();
@@ -65,6 +78,7 @@ class MaxVariablesManager : public engine::Component {
   engine::Sequence LogEvents();
 
   engine::Connection initialized_;
+  TenTapGesture gesture_;
 };
 
 }  // namespace Torvex

@@ -1,8 +1,20 @@
 // Remote variables: read once the ad service has started, defaults for what is absent or malformed,
-// the developer panel texts and the three experiment events.
+// the developer panel texts, the panel's hidden opener and the three experiment events.
 #include <gmock/gmock.h>
 
+#include <filesystem>
+
+#include "engine/media/media_resources.h"
+#include "engine/media/media_types.h"
+#include "engine/scene/instantiate.h"
+#include "engine/scene/resource_cache.h"
+#include "engine/scene/scene_manager.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_types.h"
+#include "game/screens/screens_types.h"
+#include "game/services/services_types.h"
 #include "tests/game/services/services_test_support.h"
 
 namespace {
@@ -108,6 +120,47 @@ TEST_F(MaxVariablesManagerTest, FiveSecondsAfterTheStartThreeExperimentEventsGoO
   EXPECT_EQ(experiments[1].at("value"), 30.0);
   EXPECT_EQ(experiments[2].at("params"), (nlohmann::json{{"Sensitivity", "0.03"}}));
   EXPECT_NEAR(experiments[2].at("value").get<double>(), 0.03, 1e-7);
+}
+
+// The shipped manager's panel opens after ten quick finger taps on its hidden button, showing the
+// values as they are, and a tap on the panel closes it.
+TEST_F(MaxVariablesManagerTest, TenQuickTapsOnTheHiddenButtonOpenThePanelAndATapOnItClosesIt) {
+  engine::RegisterUiTypes();
+  engine::RegisterMediaTypes();
+  engine::RegisterMediaResourceLoaders();
+  Torvex::RegisterScreensTypes();
+  Torvex::RegisterServicesTypes();
+  world->AddModule(std::make_unique<engine::EventSystem>());
+  world->AddModule(
+      std::make_unique<engine::SceneManager>(*world, std::filesystem::path(TORVEX_SOURCE_DIR) / "content"));
+  Platform({});
+  engine::Instantiate(*world, *engine::LoadResource<engine::Template>("screens/MaxVariablesManager"));
+  Frames(1);
+  ASSERT_TRUE(MaxVariablesManager::instance);
+  engine::GameObject* panel = MaxVariablesManager::instance->panel.Get();
+  engine::GameObject* button = MaxVariablesManager::instance->panelButton.Get();
+  ASSERT_NE(panel, nullptr);
+  ASSERT_NE(button, nullptr);
+  MaxVariablesManager::instance->ad_frequency = 30;  // as if the service had sent it
+  auto tap = [&](engine::Vec2 at) {
+    input->FeedPointerDown(at);
+    Frames(1);
+    input->FeedPointerUp(at);
+    Frames(5);
+  };
+  const engine::Vec2 hidden = engine::ScreenRectOf(*button).center();
+  for (int i = 0; i < 9; ++i) tap(hidden);
+  EXPECT_FALSE(panel->activeSelf()) << "nine taps";
+  EXPECT_EQ(MaxVariablesManager::instance->gesture().tapCount, 9);
+  tap(hidden);
+  ASSERT_TRUE(panel->activeSelf()) << "the tenth";
+  EXPECT_FALSE(button->activeSelf());
+  EXPECT_EQ(MaxVariablesManager::instance->adFrequencyDisplay->text, "ad_frequency: 30");
+  EXPECT_EQ(MaxVariablesManager::instance->gunMetaDisplay->text, "gun_meta1");
+
+  tap(engine::ScreenRectOf(*panel).center());
+  EXPECT_FALSE(panel->activeSelf());
+  EXPECT_TRUE(button->activeSelf());
 }
 
 }  // namespace
