@@ -46,7 +46,12 @@ void KillCamDirector::LateUpdate() {
     arrived = false;
     return;
   }
-  if (SlowsDown()) recorder->SetPlaybackRate(PlaybackRateAt(recorder->playbackTime(), killMoments_));
+  if (SlowsDown()) {
+    const float rate = PlaybackRateAt(recorder->playbackTime(), killMoments_);
+    recorder->SetPlaybackRate(rate);
+    world.SetTimeScale(rate);
+    slowing_ = true;
+  }
   if (!arrived) {
     const engine::GameObject* start = controller->playbackPoint.Get();
     arrived = start == nullptr ||
@@ -150,9 +155,11 @@ void KillCamDirector::Place(engine::Vec3 position, engine::Vec3 lookAt, bool cut
 void KillCamDirector::Release() {
   shot = Shot::None;
   victim = {};
-  if (engine::ReplayRecorder* recorder = world().GetModule<engine::ReplayRecorder>();
-      recorder != nullptr && recorder->playbackRate() != 1)
+  if (!slowing_) return;
+  slowing_ = false;
+  if (engine::ReplayRecorder* recorder = world().GetModule<engine::ReplayRecorder>())
     recorder->SetPlaybackRate(1);
+  world().SetTimeScale(1);
 }
 
 void KillCamDirector::OnDisable() { Release(); }

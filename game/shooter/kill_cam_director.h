@@ -8,8 +8,10 @@
 // count of enemies left drops: an enemy, or an enemy's shot, destroyed). In the replay it sets the
 // recorder's playback rate from how far the recorded moment played is from the nearest kill: 1 beyond
 // `killSlowWindow` recorded seconds, `killPlaybackRate` within `killSlowWindow - killSlowEase`, eased in
-// between. Only the pace changes: every recorded frame is still played and every kill happens at its
-// recorded moment; the level flow waits for the replay to have played back. No slow-down when the
+// between. The world's time scale follows the same rate, so what the replay does not pose (a falling
+// ragdoll, sparks, smoke) slows with it and the slow-motion look comes and goes with it. Only the pace
+// changes: every recorded frame is still played and every kill happens at its recorded moment; the
+// level flow waits for the replay to have played back. No slow-down when the
 // golden gun fired: its replayed bullets fly anew in real time, not at the recorded moments.
 #include <vector>
 
@@ -72,6 +74,7 @@ class KillCamDirector final : public engine::Component {
   std::vector<float> killMoments_;  // recorded seconds of the live shot's kills
   int enemiesLeft_ = -1;            // the level's count when last looked at while recording
   float lastRecorded_ = 0;          // the recording's length then: a shorter one is a new recording
+  bool slowing_ = false;            // this replay's pace (and the world's) is the director's
 };
 
 }  // namespace Torvex

@@ -39,6 +39,7 @@ struct ReplayFrame {
   double real;
   float played;  // recorded seconds played
   float rate;
+  float timeScale;
 };
 
 // A shipped level played by the autopilot until the win screen, everything noted frame by frame.
@@ -66,7 +67,7 @@ class KillCamRun final : public engine::TraceSink {
       }
       if (recorder_->isReplaying()) {
         if (duration == 0) duration = recorder_->duration();
-        replay.push_back({now, recorder_->playbackTime(), recorder_->playbackRate()});
+        replay.push_back({now, recorder_->playbackTime(), recorder_->playbackRate(), world_->timeScale()});
         for (auto* twin : world_->FindAll<Torvex::EnemyControllerPlayBack>(true)) {
           if (twin->dead && std::find(fallen_.begin(), fallen_.end(), twin) == fallen_.end()) {
             fallen_.push_back(twin);
@@ -79,6 +80,7 @@ class KillCamRun final : public engine::TraceSink {
       }
     }
     if (auto* director = world_->Find<Torvex::KillCamDirector>(true)) directorKills = director->killMoments();
+    timeScaleAtEnd = world_->timeScale();
   }
   ~KillCamRun() override { engine::trace::SetSink(nullptr); }
 
@@ -107,6 +109,7 @@ class KillCamRun final : public engine::TraceSink {
   std::vector<float> liveKills, replayKills, directorKills;
   std::optional<double> winScreenAt, replayStoppedAt;
   float lastPlayed = 0;
+  float timeScaleAtEnd = 0;
 
  private:
   std::unique_ptr<engine::World> world_;
@@ -157,6 +160,10 @@ TEST(KillCamSlowDown, TheSlowedReplayPlaysEveryFrameKillsOnTimeAndOpensTheScreen
     ASSERT_NE(slowest, run.replay.end());
     EXPECT_NEAR(slowest->rate, 0.35f, 0.01f);
     EXPECT_GT(run.ReplayRealSeconds(), run.duration + 0.5);
+    // The world slows with the replay (a falling enemy falls in slow motion), and is at full speed
+    // again for the screens.
+    for (const ReplayFrame& frame : run.replay) ASSERT_FLOAT_EQ(frame.timeScale, frame.rate);
+    EXPECT_FLOAT_EQ(run.timeScaleAtEnd, 1);
 
     // Every recorded frame is played: the replay's clock never jumps by more than a frame of the shot,
     // never goes back, and reaches the recording's end before the end shot lets go of the replay.
