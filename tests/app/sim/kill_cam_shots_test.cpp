@@ -1,6 +1,6 @@
 // Enemy shots in the kill-cam of the shipped levels that have them: the replayed shot appears with its
 // muzzle effect and explodes when the replayed bullet reaches it, at the same moment of the shot as
-// it did live.
+// it did live. The last car blows up again in the kill-cam at the moment it did in the shot.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -66,6 +66,24 @@ TEST(KillCamShots, TheReplayedShotFlashesAndExplodesWhereAndWhenItDidLive) {
       EXPECT_NEAR(replayFlight, liveFlight, 2.5 / 60) << "shot " << i;
     }
   }
+}
+
+TEST(KillCamShots, TheLastCarBlowsUpAgainAtTheSameMomentOfTheReplay) {
+  const std::vector<json> lines = PlayToTheWinScreen("Level11");
+  double shotAt = -1, replayAt = -1;
+  Spawns blasts;
+  for (const json& l : lines) {
+    if (l["kind"] == "event" && l["name"] == "onBulletShot" && shotAt < 0) shotAt = l["t"];
+    if (l["kind"] != "spawn") continue;
+    const std::string tmpl = l["template"];
+    if (tmpl == "screens/ReplayCanvas") replayAt = l["t"];
+    if (tmpl == "effects/CarExplosion") (replayAt < 0 ? blasts.live : blasts.replay).push_back(l["t"]);
+  }
+  ASSERT_GT(shotAt, 0);
+  ASSERT_GT(replayAt, 0) << "the kill-cam ran";
+  ASSERT_EQ(blasts.live.size(), 1u) << "the bullet blew up the last car";
+  ASSERT_EQ(blasts.replay.size(), 1u) << "and its twin again in the kill-cam";
+  EXPECT_NEAR(blasts.replay[0] - replayAt, blasts.live[0] - shotAt, 2.5 / 60);
 }
 
 }  // namespace
