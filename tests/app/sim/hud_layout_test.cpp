@@ -1,7 +1,7 @@
-// The HUD of the shipped boss and horde levels before the shot: the boss bar, the bullet counter and
-// the horde countdown sit clear of the title, the level display, the enemy counter, the coin counter,
-// the settings cog and the golden gun button, on the 1080×1920 reference screen and in desktop
-// windows of other shapes, which show that screen letterboxed.
+// The HUD of the shipped boss, horde and VIP levels before the shot: the boss bar, the bullet
+// counter, the horde countdown and the wanted poster sit clear of the title, the level display, the enemy
+// counter, the coin counter, the settings cog and the golden gun button, on the 1080×1920 reference screen
+// and in desktop windows of other shapes, which show that screen letterboxed.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -41,15 +41,16 @@ std::string Describe(const engine::Rect& r) {
          ", " + std::to_string(r.max().y) + "]";
 }
 
-// The levels of the build list whose scene holds a boss bar or a horde countdown.
-std::vector<std::string> BossAndHordeLevels() {
+// The levels of the build list whose scene holds a boss bar, a horde countdown or a wanted poster.
+std::vector<std::string> LevelsWithTheirOwnDisplays() {
   std::vector<std::string> out;
   const auto build = nlohmann::json::parse(std::ifstream(kContent / "build.json"));
   for (const std::string name : build.at("scenes")) {
     std::ifstream file(kContent / "scenes" / (name + ".json"));
     const std::string text{std::istreambuf_iterator<char>(file), {}};
     if (text.find("screens/BossHealthCanvas") != std::string::npos ||
-        text.find("screens/HordeCanvas") != std::string::npos)
+        text.find("screens/HordeCanvas") != std::string::npos ||
+        text.find("screens/VIPCanvas") != std::string::npos)
       out.push_back(name);
   }
   return out;
@@ -76,22 +77,22 @@ class HudLayout : public ::testing::Test {
   std::unique_ptr<engine::World> world_;
 };
 
-TEST_F(HudLayout, BeforeTheShotTheBossAndHordeDisplaysOverlapNothing) {
-  const std::vector<std::string> levels = BossAndHordeLevels();
-  ASSERT_GE(levels.size(), 2u) << "the season has boss and horde levels";
+TEST_F(HudLayout, BeforeTheShotTheBossHordeAndWantedDisplaysOverlapNothing) {
+  const std::vector<std::string> levels = LevelsWithTheirOwnDisplays();
+  ASSERT_GE(levels.size(), 3u) << "the season has boss, horde and VIP levels";
   for (const std::string& level : levels) {
     SCOPED_TRACE(level);
     Load(level);
     // What the level's kind adds over the top of the screen.
     std::vector<Placed> kind;
-    for (const char* path : {"BossHealthCanvas/Bar", "HordeCanvas/Timer"})
+    for (const char* path : {"BossHealthCanvas/Bar", "HordeCanvas/Timer", "VIPCanvas/WantedPoster"})
       if (auto placed = Shown(path)) kind.push_back(*placed);
     if (auto* counter = world_->Find<Torvex::BulletCountCanvas>()) {
       for (const auto& icon : counter->bulletIcon)
         if (icon && icon->activeInHierarchy())
           kind.push_back({"bullet " + icon->Path(), engine::ScreenRectOf(*icon)});
     }
-    ASSERT_FALSE(kind.empty()) << "a boss bar or a countdown shows before the shot";
+    ASSERT_FALSE(kind.empty()) << "a boss bar, a countdown or a wanted poster shows before the shot";
 
     // The screens every level shows before the shot, which must all be up now.
     std::vector<Placed> others;
