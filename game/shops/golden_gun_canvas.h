@@ -6,7 +6,8 @@
 //
 // The offer stands until the shot: a screen that covers the level (the armory, the look screen) hides
 // it and shows it again when it closes, unless the offer has ended by then (fired, activated, a horde).
-// The tutorial panel has no say: every level has one, and the offer belongs to every ordinary level.
+// The tutorial panel has no say: the level flow may create one in any level, and the offer belongs to
+// every ordinary level.
 //
 //   offered → activating (2 s real) → activated (ggPressed, hidden) for the rest of the level
 //   offered → shot fired (hidden) for the rest of the level

@@ -43,6 +43,7 @@ void CarController::OnPlayBack() {
   auto& twin = gameObject().AddComponent<CarControllerPlayBack>();
   twin.explosionFX = explosionFX;
   twin.spawnPoint = spawnPoint;
+  twin.blownUpInShot = diabled;
 }
 
 void CarController::Reflect(engine::TypeBuilder<CarController>& t) {

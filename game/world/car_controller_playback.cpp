@@ -7,7 +7,8 @@
 namespace Torvex {
 
 void CarControllerPlayBack::OnTriggerEnter(engine::Collider& other) {
-  if (exploded || other.gameObject().GetComponent<BulletControllerPlayBack>() == nullptr) return;
+  if (exploded || !blownUpInShot || other.gameObject().GetComponent<BulletControllerPlayBack>() == nullptr)
+    return;
   exploded = true;
   Spawn(*this, "explosionFX", explosionFX, MarkerPosition(*this, spawnPoint));
 }
@@ -15,6 +16,7 @@ void CarControllerPlayBack::OnTriggerEnter(engine::Collider& other) {
 void CarControllerPlayBack::Reflect(engine::TypeBuilder<CarControllerPlayBack>& t) {
   t.State("explosionFX", &CarControllerPlayBack::explosionFX)
       .State("spawnPoint", &CarControllerPlayBack::spawnPoint)
+      .State("blownUpInShot", &CarControllerPlayBack::blownUpInShot)
       .State("exploded", &CarControllerPlayBack::exploded);
 }
 

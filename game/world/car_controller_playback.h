@@ -1,7 +1,8 @@
 #pragma once
 // A car's kill-cam twin. The recording moves the car along its drive and, once blown up, its throw;
 // the twin blows it up again when the replayed bullet reaches it: the explosion at `spawnPoint`, with
-// its replay sound, killing the enemies' twins it catches. Nothing wins or scores in the kill-cam.
+// its replay sound, killing the enemies' twins it catches. A car the shot left whole stays whole, even
+// if the replayed bullet grazes it. Nothing wins or scores in the kill-cam.
 #include <memory>
 
 #include "engine/core/component.h"
@@ -17,6 +18,7 @@ class CarControllerPlayBack final : public engine::Component {
   // --- handed over by CarController at onPlayBack ---
   std::shared_ptr<const engine::Template> explosionFX;
   engine::Ref<engine::GameObject> spawnPoint;
+  bool blownUpInShot = false;
 
   // --- run-time state ---
   bool exploded = false;

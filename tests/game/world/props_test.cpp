@@ -6,6 +6,7 @@
 #include "engine/destruction/breakable_glass.h"
 #include "engine/media/mesh_renderer.h"
 #include "engine/replay/replay_object.h"
+#include "game/shooter/bullet_controller_playback.h"
 #include "game/shooter/golden_bullet_controller.h"
 #include "game/shooter/ignore_slow_mo.h"
 #include "game/shooter/player_controller.h"
@@ -205,6 +206,7 @@ TEST_F(CarTest, OnlyTheLastCarWinsTheLevelAndEachCarBlowsUpOnce) {
 
 TEST_F(CarTest, ACarHandsOverToItsTwinAtOnPlayBackAndItsBlastDoesNotLingerIntoTheReplay) {
   auto& car = AddCar("Car", {0, 1, 10}, true);
+  auto& other = AddCar("Missed", {0, 1, 20}, false);
   car.spawnPoint = &Marker("SpawnPoint", {0, 2, 10});
   car.spawnPoint->SetParent(&car.gameObject(), true);
   Frames(1);
@@ -225,10 +227,24 @@ TEST_F(CarTest, ACarHandsOverToItsTwinAtOnPlayBackAndItsBlastDoesNotLingerIntoTh
   Frames(1);
   EXPECT_FALSE(liveBlast) << "the shot's blast is gone before the replayed one";
 
+  EXPECT_TRUE(twin->blownUpInShot);
+  auto& whole = *other.GetComponent<Torvex::CarControllerPlayBack>();
+  EXPECT_FALSE(whole.blownUpInShot);
+
   // The live car no longer reacts; the twin waits for the replayed bullet (a plain bullet is not it).
   SweepBullet({x, 1, 8}, {x, 1, 12});
   EXPECT_FALSE(twin->exploded);
   EXPECT_EQ(trace.Count("spawn", "effects/CarExplosion"), 1);
+  engine::GameObject& replayed = Mover("ReplayedBullet", "Bullet");
+  replayed.AddComponent<Torvex::BulletControllerPlayBack>();
+  Move(replayed, {x, 1, 8}, {x, 1, 12});
+  EXPECT_TRUE(twin->exploded);
+  EXPECT_EQ(trace.Count("spawn", "effects/CarExplosion"), 2);
+  // The car the shot missed stays whole in the replay, wherever the replayed bullet passes.
+  const float otherX = other.transform().position().x;
+  Move(replayed, {otherX, 1, 18}, {otherX, 1, 22});
+  EXPECT_FALSE(whole.exploded);
+  EXPECT_EQ(trace.Count("spawn", "effects/CarExplosion"), 2);
 }
 
 // --- marketing walls ---
