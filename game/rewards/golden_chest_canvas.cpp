@@ -1,26 +1,44 @@
 #include "game/rewards/golden_chest_canvas.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/scene/instantiate.h"
 #include "game/flow/level_manager.h"
-#include "game/progress/currency_manager.h"
 #include "game/progress/save_manager.h"
+#include "game/rewards/golden_chest_rewards.h"
 #include "game/screens/shown.h"
 #include "game/services/ads_manager.h"
 
 namespace Torvex {
 namespace {
 
-void PayCoins(float amount) {
-  const float prev = SaveManager::Coins();
-  SaveManager::SetCoins(prev + amount);
-  if (CurrencyManager::instance) CurrencyManager::instance->AddCoins(prev, prev + amount);
+// A bullet skin's picture fills its frame; a wearable's is drawn smaller.
+void ShowItemPicture(engine::Image* image, const ShopListItemObj& item) {
+  if (image == nullptr) return;
+  image->sprite = item.sprite;
+  const float scale = item.listItemType == ShopListItemObj::ShopListItemType::Bullet ? 1.0f : 0.7f;
+  image->transform().SetLocalScale({scale, scale, scale});
 }
 
 }  // namespace
 
 void GoldenChestCanvas::Awake() { instance = this; }
+
+void GoldenChestCanvas::Start() {
+  bestItem_ = golden_chest::ChooseBestItem(possibleBestItems);
+  ShowBestItem();
+}
+
+void GoldenChestCanvas::ShowBestItem() {
+  if (!bestItem_) return;
+  ShowItemPicture(bestItemIcon.Get(), *bestItem_);
+  if (nameDisplay) nameDisplay->text = bestItem_->listItemName;
+  if (perkDisplay) perkDisplay->text = bestItem_->perk;
+  for (const auto& slot : chestSlots) {
+    if (slot && slot->skinIcon) ShowItemPicture(slot->skinIcon->GetComponent<engine::Image>(), *bestItem_);
+  }
+}
 
 void GoldenChestCanvas::OnChestUnlock() {
   const int before = unlockedChest;
@@ -33,6 +51,7 @@ void GoldenChestCanvas::OnChestUnlock() {
       SetShown(slot->adsIcon, true);
     }
   }
+  if (unlockedChest > 2 && bestItem_) golden_chest::GrantItem(*bestItem_);
 }
 
 void GoldenChestCanvas::CloseCanvas() {
@@ -47,6 +66,8 @@ void GoldenChestCanvas::CloseCanvas() {
 
 void GoldenChestCanvas::Reflect(engine::TypeBuilder<GoldenChestCanvas>& t) {
   t.Field("chestSlots", &GoldenChestCanvas::chestSlots)
+      .Field("possibleBestItems", &GoldenChestCanvas::possibleBestItems)
+      .Field("bestItemIcon", &GoldenChestCanvas::bestItemIcon)
       .Field("nameDisplay", &GoldenChestCanvas::nameDisplay)
       .Field("perkDisplay", &GoldenChestCanvas::perkDisplay)
       .Field("winCanvas", &GoldenChestCanvas::winCanvas)
@@ -64,7 +85,7 @@ void GoldenChestSlot::UnlockChest() {
     SetShown(coinIcon, true);
     if (coinText) coinText->text = "x150";
     SetShown(skinIcon, false);
-    PayCoins(GoldenChestCanvas::kFreeCoins);
+    golden_chest::PayCoins(GoldenChestCanvas::kFreeCoins, /*spendKeys=*/true);
     screen->OnChestUnlock();
     return;
   }
@@ -89,7 +110,7 @@ void GoldenChestSlot::Reward() {
     SetShown(coinIcon, true);
     if (coinText) coinText->text = "x750";
     SetShown(skinIcon, false);
-    PayCoins(GoldenChestCanvas::kVideoCoins);
+    golden_chest::PayCoins(GoldenChestCanvas::kVideoCoins, /*spendKeys=*/false);
   } else {
     SetShown(coinIcon, false);
     SetShown(skinIcon, true);

@@ -1,8 +1,9 @@
 #pragma once
 // The golden chest screen, opened by the level flow after a win while the player holds a golden key.
 // Three closed chests: the first opened is free (150 coins); each further one costs a rewarded video
-// (placement "golden_key"): the second opened pays 750 coins, the third the best item. The opening
-// order decides the reward, not the slot. Leaving spends every key and opens the win screen.
+// (placement "golden_key"): the second opened pays 750 coins, the third the best item, chosen and
+// shown when the screen starts. The opening order decides the reward, not the slot. The first
+// opening spends the keys (golden_chest_rewards.h); leaving spends any left and opens the win screen.
 //
 //   unlockedChest 0 → 1 (free) → 2 (video) → 3 (video, best item) ; CloseCanvas → win screen
 #include <memory>
@@ -12,8 +13,10 @@
 #include "engine/core/ref.h"
 #include "engine/core/reflect.h"
 #include "engine/scene/template.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/services/rewarded_offer.h"
+#include "game/shops/shop_list_item_obj.h"
 
 namespace Torvex {
 
@@ -27,6 +30,9 @@ class GoldenChestCanvas : public engine::Component {
 
   // --- level design data (the screen's template) ---
   std::vector<engine::Ref<GoldenChestSlot>> chestSlots;
+  // The pool of best items; its first entry is the fixed early prize.
+  std::vector<std::shared_ptr<const ShopListItemObj>> possibleBestItems;
+  engine::Ref<engine::Image> bestItemIcon;
   engine::Ref<engine::Text> nameDisplay;
   engine::Ref<engine::Text> perkDisplay;
   std::shared_ptr<const engine::Template> winCanvas;  // set by the level flow
@@ -34,6 +40,7 @@ class GoldenChestCanvas : public engine::Component {
   // --- run-time state ---
   int unlockedChest = 0;  // chests opened so far
 
+  const ShopListItemObj* bestItem() const { return bestItem_.get(); }
   void OnChestUnlock();
   void CloseCanvas();
 
@@ -41,8 +48,12 @@ class GoldenChestCanvas : public engine::Component {
 
  protected:
   void Awake() override;
+  void Start() override;
 
  private:
+  void ShowBestItem();
+
+  std::shared_ptr<const ShopListItemObj> bestItem_;
   bool closed = false;
 };
 

@@ -4,7 +4,6 @@
 #include "game/flow/level_manager.h"
 #include "game/missions/mission_manager.h"
 #include "game/screens/shown.h"
-#include "game/screens/tutorial_canvas.h"
 #include "game/shooter/player_controller.h"
 #include "game/world/horde_mode_controller.h"
 
@@ -12,10 +11,26 @@ namespace Torvex {
 void GoldenGunCanvas::Awake() { instance = this; }
 
 void GoldenGunCanvas::Start() {
-  // Nothing to offer where the golden gun has no place: a horde, or a level that teaches the shot.
-  // A skip grant already running keeps the screen for its activation display.
-  if (!activating && (HordeModeController::instance || TutorialCanvas::instance))
-    gameObject().SetActive(false);
+  if (LevelManager::instance)
+    connections_ += LevelManager::instance->onBulletShot.Attach([this] { shotFired = true; });
+  // A horde gives the golden gun nothing to do. A skip grant already running keeps the screen for its
+  // activation display.
+  if (!activating && HordeModeController::instance) gameObject().SetActive(false);
+}
+
+bool GoldenGunCanvas::Offered() const {
+  return !HordeModeController::instance && !shotFired && !activating && !ggPressed;
+}
+
+void GoldenGunCanvas::ShowIfOffered(bool state) {
+  GoldenGunCanvas* offer = instance.Get();
+  if (offer == nullptr) return;
+  if (!state) {
+    // Hiding an activation under way would stop its sequence: the draw would never come.
+    if (!offer->activating) offer->gameObject().SetActive(false);
+  } else if (offer->Offered()) {
+    offer->gameObject().SetActive(true);
+  }
 }
 
 void GoldenGunCanvas::WatchRewardAd() {
@@ -54,6 +69,7 @@ void GoldenGunCanvas::Reflect(engine::TypeBuilder<GoldenGunCanvas>& t) {
       .Field("activationDisplay", &GoldenGunCanvas::activationDisplay)
       .State("ggPressed", &GoldenGunCanvas::ggPressed)
       .State("activating", &GoldenGunCanvas::activating)
+      .State("shotFired", &GoldenGunCanvas::shotFired)
       .Operation("WatchRewardAd", &GoldenGunCanvas::WatchRewardAd);
 }
 

@@ -2,10 +2,15 @@
 // The golden gun offer, shown before the shot in every ordinary level. A rewarded video (placement
 // "golden_gun") activates the golden gun for this level; the level flow grants it without a video at
 // the start of a level the player skipped on the lose screen. Two seconds of real time after the
-// activation begins, the shooter draws the golden gun and fires. Horde levels and levels with a
-// tutorial offer nothing.
+// activation begins, the shooter draws the golden gun and fires. A horde level offers nothing.
+//
+// The offer stands until the shot: a screen that covers the level (the armory, the look screen) hides
+// it and shows it again when it closes, unless the offer has ended by then (fired, activated, a horde).
+// The tutorial panel has no say: the level flow may create one in any level, and the offer belongs to
+// every ordinary level.
 //
 //   offered → activating (2 s real) → activated (ggPressed, hidden) for the rest of the level
+//   offered → shot fired (hidden) for the rest of the level
 #include <string>
 
 #include "engine/core/component.h"
@@ -35,6 +40,11 @@ class GoldenGunCanvas : public engine::Component {
   // The offer's reward step, and the skip grant (no video); neither argument is used.
   virtual void StartGoldenExperience(const std::string& adUnitId, const engine::services::AdReward& reward);
 
+  // The button may show now: the level's offer has not ended.
+  bool Offered() const;
+  // A screen over the level closes (true) or opens (false): the offer shows again only while it stands.
+  static void ShowIfOffered(bool state);
+
   static void Reflect(engine::TypeBuilder<GoldenGunCanvas>& t);
 
  protected:
@@ -46,7 +56,9 @@ class GoldenGunCanvas : public engine::Component {
   engine::Sequence ActivationCo();
 
   bool activating = false;
+  bool shotFired = false;
   RewardedOffer offer_{Placement::GoldenGun};
+  engine::Connections connections_;
 };
 
 }  // namespace Torvex

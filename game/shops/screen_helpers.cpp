@@ -7,6 +7,7 @@
 #include "game/flow/level_manager.h"
 #include "game/screens/bullet_count_canvas.h"
 #include "game/screens/tutorial_canvas.h"
+#include "game/shops/golden_gun_canvas.h"
 #include "game/world/boss_health_canvas.h"
 #include "game/world/horde_mode_controller.h"
 
@@ -53,8 +54,8 @@ void ToggleLevelScreens(bool state, const CoveredOverlays& overlays) {
     SetShown(level->userSettingsCanvasRef, state);
     SetShown(level->tutorialCanvasRef, state);
     SetShown(level->titleCanvasRef, state);
-    SetShown(level->goldenGunCanvasRef, state && !overlays.gameModeTutCanvas);
   }
+  GoldenGunCanvas::ShowIfOffered(state);
   SetShown(overlays.gameModeTutCanvas, state);
   SetShown(overlays.hordeTimerCanvas, state);
   SetShown(overlays.bossHealthCanvas, state);

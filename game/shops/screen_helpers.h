@@ -36,7 +36,7 @@ CoveredOverlays FindOverlays();
 
 // Shows or hides the camera's post-processing, the level flow's screens (enemy count, retry, level
 // display, tabs, settings, tutorial), the title, the given overlays, and the golden gun button
-// (which stays hidden while a tutorial screen was found).
+// (shown again only while its offer stands, GoldenGunCanvas::ShowIfOffered).
 void ToggleLevelScreens(bool state, const CoveredOverlays& overlays);
 
 // The not-enough-coins screen of the level flow, if it has one.

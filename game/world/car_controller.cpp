@@ -2,7 +2,9 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
+#include "engine/core/world.h"
 #include "game/flow/level_manager.h"
+#include "game/world/car_controller_playback.h"
 #include "game/world/prop_kill.h"
 #include "game/world/spawn.h"
 
@@ -10,16 +12,21 @@ namespace Torvex {
 
 void CarController::Awake() { rb = GetComponent<engine::Rigidbody>(); }
 
+void CarController::Start() {
+  if (LevelManager::instance)
+    connections_ += LevelManager::instance->onPlayBack.Attach([this] { OnPlayBack(); });
+}
+
 void CarController::Update() {
   if (!diabled && rb) rb->SetVelocity(moveDirection);
 }
 
 void CarController::OnTriggerEnter(engine::Collider& other) {
-  if (diabled || !other.gameObject().CompareTag("Bullet")) return;
-  // The kill-cam's replayed bullet meets the car again; the recording already shows the blast.
-  if (LevelManager::instance && LevelManager::instance->won) return;
+  // From the kill-cam on, the replayed bullet meets the twin. Until then the car blows up even when
+  // the last enemy has just died: the bullet is still flying and the shot is still recorded.
+  if (diabled || playback || !other.gameObject().CompareTag("Bullet")) return;
   diabled = true;
-  Spawn(*this, "explosionFX", explosionFX, MarkerPosition(*this, spawnPoint));
+  explosion = Spawn(*this, "explosionFX", explosionFX, MarkerPosition(*this, spawnPoint));
   const engine::Vec3 n = PushNormal(other.gameObject().transform().position(), transform().position());
   const engine::Vec3 kick{n.x, 0.5f, n.z};
   if (rb) {
@@ -27,6 +34,16 @@ void CarController::OnTriggerEnter(engine::Collider& other) {
     rb->AddTorque(kick * spinForce);
   }
   if (isLastCar && LevelManager::instance) LevelManager::instance->JustWinGame();
+}
+
+void CarController::OnPlayBack() {
+  playback = true;
+  // The shot's blast must not linger into the replay before the car blows up again.
+  if (explosion) world().Destroy(*explosion);
+  auto& twin = gameObject().AddComponent<CarControllerPlayBack>();
+  twin.explosionFX = explosionFX;
+  twin.spawnPoint = spawnPoint;
+  twin.blownUpInShot = diabled;
 }
 
 void CarController::Reflect(engine::TypeBuilder<CarController>& t) {
@@ -37,7 +54,9 @@ void CarController::Reflect(engine::TypeBuilder<CarController>& t) {
       .Field("spinForce", &CarController::spinForce)
       .Field("isLastCar", &CarController::isLastCar)
       .State("rb", &CarController::rb)
-      .State("diabled", &CarController::diabled);
+      .State("diabled", &CarController::diabled)
+      .State("playback", &CarController::playback)
+      .Operation("OnPlayBack", &CarController::OnPlayBack);
 }
 
 }  // namespace Torvex

@@ -7,6 +7,7 @@
 #include "game/world/barrel_controller_playback.h"
 #include "game/world/boss_health_canvas.h"
 #include "game/world/boss_health_playback.h"
+#include "game/world/car_controller_playback.h"
 #include "game/world/civilian_controller_playback.h"
 #include "game/world/crate_controller_playback.h"
 #include "game/world/destroy_on_playback.h"
@@ -29,6 +30,7 @@ void RegisterKillCamTypes() {
   registry.RegisterComponent<EnemyBulletControllerPlayback>("EnemyBulletControllerPlayback");
   registry.RegisterComponent<BarrelControllerPlayBack>("BarrelControllerPlayBack");
   registry.RegisterComponent<CrateControllerPlayBack>("CrateControllerPlayBack");
+  registry.RegisterComponent<CarControllerPlayBack>("CarControllerPlayBack");
   registry.RegisterComponent<SwitchPlayBack>("SwitchPlayBack");
   registry.RegisterComponent<MarketingWallPlayback>("MarketingWallPlayback");
   registry.RegisterComponent<BossHealthPlayback>("BossHealthPlayback");

@@ -1,8 +1,9 @@
 // The kill-cam of shipped levels, played by the autopilot in the shipped camera rig, which slows the
 // replay around each kill. Moments of the replay are compared in recorded time (seconds of the shot),
 // whatever the replay's pace: enemy shots appear with their muzzle effect and explode when the replayed
-// bullet reaches them, at the moments they did live; every recorded frame is played; the enemies fall
-// at the moments they fell live; and the follow-up screens open only once the slowed replay has ended.
+// bullet reaches them, at the moments they did live; the last car blows up again when it did; every
+// recorded frame is played; the enemies fall at the moments they fell live; and the follow-up screens
+// open only once the slowed replay has ended.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -138,6 +139,16 @@ TEST(KillCamShots, TheReplayedShotFlashesAndExplodesWhereAndWhenItDidLive) {
                   blastsLive[i]->recorded - muzzlesLive[i]->recorded, kTolerance);
     }
   }
+}
+
+TEST(KillCamShots, TheLastCarBlowsUpAgainAtTheSameMomentOfTheReplay) {
+  const KillCamRun run("Level11");
+  ASSERT_TRUE(run.winScreenAt) << "the win screen came";
+  const auto live = run.Of("effects/CarExplosion", false);
+  const auto replayed = run.Of("effects/CarExplosion", true);
+  ASSERT_EQ(live.size(), 1u) << "the bullet blew up the last car";
+  ASSERT_EQ(replayed.size(), 1u) << "and its twin again in the kill-cam";
+  EXPECT_NEAR(replayed[0]->recorded, live[0]->recorded, kTolerance);
 }
 
 TEST(KillCamSlowDown, TheSlowedReplayPlaysEveryFrameKillsOnTimeAndOpensTheScreensAfterItsEnd) {

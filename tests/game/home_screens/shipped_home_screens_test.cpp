@@ -19,14 +19,20 @@
 #include "engine/ui/text.h"
 #include "game/missions/missions_types.h"
 #include "game/progress/save_manager.h"
+#include "game/rewards/equip_gear_canvas.h"
+#include "game/rewards/rewards_types.h"
 #include "game/screens/level_display_manager.h"
 #include "game/screens/scroll_rect_snap.h"
 #include "game/screens/start_canvas.h"
 #include "game/screens/tabs_canvas.h"
 #include "game/screens/title_canvas.h"
 #include "game/screens/tutorial_canvas.h"
+#include "game/shops/golden_gun_canvas.h"
 #include "game/shops/gun_canvas.h"
+#include "game/shops/screen_helpers.h"
 #include "game/shops/shops_types.h"
+#include "game/world/horde_mode_controller.h"
+#include "game/world/level_kinds_types.h"
 #include "tests/game/home_screens/home_test_support.h"
 
 namespace {
@@ -144,6 +150,69 @@ TEST_F(ShippedHomeScreensTest, TheTitleShowsWithItsFlagAndLeavesOnTheShot) {
   lm.OnBulletShot();
   EXPECT_FALSE(title->anim->GetBool("show"));
   EXPECT_FALSE(title->button->activeSelf());
+}
+
+// The golden gun offer stands before the shot in every ordinary level, the tutorial panel beside it;
+// the armory and the look screen hide it while open and show it again when they close, until the
+// shot ends the offer. A horde level never offers it.
+class GoldenGunOfferTest : public ShippedHomeScreensTest {
+ protected:
+  void SetUp() override {
+    ShippedHomeScreensTest::SetUp();
+    Torvex::RegisterShopsTypes();
+    Torvex::RegisterRewardsTypes();
+    Torvex::RegisterLevelKindsTypes();
+  }
+  // Opens the tab's screen and closes it again: true when the offer was hidden meanwhile.
+  bool OpenAndClose(const std::string& tab) {
+    SCOPED_TRACE(tab);
+    EXPECT_TRUE(Press(tab));
+    Frames(1);
+    const bool hidden = !Torvex::GoldenGunCanvas::instance->gameObject().activeSelf();
+    if (auto* armory = world->Find<Torvex::GunCanvas>()) {
+      armory->CloseCanvas();
+    } else if (auto* look = world->Find<Torvex::EquipGearCanvas>()) {
+      look->CloseCanvas();
+    } else {
+      ADD_FAILURE() << "the tab opened no screen";
+    }
+    Frames(1);
+    return hidden;
+  }
+  LevelManager& LevelWithOffer() {
+    LevelManager& lm = ShippedLevel();
+    lm.goldenGunCanvas = Screen("screens/GoldenGunCanvas");
+    return lm;
+  }
+};
+
+TEST_F(GoldenGunOfferTest, TheOfferStandsBesideTheTutorialAndComesBackAfterTheArmoryAndLookScreen) {
+  LevelManager& lm = LevelWithOffer();
+  Frames(2);
+  ASSERT_TRUE(lm.tutorialCanvasRef && lm.tutorialCanvasRef->activeSelf());
+  ASSERT_TRUE(lm.goldenGunCanvasRef);
+  engine::GameObject& offer = *lm.goldenGunCanvasRef;
+  EXPECT_TRUE(offer.activeSelf());
+  for (const char* tab : {"TabsCanvas/Bar/GunTab", "TabsCanvas/Bar/LookTab"}) {
+    EXPECT_TRUE(OpenAndClose(tab)) << tab << ": hidden under the open screen";
+    EXPECT_TRUE(lm.tutorialCanvasRef->activeSelf());
+    EXPECT_TRUE(offer.activeSelf()) << tab << ": back with the level's screens";
+  }
+  // The shot ends the offer: a screen closing afterwards does not bring it back.
+  lm.OnBulletShot();
+  EXPECT_FALSE(offer.activeSelf());
+  Torvex::shop_screens::ToggleLevelScreens(true, Torvex::shop_screens::FindOverlays());
+  EXPECT_FALSE(offer.activeSelf());
+}
+
+TEST_F(GoldenGunOfferTest, AHordeLevelNeverOffersIt) {
+  world->CreateObject("HordeCanvas").AddComponent<Torvex::HordeModeController>();
+  LevelManager& lm = LevelWithOffer();
+  Frames(2);
+  ASSERT_TRUE(lm.goldenGunCanvasRef);
+  EXPECT_FALSE(lm.goldenGunCanvasRef->activeSelf());
+  OpenAndClose("TabsCanvas/Bar/LookTab");
+  EXPECT_FALSE(lm.goldenGunCanvasRef->activeSelf()) << "not even after the look screen closes";
 }
 
 TEST_F(ShippedHomeScreensTest, TheTutorialPanelClosesFromItsButton) {

@@ -13,6 +13,8 @@
 #include "game/shooter/player_controller.h"
 #include "game/shooter/player_controller_playback.h"
 #include "game/world/barrel_controller.h"
+#include "game/world/car_controller.h"
+#include "game/world/car_controller_playback.h"
 #include "game/world/explosion_controller.h"
 #include "game/world/level_kinds_types.h"
 #include "game/world/switch_destroy_handler.h"
@@ -207,6 +209,47 @@ TEST_F(KillCamReplayTest, PropsReenactTheirReactionsAtTheSameMomentOfTheReplay) 
   ASSERT_EQ(trace.Count("spawn", "effects/SwitchBurst"), 2);
   EXPECT_NEAR(Moment("spawn", "effects/SwitchBurst", true) - replayAt, liveBurst, 2.5 * level_test::kFrame);
   EXPECT_TRUE(explosion->activeSelf());
+}
+
+// A car the bullet blows up as it drives by: the kill-cam replays its drive and throw from the
+// recording, and its twin blows it up again at the same moment of the replay, at the same place.
+TEST_F(KillCamReplayTest, ACarBlowsUpAgainAtTheSameMomentAndPlaceOfTheReplay) {
+  Torvex::CarController* car = nullptr;
+  {
+    engine::World::Batch batch(*world);
+    engine::GameObject& carObject = world->CreateObject("Car");
+    carObject.transform().SetPosition({-1, 1.6f, 12});
+    carObject.AddComponent<engine::Rigidbody>().SetUseGravity(false);
+    auto& box = carObject.AddComponent<engine::BoxCollider>();
+    box.SetSize({2, 1, 1});
+    box.SetTrigger(true);
+    carObject.AddComponent<engine::ReplayObject>();
+    car = &carObject.AddComponent<Torvex::CarController>();
+    car->moveDirection = {0.5f, 0, 0};
+    car->explosionForce = 4;
+    car->explosionFX = level_test::MakeTemplate("effects/CarExplosion", {{"name", "CarExplosion"}});
+    car->spawnPoint = &world->CreateObject("SpawnPoint", &carObject);
+    car->spawnPoint->transform().SetLocalPosition({0, 1, 0});
+  }
+  Frames(1);
+  player->StartGameShootBullet();
+  ASSERT_TRUE(StepUntil([&] { return trace.Count("spawn", "effects/CarExplosion") == 1; }));
+  const double liveBlast = Moment("spawn", "effects/CarExplosion") - Moment("event", "onBulletShot");
+  const engine::Vec3 livePlace = RootsNamed("CarExplosion").at(0)->transform().position();
+  ASSERT_TRUE(StepUntil([&] { return trace.Count("event", "onPlayBack") == 1; }));
+  ASSERT_NE(car->GetComponent<Torvex::CarControllerPlayBack>(), nullptr);
+
+  const double replayAt = Moment("spawn", "screens/ReplayCanvas");
+  RealSeconds(engine::ReplayRecorder::For(*world).duration() + 0.5);
+  ASSERT_EQ(trace.Count("spawn", "effects/CarExplosion"), 2) << "once live, once in the kill-cam";
+  EXPECT_NEAR(Moment("spawn", "effects/CarExplosion", true) - replayAt, liveBlast, 2.5 * level_test::kFrame);
+  const auto blasts = RootsNamed("CarExplosion");
+  ASSERT_EQ(blasts.size(), 1u) << "the shot's blast left at the hand-over";
+  const engine::Vec3 replayPlace = blasts[0]->transform().position();
+  EXPECT_NEAR(replayPlace.x, livePlace.x, 0.05f);
+  EXPECT_NEAR(replayPlace.y, livePlace.y, 0.05f);
+  EXPECT_NEAR(replayPlace.z, livePlace.z, 0.05f);
+  EXPECT_FALSE(lm->lost);
 }
 
 }  // namespace

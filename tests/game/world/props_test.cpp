@@ -6,6 +6,7 @@
 #include "engine/destruction/breakable_glass.h"
 #include "engine/media/mesh_renderer.h"
 #include "engine/replay/replay_object.h"
+#include "game/shooter/bullet_controller_playback.h"
 #include "game/shooter/golden_bullet_controller.h"
 #include "game/shooter/ignore_slow_mo.h"
 #include "game/shooter/player_controller.h"
@@ -14,6 +15,7 @@
 #include "game/world/barrel_controller_playback.h"
 #include "game/world/breakable_window_controller.h"
 #include "game/world/car_controller.h"
+#include "game/world/car_controller_playback.h"
 #include "game/world/crate_controller.h"
 #include "game/world/crate_controller_playback.h"
 #include "game/world/destroy_helpers.h"
@@ -200,6 +202,49 @@ TEST_F(CarTest, OnlyTheLastCarWinsTheLevelAndEachCarBlowsUpOnce) {
   Frames(2);
   EXPECT_TRUE(lm->won);
   EXPECT_EQ(lm->currentEnemies, 1);
+}
+
+TEST_F(CarTest, ACarHandsOverToItsTwinAtOnPlayBackAndItsBlastDoesNotLingerIntoTheReplay) {
+  auto& car = AddCar("Car", {0, 1, 10}, true);
+  auto& other = AddCar("Missed", {0, 1, 20}, false);
+  car.spawnPoint = &Marker("SpawnPoint", {0, 2, 10});
+  car.spawnPoint->SetParent(&car.gameObject(), true);
+  Frames(1);
+  const float x = car.transform().position().x;
+  SweepBullet({x, 1, 8}, {x, 1, 12});
+  const auto blasts = RootsNamed("CarExplosion");
+  ASSERT_EQ(blasts.size(), 1u);
+  engine::Ref<engine::GameObject> liveBlast(blasts[0]);
+  Frames(2);
+  ASSERT_TRUE(lm->won);
+
+  lm->onPlayBack.Raise();
+  auto* twin = car.GetComponent<Torvex::CarControllerPlayBack>();
+  ASSERT_NE(twin, nullptr);
+  EXPECT_EQ(twin->explosionFX, car.explosionFX);
+  EXPECT_EQ(twin->spawnPoint.Get(), car.spawnPoint.Get());
+  EXPECT_FALSE(twin->exploded) << "whole again for the replay";
+  Frames(1);
+  EXPECT_FALSE(liveBlast) << "the shot's blast is gone before the replayed one";
+
+  EXPECT_TRUE(twin->blownUpInShot);
+  auto& whole = *other.GetComponent<Torvex::CarControllerPlayBack>();
+  EXPECT_FALSE(whole.blownUpInShot);
+
+  // The live car no longer reacts; the twin waits for the replayed bullet (a plain bullet is not it).
+  SweepBullet({x, 1, 8}, {x, 1, 12});
+  EXPECT_FALSE(twin->exploded);
+  EXPECT_EQ(trace.Count("spawn", "effects/CarExplosion"), 1);
+  engine::GameObject& replayed = Mover("ReplayedBullet", "Bullet");
+  replayed.AddComponent<Torvex::BulletControllerPlayBack>();
+  Move(replayed, {x, 1, 8}, {x, 1, 12});
+  EXPECT_TRUE(twin->exploded);
+  EXPECT_EQ(trace.Count("spawn", "effects/CarExplosion"), 2);
+  // The car the shot missed stays whole in the replay, wherever the replayed bullet passes.
+  const float otherX = other.transform().position().x;
+  Move(replayed, {otherX, 1, 18}, {otherX, 1, 22});
+  EXPECT_FALSE(whole.exploded);
+  EXPECT_EQ(trace.Count("spawn", "effects/CarExplosion"), 2);
 }
 
 // --- marketing walls ---
