@@ -85,6 +85,7 @@ class PhysicsScene {
   btVector3 Inertia(const BodyRecord& body, btScalar mass) const;
   void WriteTransform(BodyRecord& body, const btTransform& bodyFrame);
   void RefreshWriteOrder();
+  void RecycleBody(BodyRecord& body);
 
   // Colliders.
   void BuildSolid(ColliderRecord& collider);
@@ -133,6 +134,8 @@ class PhysicsScene {
   std::vector<std::unique_ptr<BodyRecord>> bodies_;
   std::vector<std::unique_ptr<ColliderRecord>> colliders_;
   std::vector<std::unique_ptr<JointRecord>> joints_;
+  std::vector<std::unique_ptr<BodyRecord>> spareBodies_;  // records of bodies that left, for reuse
+  std::vector<Collider*> belowScratch_;
   std::vector<BodyRecord*> writeOrder_;  // dynamic bodies, parents before children
   bool writeOrderDirty_ = false;
   bool jointsDirty_ = false;

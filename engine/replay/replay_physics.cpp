@@ -15,8 +15,10 @@ namespace engine {
 
 namespace {
 template <typename T>
-void SwitchOff(GameObject& object, std::vector<Ref<Component>>& out) {
-  for (T* component : object.GetComponentsInChildren<T>()) {
+void SwitchOff(GameObject& object, std::vector<Ref<Component>>& out, std::vector<T*>& found) {
+  found.clear();
+  object.GetComponentsInChildren(found);
+  for (T* component : found) {
     if (!component->isActiveAndEnabled()) continue;
     // A recorded limb is also below its recorded character: take each out once.
     if (std::any_of(out.begin(), out.end(), [&](const Ref<Component>& r) { return r.Get() == component; }))
@@ -28,9 +30,9 @@ void SwitchOff(GameObject& object, std::vector<Ref<Component>>& out) {
 }  // namespace
 
 void ReplayPhysics::Drive(GameObject& object) {
-  std::vector<Rigidbody*> found;
-  object.GetComponents(found);
-  for (Rigidbody* body : found) {
+  bodies_.clear();
+  object.GetComponents(bodies_);
+  for (Rigidbody* body : bodies_) {
     body->SetDrivenByTransform(true);
     driven_.emplace_back(body);
   }
@@ -44,8 +46,8 @@ void ReplayPhysics::ReleaseAll() {
 }
 
 void ReplayPhysics::TakeOut(GameObject& object) {
-  SwitchOff<Collider>(object, outColliders_);
-  SwitchOff<Rigidbody>(object, outBodies_);
+  SwitchOff<Collider>(object, outColliders_, colliders_);
+  SwitchOff<Rigidbody>(object, outBodies_, bodies_);
 }
 
 void ReplayPhysics::PutBack() {

@@ -14,7 +14,9 @@
 
 namespace engine {
 
+class Collider;
 class GameObject;
+class Rigidbody;
 
 class ReplayPhysics {
  public:
@@ -33,6 +35,9 @@ class ReplayPhysics {
   std::vector<Ref<Component>> driven_;
   std::vector<Ref<Component>> outBodies_;
   std::vector<Ref<Component>> outColliders_;
+  // Scratch of the searches, kept so that a kill-cam start allocates nothing once they have grown.
+  std::vector<Rigidbody*> bodies_;
+  std::vector<Collider*> colliders_;
 };
 
 }  // namespace engine
