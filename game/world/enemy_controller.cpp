@@ -21,6 +21,7 @@
 #include "game/world/enemy_bullet_controller.h"
 #include "game/world/enemy_controller_playback.h"
 #include "game/world/spawn.h"
+#include "game/world/world_playback.h"
 
 namespace Torvex {
 
@@ -77,6 +78,7 @@ void EnemyController::Start() {
   }
   if (movementSettings.pathingMode == MovementSettings::PathingType::sequencePoints && moveOnStart)
     StartWalk();
+  twin_ = PrepareTwin<EnemyControllerPlayBack>(gameObject());
 }
 
 void EnemyController::LateUpdate() {
@@ -131,7 +133,7 @@ void EnemyController::OnWin() { SetRagdollInterpolation(); }
 void EnemyController::OnPlayBack() {
   if (ragdoll) ragdoll->DisableRagdoll();
   if (auto* own = GetComponent<engine::Collider>()) own->SetEnabled(true);
-  auto& twin = gameObject().AddComponent<EnemyControllerPlayBack>();
+  auto& twin = TakeTwin(gameObject(), twin_);
   twin.run = run;
   twin.headshotTextPrefab = headshotTextPrefab;
   twin.headshotTextSpawnPoint = headshotTextSpawnPoint;
