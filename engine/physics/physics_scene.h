@@ -135,6 +135,7 @@ class PhysicsScene {
   std::vector<std::unique_ptr<ColliderRecord>> colliders_;
   std::vector<std::unique_ptr<JointRecord>> joints_;
   std::vector<std::unique_ptr<BodyRecord>> spareBodies_;  // records of bodies that left, for reuse
+  std::vector<std::unique_ptr<ColliderRecord>> spareColliders_;
   std::vector<Collider*> belowScratch_;
   std::vector<BodyRecord*> writeOrder_;  // dynamic bodies, parents before children
   bool writeOrderDirty_ = false;

@@ -336,7 +336,13 @@ void PhysicsScene::RefreshWriteOrder() {
 
 void PhysicsScene::AddCollider(Collider& component) {
   if (component.record_) return;
-  auto record = std::make_unique<ColliderRecord>();
+  std::unique_ptr<ColliderRecord> record;
+  if (spareColliders_.empty()) {
+    record = std::make_unique<ColliderRecord>();
+  } else {
+    record = std::move(spareColliders_.back());
+    spareColliders_.pop_back();
+  }
   ColliderRecord& c = *record;
   c.component = &component;
   c.id = nextColliderId_++;
@@ -359,11 +365,18 @@ void PhysicsScene::RemoveCollider(Collider& component) {
   if (c.trigger) --triggerCount_;
   component.record_ = nullptr;
   const std::size_t slot = c.slot;
+  std::unique_ptr<ColliderRecord> gone = std::move(colliders_[slot]);
   if (slot + 1 != colliders_.size()) {
     colliders_[slot] = std::move(colliders_.back());
     colliders_[slot]->slot = slot;
   }
   colliders_.pop_back();
+  // Kept with its chain's memory for the next collider switched on (a ragdoll's limbs at a death).
+  std::vector<GameObject*> chain = std::move(gone->chain);
+  chain.clear();
+  *gone = ColliderRecord{};
+  gone->chain = std::move(chain);
+  spareColliders_.push_back(std::move(gone));
 }
 
 void PhysicsScene::ColliderChanged(Collider& component) {

@@ -27,6 +27,9 @@ namespace Torvex {
 
 namespace {
 
+constexpr std::size_t kPooledDeathEffects = 6;
+constexpr std::size_t kPooledPopups = 4;
+
 void LogMission(MissionObj::MissionType type) {
   if (MissionManager::instance) MissionManager::instance->TryLogMissionEvent(type);
 }
@@ -79,6 +82,9 @@ void EnemyController::Start() {
   if (movementSettings.pathingMode == MovementSettings::PathingType::sequencePoints && moveOnStart)
     StartWalk();
   twin_ = PrepareTwin<EnemyControllerPlayBack>(gameObject());
+  // Enough for the deaths of one shot to overlap; a busier shot builds more.
+  if (SaveManager::BloodOn() == 1) PreparePooled(*this, "deathFX", deathFX, kPooledDeathEffects);
+  PreparePooled(*this, "headshotTextPrefab", headshotTextPrefab, kPooledPopups);
 }
 
 void EnemyController::LateUpdate() {
@@ -171,8 +177,8 @@ engine::Sequence EnemyController::ShootCo() {
 // --- hits and death ---
 
 void EnemyController::ShowPopup(const char* label, bool headshot) {
-  engine::GameObject* popup =
-      Spawn(*this, "headshotTextPrefab", headshotTextPrefab, MarkerPosition(*this, headshotTextSpawnPoint));
+  engine::GameObject* popup = SpawnPooled(*this, "headshotTextPrefab", headshotTextPrefab,
+                                          MarkerPosition(*this, headshotTextSpawnPoint));
   if (popup == nullptr) return;
   const float coins = CurrencyManager::instance ? CurrencyManager::instance->GetRecentAmount(headshot) : 0.0f;
   SetPopupText(*popup, 0, label);
@@ -204,7 +210,8 @@ void EnemyController::Die(engine::Vec3 dir, float magnitude) {
   AndroidManager::HapticFeedback();
   if (movement) movement->StopMovement();
   if (auto* own = GetComponent<engine::Collider>()) own->SetEnabled(false);
-  if (SaveManager::BloodOn() == 1) Spawn(*this, "deathFX", deathFX, MarkerPosition(*this, deathFxSpawnPoint));
+  if (SaveManager::BloodOn() == 1)
+    SpawnPooled(*this, "deathFX", deathFX, MarkerPosition(*this, deathFxSpawnPoint));
   if (ragdoll) {
     ragdoll->EnableRagdoll();
     if (ragdoll->mainRagdollRB) ragdoll->mainRagdollRB->AddForce(dir * magnitude, engine::ForceMode::Impulse);

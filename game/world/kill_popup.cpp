@@ -16,8 +16,22 @@ void KillPopup::Awake() {
 void KillPopup::Start() {
   LevelManager* level = LevelManager::instance.Get();
   // The live shot's popups would hang over the enemies the kill-cam stands up again.
-  if (level != nullptr && !level->isPlayBack)
-    connections_ += level->onPlayBack.Attach([this] { world().Destroy(gameObject()); });
+  if (level != nullptr && !level->isPlayBack) connections_ += level->onPlayBack.Attach([this] { Finish(); });
+}
+
+// Each showing starts at its beginning (a pooled popup is shown again).
+void KillPopup::OnEnable() {
+  age = 0;
+  if (group_) group_->alpha = 1;
+}
+
+void KillPopup::Finish() {
+  if (gameObject().destroyPending()) return;
+  if (returnsToPool) {
+    gameObject().SetActive(false);
+  } else {
+    world().Destroy(gameObject());
+  }
 }
 
 void KillPopup::Update() {
@@ -27,7 +41,7 @@ void KillPopup::Update() {
   const float fadeFrom = lifetime * (1 - std::clamp(fadeShare, 0.0f, 1.0f));
   const float fade = lifetime > fadeFrom ? (age - fadeFrom) / (lifetime - fadeFrom) : 1.0f;
   if (group_) group_->alpha = 1 - std::clamp(fade, 0.0f, 1.0f);
-  if (age >= lifetime && !gameObject().destroyPending()) world().Destroy(gameObject());
+  if (age >= lifetime) Finish();
 }
 
 void KillPopup::Reflect(engine::TypeBuilder<KillPopup>& t) {

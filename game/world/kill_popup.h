@@ -17,16 +17,20 @@ class KillPopup : public engine::Component {
   float fadeShare = 0.5f;  // the last share of the lifetime fades it out
 
   // --- run-time state ---
-  float age = 0;  // real seconds
+  float age = 0;               // real seconds
+  bool returnsToPool = false;  // switched off instead of removed at the end (EffectPool's copies)
 
   static void Reflect(engine::TypeBuilder<KillPopup>& t);
 
  protected:
   void Awake() override;
   void Start() override;
+  void OnEnable() override;
   void Update() override;
 
  private:
+  void Finish();
+
   engine::Ref<engine::CanvasGroup> group_;
   engine::Connections connections_;
 };
