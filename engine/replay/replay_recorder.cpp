@@ -42,8 +42,8 @@ void ReplayRecorder::BeginRecording() {
   writer_.Clear();
   tracks_.clear();
   std::erase_if(subjects_, [](const Ref<GameObject>& s) { return !s; });
-  writer_.Reserve(kReservedFrames, kReservedFrames * (subjects_.size() / 8 + 1 + subjects_.size() *
-                                                                                 kReservedBytesPerObjectFrame));
+  writer_.Reserve(kReservedFrames, kReservedFrames * (subjects_.size() / 8 + 1 +
+                                                      subjects_.size() * kReservedBytesPerObjectFrame));
   tracks_.reserve(subjects_.size());
   for (const Ref<GameObject>& subject : subjects_) AddTrack(*subject);
   recording_ = true;
