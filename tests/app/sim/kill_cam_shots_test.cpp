@@ -17,15 +17,19 @@ namespace {
 
 using nlohmann::json;
 
-std::vector<json> PlayToTheWinScreen(const std::string& level) {
+std::vector<json> PlayToTheWinScreen(const std::string& level, bool retryFirst = false) {
   torvex_test::ScratchDir scratch("torvex-killcam-shots");
   const auto file = scratch.path() / "scenario.json";
-  std::ofstream(file) << json{
-      {"start", level},
-      {"steps",
-       {{{"autopilot", true}, {"timeout", 60}},
-        {{"until", "spawn:WinCanvas"},
-         {"timeout", 30}}}}}.dump();
+  json steps = json::array();
+  if (retryFirst) {
+    // The level stands a moment and is started again, as the retry button does.
+    steps.push_back({{"frames", 20}});
+    steps.push_back({{"press", "RetryLevelCanvas.RetryLevel"}});
+    steps.push_back({{"wait", 2}});
+  }
+  steps.push_back({{"autopilot", true}, {"timeout", 60}});
+  steps.push_back({{"until", "spawn:WinCanvas"}, {"timeout", 30}});
+  std::ofstream(file) << json{{"start", level}, {"steps", steps}}.dump();
   std::ostringstream out, err;
   EXPECT_EQ(RunSimCommand({file.string()}, out, err), 0) << err.str();
   std::vector<json> lines;
@@ -66,6 +70,43 @@ TEST(KillCamShots, TheReplayedShotFlashesAndExplodesWhereAndWhenItDidLive) {
       EXPECT_NEAR(replayFlight, liveFlight, 2.5 / 60) << "shot " << i;
     }
   }
+}
+
+// After a retry the level is built anew, with new effect copies and new twins: its kill-cam shows
+// every death effect and popup of the shot again, as without the retry.
+TEST(KillCamShots, AKillCamAfterARetryShowsTheShotLikeTheFirstTime) {
+  struct Counts {
+    int livePopups = 0, replayPopups = 0, liveBlood = 0, replayBlood = 0, replays = 0, levelStarts = 0;
+  };
+  auto count = [](const std::vector<json>& lines) {
+    Counts c;
+    bool replaying = false;
+    for (const json& l : lines) {
+      if (l["kind"] == "scene") {
+        replaying = false;  // a level starting (again)
+        ++c.levelStarts;
+      }
+      if (l["kind"] != "spawn") continue;
+      const std::string tmpl = l["template"];
+      if (tmpl == "screens/ReplayCanvas") {
+        replaying = true;
+        ++c.replays;
+      }
+      if (tmpl == "effects/KillPopup") ++(replaying ? c.replayPopups : c.livePopups);
+      if (tmpl == "effects/Blood") ++(replaying ? c.replayBlood : c.liveBlood);
+    }
+    return c;
+  };
+  const Counts once = count(PlayToTheWinScreen("Level2"));
+  const Counts retried = count(PlayToTheWinScreen("Level2", /*retryFirst=*/true));
+  ASSERT_EQ(once.replays, 1);
+  ASSERT_GT(retried.levelStarts, once.levelStarts) << "the level was started again";
+  ASSERT_EQ(retried.replays, 1) << "the kill-cam ran after the retry";
+  ASSERT_GT(once.liveBlood, 0) << "the shot killed";
+  EXPECT_EQ(retried.liveBlood, once.liveBlood);
+  EXPECT_EQ(retried.livePopups, once.livePopups);
+  EXPECT_EQ(retried.replayPopups, retried.livePopups) << "every popup of the shot again in the kill-cam";
+  EXPECT_EQ(retried.replayBlood, 0) << "the kill-cam shows no blood";
 }
 
 }  // namespace
