@@ -19,10 +19,9 @@ void SwitchOff(GameObject& object, std::vector<Ref<Component>>& out, std::vector
   found.clear();
   object.GetComponentsInChildren(found);
   for (T* component : found) {
+    // A recorded limb is also below its recorded character: one taken out already is switched off,
+    // so each is taken out once (without searching the list, which a horde makes long).
     if (!component->isActiveAndEnabled()) continue;
-    // A recorded limb is also below its recorded character: take each out once.
-    if (std::any_of(out.begin(), out.end(), [&](const Ref<Component>& r) { return r.Get() == component; }))
-      continue;
     component->SetEnabled(false);
     out.emplace_back(component);
   }
@@ -46,17 +45,20 @@ void ReplayPhysics::ReleaseAll() {
 }
 
 void ReplayPhysics::TakeOut(GameObject& object) {
-  SwitchOff<Collider>(object, outColliders_, colliders_);
+  // Bodies first: a body leaving takes its colliders out with it at once, where each collider
+  // leaving its body on its own would rebuild the body's shape.
   SwitchOff<Rigidbody>(object, outBodies_, bodies_);
+  SwitchOff<Collider>(object, outColliders_, colliders_);
 }
 
 void ReplayPhysics::PutBack() {
-  // Bodies first, so each collider joins its body at once rather than the static world.
-  for (const Ref<Component>& ref : outBodies_) {
-    if (Component* body = ref.Get()) body->SetEnabled(true);
-  }
+  // Colliders first: they wait for their bodies (a body switched off still owns them, so none joins
+  // the static world), and each body then takes all of its colliders in and builds its shape once.
   for (const Ref<Component>& ref : outColliders_) {
     if (Component* collider = ref.Get()) collider->SetEnabled(true);
+  }
+  for (const Ref<Component>& ref : outBodies_) {
+    if (Component* body = ref.Get()) body->SetEnabled(true);
   }
   outBodies_.clear();
   outColliders_.clear();

@@ -105,9 +105,6 @@ void ReplayRecorder::Sample() {
 void ReplayRecorder::BeginPlayback() {
   if (recording_) StopRecording();
   physics_.ReleaseAll();
-  for (const Track& track : tracks_) {
-    if (GameObject* object = track.object.Get()) physics_.Drive(*object);
-  }
   reader_.Rewind(data_);
   order_.resize(tracks_.size());
   for (std::size_t i = 0; i < order_.size(); ++i) order_[i] = static_cast<std::uint32_t>(i);
@@ -122,6 +119,11 @@ void ReplayRecorder::BeginPlayback() {
       physics_.TakeOut(*object);
       object->transform().SetHeld(true);
     }
+  }
+  // While their bodies are out, switching them to follow their transforms costs nothing: each is
+  // built so when it comes back.
+  for (const Track& track : tracks_) {
+    if (GameObject* object = track.object.Get()) physics_.Drive(*object);
   }
   Apply(0, /*firstPose=*/true);
   physics_.PutBack();
