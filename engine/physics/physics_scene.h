@@ -52,6 +52,12 @@ class PhysicsScene {
   void RemoveJoint(Joint& component);
   void JointChanged(Joint& component, bool restChanged);
 
+  // --- jumps ---
+  // The colliders and bodies on each of `roots` and below take their transforms' poses as they stand
+  // now without sweeping the way there, as if switched off and switched on again there: their
+  // trigger overlaps are forgotten and they are tested afresh where they stand.
+  void Jump(const std::vector<GameObject*>& roots);
+
   // --- the frame ---
   void BeginFrame(float scaledDeltaTime);
   void FixedStep(float dt);
@@ -103,6 +109,9 @@ class PhysicsScene {
   void TakeOverTransforms(bool checkScale);
   void MarkColliderMoved(ColliderRecord& collider);
   void MarkBodyMoved(BodyRecord& body);
+  void PlaceBodyAtTransform(BodyRecord& body, Vec3 position, Quat rotation);
+  // A collider on a child object of its body, after that object moved against the body.
+  void PlaceOnBody(ColliderRecord& collider, bool sweep);
   void AfterStep(float dt);
 
   // Joints (physics_scene_joints.cpp).
@@ -137,6 +146,9 @@ class PhysicsScene {
   std::vector<std::unique_ptr<BodyRecord>> spareBodies_;  // records of bodies that left, for reuse
   std::vector<std::unique_ptr<ColliderRecord>> spareColliders_;
   std::vector<Collider*> belowScratch_;
+  std::vector<Rigidbody*> jumpBodies_;
+  std::vector<Collider*> jumpColliders_;
+  std::vector<const ColliderRecord*> jumped_;
   std::vector<BodyRecord*> writeOrder_;  // dynamic bodies, parents before children
   bool writeOrderDirty_ = false;
   bool jointsDirty_ = false;

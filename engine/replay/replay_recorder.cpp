@@ -116,17 +116,28 @@ void ReplayRecorder::BeginPlayback() {
   playbackRate_ = 1;
   for (const Track& track : tracks_) {
     if (GameObject* object = track.object.Get()) {
-      physics_.TakeOut(*object);
+      physics_.Drive(*object);
       object->transform().SetHeld(true);
     }
   }
-  // While their bodies are out, switching them to follow their transforms costs nothing: each is
-  // built so when it comes back.
-  for (const Track& track : tracks_) {
-    if (GameObject* object = track.object.Get()) physics_.Drive(*object);
-  }
   Apply(0, /*firstPose=*/true);
-  physics_.PutBack();
+  // The jump to the first pose is no move through the level (objects switched on by it join the
+  // physics where they stand anyway).
+  jumping_.clear();
+  for (const Track& track : tracks_) {
+    GameObject* object = track.object.Get();
+    if (object != nullptr && object->activeInHierarchy()) jumping_.push_back(object);
+  }
+  // A recorded limb jumps with its recorded character: only the topmost are named.
+  std::sort(jumping_.begin(), jumping_.end());
+  topmost_.clear();
+  for (GameObject* object : jumping_) {
+    bool below = false;
+    for (const GameObject* p = object->parent(); p != nullptr && !below; p = p->parent())
+      below = std::binary_search(jumping_.begin(), jumping_.end(), p);
+    if (!below) topmost_.push_back(object);
+  }
+  physics_.Jump(world_, topmost_);
 }
 
 void ReplayRecorder::StopPlayback() {
