@@ -2,6 +2,8 @@
 
 #include "game/shooter/camera_shake.h"
 
+#include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "engine/core/game_object.h"
@@ -47,7 +49,17 @@ float WalkAnimationSpeed(bool moving, const MovementSettings& settings) {
   return settings.moveSpeed.x <= 1.5f ? 1.5f : 3.0f;
 }
 
-std::string KillPopupAmount(float coins) { return std::string("+").append(GeneralFormat(coins)); }
+std::string KillPopupAmount(float coins) {
+  // The amounts a kill pays, written at once into a short string (GeneralFormat's working strings
+  // would allocate in the kill frame); the same text GeneralFormat gives in its plain range.
+  const double value = coins;
+  if (std::isfinite(value) && std::fabs(value) < 1e7 && (value == 0 || std::fabs(value) >= 1e-4)) {
+    char text[24];
+    std::snprintf(text, sizeof text, "+%.7g", value);
+    return text;
+  }
+  return std::string("+").append(GeneralFormat(coins));
+}
 
 // --- creation and start ---
 

@@ -8,6 +8,7 @@
 #include "engine/media/animator_controller.h"
 #include "engine/media/material.h"
 #include "engine/media/mesh_renderer.h"
+#include "game/progress/general_format.h"
 #include "game/world/enemy_controller_playback.h"
 #include "game/world/enemy_material_swapper.h"
 #include "game/world/enemy_material_swapper_playback.h"
@@ -120,6 +121,11 @@ TEST(KillPopupAmountTest, CoinsReadAsThePlatformWritesAFloat) {
   const std::vector<std::pair<float, std::string>> cases = {
       {10, "+10"}, {12.5f, "+12.5"}, {13.2f, "+13.2"}, {28.8f, "+28.8"}, {0, "+0"}, {1234567, "+1234567"}};
   for (const auto& [coins, text] : cases) EXPECT_EQ(Torvex::KillPopupAmount(coins), text) << coins;
+  // Written without GeneralFormat's working strings, and always as it writes them.
+  for (const float coins :
+       {0.1f, 0.5f, 2.25f, 7.3f, 99.99f, 12345.678f, 0.00012f, 9999999.0f, 1e7f, 2.5e9f, -3.5f, 1e-5f}) {
+    EXPECT_EQ(Torvex::KillPopupAmount(coins), "+" + Torvex::GeneralFormat(coins)) << coins;
+  }
 }
 
 TEST_F(EnemyTest, DeathRunsInItsOrderAndASecondDeathDoesNothing) {
