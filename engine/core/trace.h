@@ -18,6 +18,8 @@ namespace trace {
 // The sink is not owned; the caller keeps it alive until it installs another one (or nullptr).
 void SetSink(TraceSink* sink);
 bool Enabled();
+// The installed sink, or nullptr.
+TraceSink* Sink();
 void Emit(std::string_view kind, nlohmann::json fields);
 }  // namespace trace
 

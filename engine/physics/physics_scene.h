@@ -52,6 +52,12 @@ class PhysicsScene {
   void RemoveJoint(Joint& component);
   void JointChanged(Joint& component, bool restChanged);
 
+  // --- jumps ---
+  // The colliders and bodies on each of `roots` and below take their transforms' poses as they stand
+  // now without sweeping the way there, as if switched off and switched on again there: their
+  // trigger overlaps are forgotten and they are tested afresh where they stand.
+  void Jump(const std::vector<GameObject*>& roots);
+
   // --- the frame ---
   void BeginFrame(float scaledDeltaTime);
   void FixedStep(float dt);
@@ -85,6 +91,7 @@ class PhysicsScene {
   btVector3 Inertia(const BodyRecord& body, btScalar mass) const;
   void WriteTransform(BodyRecord& body, const btTransform& bodyFrame);
   void RefreshWriteOrder();
+  void RecycleBody(BodyRecord& body);
 
   // Colliders.
   void BuildSolid(ColliderRecord& collider);
@@ -102,6 +109,9 @@ class PhysicsScene {
   void TakeOverTransforms(bool checkScale);
   void MarkColliderMoved(ColliderRecord& collider);
   void MarkBodyMoved(BodyRecord& body);
+  void PlaceBodyAtTransform(BodyRecord& body, Vec3 position, Quat rotation);
+  // A collider on a child object of its body, after that object moved against the body.
+  void PlaceOnBody(ColliderRecord& collider, bool sweep);
   void AfterStep(float dt);
 
   // Joints (physics_scene_joints.cpp).
@@ -133,6 +143,12 @@ class PhysicsScene {
   std::vector<std::unique_ptr<BodyRecord>> bodies_;
   std::vector<std::unique_ptr<ColliderRecord>> colliders_;
   std::vector<std::unique_ptr<JointRecord>> joints_;
+  std::vector<std::unique_ptr<BodyRecord>> spareBodies_;  // records of bodies that left, for reuse
+  std::vector<std::unique_ptr<ColliderRecord>> spareColliders_;
+  std::vector<Collider*> belowScratch_;
+  std::vector<Rigidbody*> jumpBodies_;
+  std::vector<Collider*> jumpColliders_;
+  std::vector<const ColliderRecord*> jumped_;
   std::vector<BodyRecord*> writeOrder_;  // dynamic bodies, parents before children
   bool writeOrderDirty_ = false;
   bool jointsDirty_ = false;

@@ -40,7 +40,13 @@ void EraseValue(std::vector<T*>& list, const T* value) {
 
 void PhysicsScene::AddBody(Rigidbody& component) {
   if (component.record_) return;
-  auto record = std::make_unique<BodyRecord>();
+  std::unique_ptr<BodyRecord> record;
+  if (spareBodies_.empty()) {
+    record = std::make_unique<BodyRecord>();
+  } else {
+    record = std::move(spareBodies_.back());
+    spareBodies_.pop_back();
+  }
   BodyRecord& b = *record;
   b.component = &component;
   b.slot = bodies_.size();
@@ -60,7 +66,8 @@ void PhysicsScene::AddBody(Rigidbody& component) {
   component.record_ = &b;
 
   // The colliders below that now belong to this body move over to it.
-  std::vector<Collider*> below;
+  std::vector<Collider*> below = std::move(belowScratch_);
+  below.clear();
   component.gameObject().GetComponentsInChildren(below);
   for (Collider* collider : below) {
     ColliderRecord* rec = collider->record_;
@@ -73,6 +80,7 @@ void PhysicsScene::AddBody(Rigidbody& component) {
     Attach(*rec);  // joins `b` without rebuilding it: b is rebuilt once below
     rec->fresh = true;
   }
+  belowScratch_ = std::move(below);
   RebuildBody(b);
   if (!b.kinematic) {
     b.body->setLinearVelocity(ToBt(component.savedVelocity_));
@@ -102,22 +110,43 @@ void PhysicsScene::RemoveBody(Rigidbody& component) {
   b.compound.reset();
   component.record_ = nullptr;
   const std::size_t slot = b.slot;
+  std::unique_ptr<BodyRecord> gone = std::move(bodies_[slot]);
   if (slot + 1 != bodies_.size()) {
     bodies_[slot] = std::move(bodies_.back());
     bodies_[slot]->slot = slot;
   }
   bodies_.pop_back();
+  RecycleBody(*gone);
+  spareBodies_.push_back(std::move(gone));
   writeOrderDirty_ = true;
   jointsDirty_ = true;
 }
 
+// A record taken out of the world keeps its lists' memory and its Bullet body (made anew when it is
+// taken again), so that a body switched off and on again (the replay's jump to its first pose, a
+// ragdoll limb) allocates nothing.
+void PhysicsScene::RecycleBody(BodyRecord& b) {
+  std::vector<ColliderRecord*> solids = std::move(b.solids);
+  std::vector<ColliderRecord*> triggers = std::move(b.triggers);
+  std::vector<JointRecord*> joints = std::move(b.joints);
+  solids.clear();
+  triggers.clear();
+  joints.clear();
+  b = BodyRecord{};
+  b.solids = std::move(solids);
+  b.triggers = std::move(triggers);
+  b.joints = std::move(joints);
+}
+
 void PhysicsScene::BodyDestroyed(Rigidbody& component) {
-  std::vector<Collider*> below;
+  std::vector<Collider*> below = std::move(belowScratch_);
+  below.clear();
   component.gameObject().GetComponentsInChildren(below);
   for (Collider* collider : below) {
     if (collider->record_ && collider->record_->attachment == Attachment::Parked)
       Reattach(*collider->record_);
   }
+  belowScratch_ = std::move(below);
 }
 
 void PhysicsScene::BodyStateChanged(Rigidbody& component) {
@@ -307,7 +336,13 @@ void PhysicsScene::RefreshWriteOrder() {
 
 void PhysicsScene::AddCollider(Collider& component) {
   if (component.record_) return;
-  auto record = std::make_unique<ColliderRecord>();
+  std::unique_ptr<ColliderRecord> record;
+  if (spareColliders_.empty()) {
+    record = std::make_unique<ColliderRecord>();
+  } else {
+    record = std::move(spareColliders_.back());
+    spareColliders_.pop_back();
+  }
   ColliderRecord& c = *record;
   c.component = &component;
   c.id = nextColliderId_++;
@@ -330,11 +365,18 @@ void PhysicsScene::RemoveCollider(Collider& component) {
   if (c.trigger) --triggerCount_;
   component.record_ = nullptr;
   const std::size_t slot = c.slot;
+  std::unique_ptr<ColliderRecord> gone = std::move(colliders_[slot]);
   if (slot + 1 != colliders_.size()) {
     colliders_[slot] = std::move(colliders_.back());
     colliders_[slot]->slot = slot;
   }
   colliders_.pop_back();
+  // Kept with its chain's memory for the next collider switched on (a ragdoll's limbs at a death).
+  std::vector<GameObject*> chain = std::move(gone->chain);
+  chain.clear();
+  *gone = ColliderRecord{};
+  gone->chain = std::move(chain);
+  spareColliders_.push_back(std::move(gone));
 }
 
 void PhysicsScene::ColliderChanged(Collider& component) {

@@ -24,6 +24,96 @@ void PhysicsScene::MarkBodyMoved(BodyRecord& b) {
   b.moved = true;
 }
 
+void PhysicsScene::PlaceBodyAtTransform(BodyRecord& b, Vec3 position, Quat rotation) {
+  b.syncedPosition = position;
+  b.syncedRotation = rotation;
+  const btTransform frame = ToBt(position, rotation) * b.centerOfMass;
+  b.body->setWorldTransform(frame);
+  if (!b.kinematic) {
+    // Put there by code: it keeps its velocity but leaves no blended trail behind.
+    b.body->setInterpolationWorldTransform(frame);
+    b.body->activate(true);
+  }
+  b.previous = b.current = frame;
+  if (b.inWorld) dynamics_->updateSingleAabb(b.body.get());
+  for (ColliderRecord* trigger : b.triggers) PlaceObject(*trigger, frame * trigger->local);
+}
+
+void PhysicsScene::PlaceOnBody(ColliderRecord& c, bool sweep) {
+  const GameObject& bodyObject = c.body->component->gameObject();
+  const Transform& own = c.component->gameObject().transform();
+  if (own.version() == c.syncedVersion) return;
+  (void)own.position();  // a current pose, so the version read next is the one it was read at
+  c.syncedVersion = own.version();
+  const btTransform bodyPose = ToBt(bodyObject.transform().position(), bodyObject.transform().rotation());
+  const btTransform offset(btQuaternion::getIdentity(), ToBt(Scale(c.component->center(), c.builtScale)));
+  const btTransform inBody = bodyPose.inverse() * ToBt(own.position(), own.rotation()) * offset;
+  const btVector3 shift = inBody.getOrigin() - c.inBodyObject.getOrigin();
+  btQuaternion q0, q1;
+  inBody.getBasis().getRotation(q1);
+  c.inBodyObject.getBasis().getRotation(q0);
+  if (shift.length2() < btScalar(1e-10) && std::fabs(std::fabs(q0.dot(q1)) - 1) < btScalar(1e-7)) return;
+  if (sweep) MarkColliderMoved(c);
+  c.inBodyObject = inBody;
+  c.local = c.body->centerOfMass.inverse() * inBody;
+  BodyRecord& b = *c.body;
+  if (c.trigger) {
+    PlaceObject(c, b.body->getWorldTransform() * c.local);
+  } else if (b.compound && c.childIndex >= 0) {
+    b.compound->updateChildTransform(c.childIndex, c.local);
+    if (b.inWorld) dynamics_->updateSingleAabb(b.body.get());
+  } else {
+    RebuildBody(b);
+  }
+}
+
+void PhysicsScene::Jump(const std::vector<GameObject*>& roots) {
+  // Bodies first, so colliders on child objects are placed against their bodies' new poses.
+  for (GameObject* root : roots) {
+    jumpBodies_.clear();
+    root->GetComponentsInChildren(jumpBodies_);
+    for (Rigidbody* component : jumpBodies_) {
+      BodyRecord* b = component->record_;
+      if (b == nullptr) continue;
+      const Transform& transform = component->gameObject().transform();
+      const Vec3 position = transform.position();
+      const Quat rotation = transform.rotation();
+      b->syncedVersion = transform.version();
+      b->moved = false;
+      PlaceBodyAtTransform(*b, position, rotation);
+    }
+  }
+  jumped_.clear();
+  for (GameObject* root : roots) {
+    jumpColliders_.clear();
+    root->GetComponentsInChildren(jumpColliders_);
+    for (Collider* component : jumpColliders_) {
+      ColliderRecord* c = component->record_;
+      if (c == nullptr) continue;
+      if (c->attachment == Attachment::Static) {
+        const Transform& transform = component->gameObject().transform();
+        c->syncedPosition = transform.position();
+        c->syncedRotation = transform.rotation();
+        c->syncedVersion = transform.version();
+        const btTransform offset(btQuaternion::getIdentity(),
+                                 ToBt(Scale(component->center(), c->builtScale)));
+        PlaceObject(*c, ToBt(c->syncedPosition, c->syncedRotation) * offset);
+      } else if (c->attachment == Attachment::Body && c->chain.size() > 1) {
+        PlaceOnBody(*c, /*sweep=*/false);
+      }
+      c->moved = false;
+      c->fresh = true;
+      jumped_.push_back(c);
+    }
+  }
+  if (jumped_.empty()) return;
+  std::sort(jumped_.begin(), jumped_.end());
+  std::erase_if(pairs_, [&](const OverlapPair& p) {
+    return std::binary_search(jumped_.begin(), jumped_.end(), p.a) ||
+           std::binary_search(jumped_.begin(), jumped_.end(), p.b);
+  });
+}
+
 void PhysicsScene::TakeOverTransforms(bool checkScale) {
   // Colliders first: a re-parenting or a new scale may move them to another body or rebuild one.
   for (std::size_t i = 0; i < colliders_.size(); ++i) {
@@ -56,33 +146,7 @@ void PhysicsScene::TakeOverTransforms(bool checkScale) {
       const btTransform offset(btQuaternion::getIdentity(), ToBt(Scale(c.component->center(), c.builtScale)));
       PlaceObject(c, ToBt(position, rotation) * offset);
     } else if (c.attachment == Attachment::Body && c.chain.size() > 1) {
-      // On a child object of its body: the child may have moved against the body.
-      const GameObject& bodyObject = c.body->component->gameObject();
-      const Transform& own = c.component->gameObject().transform();
-      if (own.version() == c.syncedVersion) continue;
-      (void)own.position();  // a current pose, so the version read next is the one it was read at
-      c.syncedVersion = own.version();
-      const btTransform bodyPose = ToBt(bodyObject.transform().position(), bodyObject.transform().rotation());
-      const btTransform offset(btQuaternion::getIdentity(), ToBt(Scale(c.component->center(), c.builtScale)));
-      const btTransform inBody = bodyPose.inverse() * ToBt(own.position(), own.rotation()) * offset;
-      const btVector3 shift = inBody.getOrigin() - c.inBodyObject.getOrigin();
-      btQuaternion q0, q1;
-      inBody.getBasis().getRotation(q1);
-      c.inBodyObject.getBasis().getRotation(q0);
-      if (shift.length2() < btScalar(1e-10) && std::fabs(std::fabs(q0.dot(q1)) - 1) < btScalar(1e-7))
-        continue;
-      MarkColliderMoved(c);
-      c.inBodyObject = inBody;
-      c.local = c.body->centerOfMass.inverse() * inBody;
-      BodyRecord& b = *c.body;
-      if (c.trigger) {
-        PlaceObject(c, b.body->getWorldTransform() * c.local);
-      } else if (b.compound && c.childIndex >= 0) {
-        b.compound->updateChildTransform(c.childIndex, c.local);
-        if (b.inWorld) dynamics_->updateSingleAabb(b.body.get());
-      } else {
-        RebuildBody(b);
-      }
+      PlaceOnBody(c, /*sweep=*/true);
     }
   }
 
@@ -95,18 +159,7 @@ void PhysicsScene::TakeOverTransforms(bool checkScale) {
     b.syncedVersion = transform.version();
     if (position == b.syncedPosition && rotation == b.syncedRotation) continue;
     MarkBodyMoved(b);
-    b.syncedPosition = position;
-    b.syncedRotation = rotation;
-    const btTransform frame = ToBt(position, rotation) * b.centerOfMass;
-    b.body->setWorldTransform(frame);
-    if (!b.kinematic) {
-      // Put there by code: it keeps its velocity but leaves no blended trail behind.
-      b.body->setInterpolationWorldTransform(frame);
-      b.body->activate(true);
-    }
-    b.previous = b.current = frame;
-    if (b.inWorld) dynamics_->updateSingleAabb(b.body.get());
-    for (ColliderRecord* trigger : b.triggers) PlaceObject(*trigger, frame * trigger->local);
+    PlaceBodyAtTransform(b, position, rotation);
   }
   if (jointsDirty_) LinkJoints();
 }

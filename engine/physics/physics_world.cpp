@@ -27,6 +27,8 @@ void PhysicsWorld::OverlapSphere(Vec3 centre, float radius, std::vector<Collider
   scene_->OverlapSphere(centre, radius, out, layerMask);
 }
 
+void PhysicsWorld::Jump(const std::vector<GameObject*>& roots) { scene_->Jump(roots); }
+
 std::size_t PhysicsWorld::bodyCount() const { return scene_->bodyCount(); }
 std::size_t PhysicsWorld::colliderCount() const { return scene_->colliderCount(); }
 std::size_t PhysicsWorld::linkedJointCount() const { return scene_->linkedJointCount(); }

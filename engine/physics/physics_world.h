@@ -36,6 +36,7 @@
 namespace engine {
 
 class Collider;
+class GameObject;
 class World;
 namespace physics {
 class PhysicsScene;
@@ -67,6 +68,11 @@ class PhysicsWorld final : public WorldModule {
   std::size_t colliderCount() const;  // colliders taking part
   std::size_t linkedJointCount() const;
   std::size_t overlapCount() const;  // trigger overlaps in progress
+
+  // The colliders and bodies on each of `roots` and below take their transforms' poses as they stand
+  // now, without sweeping the way there (a replay jumping to its first pose): as if switched off and
+  // on again there, their trigger overlaps are forgotten and they are tested afresh where they stand.
+  void Jump(const std::vector<GameObject*>& roots);
 
   // For the physics components.
   physics::PhysicsScene& scene() { return *scene_; }

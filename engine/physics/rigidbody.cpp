@@ -55,8 +55,10 @@ void Rigidbody::SetKinematic(bool kinematic) {
 
 void Rigidbody::SetDrivenByTransform(bool driven) {
   if (drivenByTransform_ == driven) return;
+  const bool followed = followsTransform();
   drivenByTransform_ = driven;
-  if (record_) physics_->scene().BodyStateChanged(*this);
+  // A kinematic body follows its transform either way: nothing changes for the simulation.
+  if (record_ && followed != followsTransform()) physics_->scene().BodyStateChanged(*this);
 }
 
 void Rigidbody::SetUseGravity(bool useGravity) {

@@ -5,7 +5,8 @@
 #include "engine/core/game_object.h"
 
 #if TORVEX_REPLAY_WITH_PHYSICS
-#include "engine/physics/collider.h"
+#include "engine/core/world.h"
+#include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
 #endif
 
@@ -13,24 +14,10 @@ namespace engine {
 
 #if TORVEX_REPLAY_WITH_PHYSICS
 
-namespace {
-template <typename T>
-void SwitchOff(GameObject& object, std::vector<Ref<Component>>& out) {
-  for (T* component : object.GetComponentsInChildren<T>()) {
-    if (!component->isActiveAndEnabled()) continue;
-    // A recorded limb is also below its recorded character: take each out once.
-    if (std::any_of(out.begin(), out.end(), [&](const Ref<Component>& r) { return r.Get() == component; }))
-      continue;
-    component->SetEnabled(false);
-    out.emplace_back(component);
-  }
-}
-}  // namespace
-
 void ReplayPhysics::Drive(GameObject& object) {
-  std::vector<Rigidbody*> found;
-  object.GetComponents(found);
-  for (Rigidbody* body : found) {
+  bodies_.clear();
+  object.GetComponents(bodies_);
+  for (Rigidbody* body : bodies_) {
     body->SetDrivenByTransform(true);
     driven_.emplace_back(body);
   }
@@ -43,29 +30,15 @@ void ReplayPhysics::ReleaseAll() {
   driven_.clear();
 }
 
-void ReplayPhysics::TakeOut(GameObject& object) {
-  SwitchOff<Collider>(object, outColliders_);
-  SwitchOff<Rigidbody>(object, outBodies_);
-}
-
-void ReplayPhysics::PutBack() {
-  // Bodies first, so each collider joins its body at once rather than the static world.
-  for (const Ref<Component>& ref : outBodies_) {
-    if (Component* body = ref.Get()) body->SetEnabled(true);
-  }
-  for (const Ref<Component>& ref : outColliders_) {
-    if (Component* collider = ref.Get()) collider->SetEnabled(true);
-  }
-  outBodies_.clear();
-  outColliders_.clear();
+void ReplayPhysics::Jump(World& world, const std::vector<GameObject*>& roots) {
+  if (auto* physics = world.GetModule<PhysicsWorld>()) physics->Jump(roots);
 }
 
 #else
 
 void ReplayPhysics::Drive(GameObject&) {}
 void ReplayPhysics::ReleaseAll() { driven_.clear(); }
-void ReplayPhysics::TakeOut(GameObject&) {}
-void ReplayPhysics::PutBack() {}
+void ReplayPhysics::Jump(World&, const std::vector<GameObject*>&) {}
 
 #endif
 

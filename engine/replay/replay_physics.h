@@ -3,10 +3,9 @@
 //   - bodies of replayed objects are driven by their transforms while the replay runs, so that the
 //     recording, not the simulation, moves them; their colliders keep taking part in trigger contacts;
 //   - the jump to the first pose of the replay is not a move: the replayed bullet flying back from
-//     where the shot ended to the gun must not touch everything in between. A collider moved by its
-//     transform is tested along the path it swept, so for that jump the replayed objects' colliders
-//     and bodies are taken out of the physics world and put back where the replay starts; they
-//     re-enter as if just enabled, tested where they stand.
+//     where the shot ended to the gun must not touch everything in between. The replayed objects'
+//     colliders and bodies take their first poses as if switched off and on again there: their
+//     trigger overlaps are forgotten and they are tested where they stand.
 #include <vector>
 
 #include "engine/core/component.h"
@@ -15,6 +14,8 @@
 namespace engine {
 
 class GameObject;
+class Rigidbody;
+class World;
 
 class ReplayPhysics {
  public:
@@ -24,15 +25,13 @@ class ReplayPhysics {
   void ReleaseAll();
   std::size_t drivenCount() const { return driven_.size(); }
 
-  // The colliders and bodies taking part now on `object` and below it leave the physics world, until
-  // PutBack; they keep their enabled switches as they were.
-  void TakeOut(GameObject& object);
-  void PutBack();
+  // The colliders and bodies on each of `roots` and below jump to their transforms' poses (see above).
+  void Jump(World& world, const std::vector<GameObject*>& roots);
 
  private:
   std::vector<Ref<Component>> driven_;
-  std::vector<Ref<Component>> outBodies_;
-  std::vector<Ref<Component>> outColliders_;
+  // Scratch of the search, kept so that a kill-cam start allocates nothing once it has grown.
+  std::vector<Rigidbody*> bodies_;
 };
 
 }  // namespace engine

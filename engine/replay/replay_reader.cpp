@@ -82,7 +82,7 @@ TrackPhase ReplayReader::Read(std::size_t track, ReplayPose& out) const {
 void ReplayReader::Decode(std::size_t frame, std::vector<State>& into) const {
   using namespace replay_flags;
   const ReplayRecording::Frame& header = recording_->frames()[frame];
-  const std::uint8_t* mask = recording_->bytes().data() + header.offset;
+  const std::uint8_t* mask = recording_->FrameBytes(frame);
   const std::uint8_t* cursor = mask + (header.trackCount + 7) / 8;
   for (std::size_t track = 0; track < header.trackCount; ++track) {
     if ((mask[track / 8] & (1u << (track % 8))) == 0) continue;

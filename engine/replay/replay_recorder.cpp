@@ -42,8 +42,8 @@ void ReplayRecorder::BeginRecording() {
   writer_.Clear();
   tracks_.clear();
   std::erase_if(subjects_, [](const Ref<GameObject>& s) { return !s; });
-  writer_.Reserve(kReservedFrames, kReservedFrames * (subjects_.size() / 8 + 1 + subjects_.size() *
-                                                                                 kReservedBytesPerObjectFrame));
+  writer_.Reserve(kReservedFrames, kReservedFrames * (subjects_.size() / 8 + 1 +
+                                                      subjects_.size() * kReservedBytesPerObjectFrame));
   tracks_.reserve(subjects_.size());
   for (const Ref<GameObject>& subject : subjects_) AddTrack(*subject);
   recording_ = true;
@@ -105,9 +105,6 @@ void ReplayRecorder::Sample() {
 void ReplayRecorder::BeginPlayback() {
   if (recording_) StopRecording();
   physics_.ReleaseAll();
-  for (const Track& track : tracks_) {
-    if (GameObject* object = track.object.Get()) physics_.Drive(*object);
-  }
   reader_.Rewind(data_);
   order_.resize(tracks_.size());
   for (std::size_t i = 0; i < order_.size(); ++i) order_[i] = static_cast<std::uint32_t>(i);
@@ -119,12 +116,28 @@ void ReplayRecorder::BeginPlayback() {
   playbackRate_ = 1;
   for (const Track& track : tracks_) {
     if (GameObject* object = track.object.Get()) {
-      physics_.TakeOut(*object);
+      physics_.Drive(*object);
       object->transform().SetHeld(true);
     }
   }
   Apply(0, /*firstPose=*/true);
-  physics_.PutBack();
+  // The jump to the first pose is no move through the level (objects switched on by it join the
+  // physics where they stand anyway).
+  jumping_.clear();
+  for (const Track& track : tracks_) {
+    GameObject* object = track.object.Get();
+    if (object != nullptr && object->activeInHierarchy()) jumping_.push_back(object);
+  }
+  // A recorded limb jumps with its recorded character: only the topmost are named.
+  std::sort(jumping_.begin(), jumping_.end());
+  topmost_.clear();
+  for (GameObject* object : jumping_) {
+    bool below = false;
+    for (const GameObject* p = object->parent(); p != nullptr && !below; p = p->parent())
+      below = std::binary_search(jumping_.begin(), jumping_.end(), p);
+    if (!below) topmost_.push_back(object);
+  }
+  physics_.Jump(world_, topmost_);
 }
 
 void ReplayRecorder::StopPlayback() {

@@ -8,7 +8,8 @@ namespace engine {
 
 void ReplayWriter::Clear() {
   recording_.frames_.clear();
-  recording_.bytes_.clear();
+  for (auto& block : recording_.blocks_) block.clear();
+  recording_.current_ = 0;
   recording_.trackCount_ = 0;
   recording_.objectFrames_ = 0;
   last_.clear();
@@ -39,7 +40,38 @@ void Fit(std::vector<T>& v, std::size_t wanted) {
 
 void ReplayWriter::Reserve(std::size_t frames, std::size_t bytes) {
   Fit(recording_.frames_, frames);
-  Fit(recording_.bytes_, bytes);
+  firstBlockBytes_ = std::max<std::size_t>(bytes, 4096);
+  auto& blocks = recording_.blocks_;
+  std::size_t held = 0;
+  for (const auto& block : blocks) held += block.capacity();
+  if (held > 2 * firstBlockBytes_ + 64 * 1024) blocks.clear();
+  if (blocks.empty()) {
+    blocks.emplace_back();
+    blocks.back().reserve(firstBlockBytes_);
+  }
+  recording_.current_ = 0;
+}
+
+void ReplayWriter::RoomFor(std::size_t bytes) {
+  auto& blocks = recording_.blocks_;
+  if (blocks.empty()) {
+    blocks.emplace_back();
+    blocks.back().reserve(std::max(firstBlockBytes_, bytes));
+  }
+  std::size_t& current = recording_.current_;
+  if (blocks[current].capacity() - blocks[current].size() >= bytes) return;
+  // The next kept block, when it is empty and large enough; else a new one.
+  if (current + 1 < blocks.size() && blocks[current + 1].empty() && blocks[current + 1].capacity() >= bytes) {
+    ++current;
+    return;
+  }
+  std::size_t held = 0;
+  for (const auto& block : blocks) held += block.capacity();
+  std::vector<std::uint8_t> block;
+  block.reserve(std::max({bytes, firstBlockBytes_, held / 5}));
+  // Kept blocks after the current one are empty (they wait for a longer shot): the new one goes first.
+  blocks.insert(blocks.begin() + static_cast<std::ptrdiff_t>(current + 1), std::move(block));
+  ++current;
 }
 
 std::size_t ReplayWriter::AddTrack() {
@@ -48,19 +80,21 @@ std::size_t ReplayWriter::AddTrack() {
 }
 
 void ReplayWriter::BeginFrame(float time) {
-  auto& bytes = recording_.bytes_;
   const auto trackCount = static_cast<std::uint32_t>(recording_.trackCount_);
   MakeRoom(recording_.frames_, 1);
-  MakeRoom(bytes, (trackCount + 7) / 8 + trackCount * kMaxTrackBytes);
-  recording_.frames_.push_back({time, static_cast<std::uint32_t>(bytes.size()), trackCount});
+  RoomFor((trackCount + 7) / 8 + trackCount * kMaxTrackBytes);
+  auto& bytes = Block();
+  recording_.frames_.push_back({time, static_cast<std::uint32_t>(recording_.current_),
+                                static_cast<std::uint32_t>(bytes.size()), trackCount});
   maskOffset_ = bytes.size();
   bytes.resize(bytes.size() + (trackCount + 7) / 8, 0);
   inFrame_ = true;
 }
 
 void ReplayWriter::Mark(std::size_t track, std::uint8_t flags) {
-  recording_.bytes_[maskOffset_ + track / 8] |= static_cast<std::uint8_t>(1u << (track % 8));
-  recording_.bytes_.push_back(flags);
+  auto& bytes = Block();
+  bytes[maskOffset_ + track / 8] |= static_cast<std::uint8_t>(1u << (track % 8));
+  bytes.push_back(flags);
 }
 
 void ReplayWriter::Write(std::size_t track, const ReplayPose& pose) {
@@ -100,7 +134,7 @@ void ReplayWriter::Write(std::size_t track, const ReplayPose& pose) {
   if (last.born && flags == (last.active ? kActive : 0)) return;  // unchanged: only the clear bit
 
   Mark(track, flags);
-  auto& bytes = recording_.bytes_;
+  auto& bytes = Block();
   for (int axis = 0; axis < 3; ++axis) {
     if (flags & (kPositionX << axis)) {
       WriteVarint(bytes, static_cast<std::int64_t>(position[axis]) - last.position[axis]);

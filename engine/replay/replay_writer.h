@@ -19,7 +19,7 @@ class ReplayWriter {
   // Empties the recording; its memory is kept for the next one.
   void Clear();
   // Room for what a shot is expected to write; a much larger reservation kept from an earlier shot is
-  // given back. Beyond it the recording grows by a quarter at a time.
+  // given back. Beyond it the recording adds blocks of a fifth of what it holds.
   void Reserve(std::size_t frames, std::size_t bytes);
   // A new track, sampled from the next frame on.
   std::size_t AddTrack();
@@ -40,10 +40,14 @@ class ReplayWriter {
     bool ended = false;
   };
   void Mark(std::size_t track, std::uint8_t flags);
+  std::vector<std::uint8_t>& Block() { return recording_.blocks_[recording_.current_]; }
+  // Makes the current block one with room for `bytes` more.
+  void RoomFor(std::size_t bytes);
 
   ReplayRecording& recording_;
   std::vector<Last> last_;
   std::size_t maskOffset_ = 0;
+  std::size_t firstBlockBytes_ = 4096;
   bool inFrame_ = false;
 };
 

@@ -16,6 +16,7 @@ void EventSystem::InputStage(World& world) {
   }
   const Input* input = world.GetModule<Input>();
   if (input == nullptr) return;
+  PrepareUiHitTest(world);
   const Vec2 point = input->mousePosition();
   const bool down = input->GetMouseButtonDown();
   const bool up = input->GetMouseButtonUp();

@@ -60,10 +60,23 @@ void Visit(GameObject& o, const UiFrame& parentFrame, Branch branch, Walk& walk)
 
 }  // namespace
 
+namespace {
+// A finger-down frame asks the touch test: the list of roots keeps its storage from one touch to the
+// next.
+std::vector<GameObject*>& RootsScratch() {
+  thread_local std::vector<GameObject*> roots;
+  return roots;
+}
+}  // namespace
+
+void PrepareUiHitTest(const World& world) {
+  std::vector<GameObject*>& roots = RootsScratch();
+  if (roots.capacity() < world.ObjectCount()) roots.reserve(world.ObjectCount() * 2);
+}
+
 UiHit RaycastUi(const World& world, Vec2 point) {
   Walk walk{point};
-  // A finger-down frame asks this: the list of roots keeps its storage from one touch to the next.
-  thread_local std::vector<GameObject*> roots;
+  std::vector<GameObject*>& roots = RootsScratch();
   world.Roots(roots);
   for (GameObject* root : roots) Visit(*root, ScreenFrame(), Branch{}, walk);
   UiHit hit;

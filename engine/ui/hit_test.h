@@ -29,6 +29,10 @@ struct UiHit {
 };
 
 UiHit RaycastUi(const World& world, Vec2 point);
+// Gives the touch test room for every object of `world`, so that a finger coming down allocates
+// nothing: the event system calls it every frame, and it allocates only in a frame where the world
+// has grown past that room (a level loading).
+void PrepareUiHitTest(const World& world);
 
 // The control a press at `point` would use (what the desktop mouse points at), or nullptr.
 GameObject* FindControlAt(const World& world, Vec2 point);

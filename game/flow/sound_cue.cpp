@@ -5,7 +5,9 @@
 
 namespace Torvex {
 
-void SoundCue::Start() {
+void SoundCue::Start() { Play(); }
+
+void SoundCue::Play() {
   engine::AudioSource* source = GetComponent<engine::AudioSource>();
   if (source != nullptr && SaveManager::SoundOn() == 1) source->Play();
 }

@@ -10,6 +10,9 @@ namespace Torvex {
 
 class SoundCue final : public engine::Component {
  public:
+  // Plays the sound now (an effect shown again, taken from a pool).
+  void Play();
+
   static void Reflect(engine::TypeBuilder<SoundCue>& t);
 
  protected:

@@ -130,7 +130,7 @@ EnemyControllerPlayBack* KillCamDirector::NextVictim(engine::Vec3 bullet, engine
   EnemyControllerPlayBack* best = nullptr;
   float bestDistance = killRadius;
   for (EnemyControllerPlayBack* twin : world().FindAll<EnemyControllerPlayBack>()) {
-    if (twin->dead) continue;
+    if (twin->dead || !twin->enabled()) continue;  // dead, or prepared for a kill-cam not yet begun
     const engine::GameObject* body = twin->bodyPoint.Get();
     const engine::Vec3 to = (body ? body->transform().position() : twin->transform().position()) - bullet;
     const float distance = to.Length();

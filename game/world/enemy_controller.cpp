@@ -2,6 +2,8 @@
 
 #include "game/shooter/camera_shake.h"
 
+#include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "engine/core/game_object.h"
@@ -21,10 +23,14 @@
 #include "game/world/enemy_bullet_controller.h"
 #include "game/world/enemy_controller_playback.h"
 #include "game/world/spawn.h"
+#include "game/world/world_playback.h"
 
 namespace Torvex {
 
 namespace {
+
+constexpr std::size_t kPooledDeathEffects = 6;
+constexpr std::size_t kPooledPopups = 4;
 
 void LogMission(MissionObj::MissionType type) {
   if (MissionManager::instance) MissionManager::instance->TryLogMissionEvent(type);
@@ -43,7 +49,17 @@ float WalkAnimationSpeed(bool moving, const MovementSettings& settings) {
   return settings.moveSpeed.x <= 1.5f ? 1.5f : 3.0f;
 }
 
-std::string KillPopupAmount(float coins) { return std::string("+").append(GeneralFormat(coins)); }
+std::string KillPopupAmount(float coins) {
+  // The amounts a kill pays, written at once into a short string (GeneralFormat's working strings
+  // would allocate in the kill frame); the same text GeneralFormat gives in its plain range.
+  const double value = coins;
+  if (std::isfinite(value) && std::fabs(value) < 1e7 && (value == 0 || std::fabs(value) >= 1e-4)) {
+    char text[24];
+    std::snprintf(text, sizeof text, "+%.7g", value);
+    return text;
+  }
+  return std::string("+").append(GeneralFormat(coins));
+}
 
 // --- creation and start ---
 
@@ -77,6 +93,10 @@ void EnemyController::Start() {
   }
   if (movementSettings.pathingMode == MovementSettings::PathingType::sequencePoints && moveOnStart)
     StartWalk();
+  twin_ = PrepareTwin<EnemyControllerPlayBack>(gameObject());
+  // Enough for the deaths of one shot to overlap; a busier shot builds more.
+  if (SaveManager::BloodOn() == 1) PreparePooled(*this, "deathFX", deathFX, kPooledDeathEffects);
+  PreparePooled(*this, "headshotTextPrefab", headshotTextPrefab, kPooledPopups);
 }
 
 void EnemyController::LateUpdate() {
@@ -131,7 +151,7 @@ void EnemyController::OnWin() { SetRagdollInterpolation(); }
 void EnemyController::OnPlayBack() {
   if (ragdoll) ragdoll->DisableRagdoll();
   if (auto* own = GetComponent<engine::Collider>()) own->SetEnabled(true);
-  auto& twin = gameObject().AddComponent<EnemyControllerPlayBack>();
+  auto& twin = TakeTwin(gameObject(), twin_);
   twin.run = run;
   twin.headshotTextPrefab = headshotTextPrefab;
   twin.headshotTextSpawnPoint = headshotTextSpawnPoint;
@@ -169,8 +189,8 @@ engine::Sequence EnemyController::ShootCo() {
 // --- hits and death ---
 
 void EnemyController::ShowPopup(const char* label, bool headshot) {
-  engine::GameObject* popup =
-      Spawn(*this, "headshotTextPrefab", headshotTextPrefab, MarkerPosition(*this, headshotTextSpawnPoint));
+  engine::GameObject* popup = SpawnPooled(*this, "headshotTextPrefab", headshotTextPrefab,
+                                          MarkerPosition(*this, headshotTextSpawnPoint));
   if (popup == nullptr) return;
   const float coins = CurrencyManager::instance ? CurrencyManager::instance->GetRecentAmount(headshot) : 0.0f;
   SetPopupText(*popup, 0, label);
@@ -202,7 +222,8 @@ void EnemyController::Die(engine::Vec3 dir, float magnitude) {
   AndroidManager::HapticFeedback();
   if (movement) movement->StopMovement();
   if (auto* own = GetComponent<engine::Collider>()) own->SetEnabled(false);
-  if (SaveManager::BloodOn() == 1) Spawn(*this, "deathFX", deathFX, MarkerPosition(*this, deathFxSpawnPoint));
+  if (SaveManager::BloodOn() == 1)
+    SpawnPooled(*this, "deathFX", deathFX, MarkerPosition(*this, deathFxSpawnPoint));
   if (ragdoll) {
     ragdoll->EnableRagdoll();
     if (ragdoll->mainRagdollRB) ragdoll->mainRagdollRB->AddForce(dir * magnitude, engine::ForceMode::Impulse);

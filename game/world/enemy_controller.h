@@ -27,6 +27,8 @@
 
 namespace Torvex {
 
+class EnemyControllerPlayBack;
+
 class EnemyController final : public engine::Component, public ICanDie {
  public:
   // The callback an `onDeath` subscriber gives; `onDeath` runs them in the order attached.
@@ -101,8 +103,9 @@ class EnemyController final : public engine::Component, public ICanDie {
 
   engine::Ref<engine::Animator> anim;
   engine::Ref<Movement> movement;
-  engine::SequenceHandle movementCo;  // the route walk now running
-  bool headShotted = false;           // set by HeadShot: the kill pays head-shot coins
+  engine::SequenceHandle movementCo;           // the route walk now running
+  bool headShotted = false;                    // set by HeadShot: the kill pays head-shot coins
+  engine::Ref<EnemyControllerPlayBack> twin_;  // made at the start, switched on at the kill-cam
   engine::Connections connections_;
 };
 

@@ -88,8 +88,8 @@ void EnemyControllerPlayBack::Die(engine::Vec3 dir, float magnitude) {
 }
 
 void EnemyControllerPlayBack::ShowPopup(const char* label, bool headshot) {
-  engine::GameObject* popup =
-      Spawn(*this, "headshotTextPrefab", headshotTextPrefab, MarkerPosition(*this, headshotTextSpawnPoint));
+  engine::GameObject* popup = SpawnPooled(*this, "headshotTextPrefab", headshotTextPrefab,
+                                          MarkerPosition(*this, headshotTextSpawnPoint));
   if (popup == nullptr) return;
   const float coins = CurrencyManager::instance ? CurrencyManager::instance->GetRecentAmount(headshot) : 0.0f;
   SetLine(*popup, 0, label);

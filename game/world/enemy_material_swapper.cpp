@@ -4,6 +4,7 @@
 #include "game/flow/level_manager.h"
 #include "game/world/enemy_controller.h"
 #include "game/world/enemy_material_swapper_playback.h"
+#include "game/world/world_playback.h"
 
 namespace Torvex {
 
@@ -14,6 +15,7 @@ void EnemyMaterialSwapper::Start() {
   if (enemy) connections_ += enemy->onDeath.Attach([this] { OnDeath(); });
   if (LevelManager::instance)
     connections_ += LevelManager::instance->onPlayBack.Attach([this] { OnPlayBack(); });
+  twin_ = PrepareTwin<EnemyMaterialSwapperPlayback>(gameObject());
 }
 
 void EnemyMaterialSwapper::OnDeath() {
@@ -23,7 +25,7 @@ void EnemyMaterialSwapper::OnDeath() {
 }
 
 void EnemyMaterialSwapper::OnPlayBack() {
-  auto& twin = gameObject().AddComponent<EnemyMaterialSwapperPlayback>();
+  auto& twin = TakeTwin(gameObject(), twin_);
   twin.renderer = renderer;
   twin.originalMat = originalMat;
   twin.deathMat = deathMaterial;

@@ -16,6 +16,7 @@ namespace Torvex {
 inline constexpr float kHitFlashSeconds = 0.18f;
 
 class EnemyController;
+class EnemyMaterialSwapperPlayback;
 
 class EnemyMaterialSwapper final : public engine::Component {
  public:
@@ -37,6 +38,7 @@ class EnemyMaterialSwapper final : public engine::Component {
   void OnDeath();
   void OnPlayBack();
 
+  engine::Ref<EnemyMaterialSwapperPlayback> twin_;  // made at the start, switched on at the kill-cam
   engine::Connections connections_;
 };
 

@@ -5,7 +5,7 @@
 
 namespace Torvex {
 
-void HitBurst::Awake() {
+void HitBurst::OnEnable() {
   const bool bloodOn = SaveManager::BloodOn() == 1;
   if (engine::GameObject* b = blood.Get()) b->SetActive(bloodOn);
   if (engine::GameObject* s = sparks.Get()) s->SetActive(!bloodOn);

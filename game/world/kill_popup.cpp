@@ -1,9 +1,14 @@
 #include "game/world/kill_popup.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/game_object.h"
+#include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "engine/media/camera.h"
+#include "engine/ui/rect.h"
+#include "engine/ui/rect_transform.h"
 #include "game/flow/level_manager.h"
 
 namespace Torvex {
@@ -16,8 +21,22 @@ void KillPopup::Awake() {
 void KillPopup::Start() {
   LevelManager* level = LevelManager::instance.Get();
   // The live shot's popups would hang over the enemies the kill-cam stands up again.
-  if (level != nullptr && !level->isPlayBack)
-    connections_ += level->onPlayBack.Attach([this] { world().Destroy(gameObject()); });
+  if (level != nullptr && !level->isPlayBack) connections_ += level->onPlayBack.Attach([this] { Finish(); });
+}
+
+// Each showing starts at its beginning (a pooled popup is shown again).
+void KillPopup::OnEnable() {
+  age = 0;
+  if (group_) group_->alpha = 1;
+}
+
+void KillPopup::Finish() {
+  if (gameObject().destroyPending()) return;
+  if (returnsToPool) {
+    gameObject().SetActive(false);
+  } else {
+    world().Destroy(gameObject());
+  }
 }
 
 void KillPopup::Update() {
@@ -27,13 +46,38 @@ void KillPopup::Update() {
   const float fadeFrom = lifetime * (1 - std::clamp(fadeShare, 0.0f, 1.0f));
   const float fade = lifetime > fadeFrom ? (age - fadeFrom) / (lifetime - fadeFrom) : 1.0f;
   if (group_) group_->alpha = 1 - std::clamp(fade, 0.0f, 1.0f);
-  if (age >= lifetime && !gameObject().destroyPending()) world().Destroy(gameObject());
+  if (age >= lifetime) Finish();
+}
+
+// After the camera has taken its place for the frame. The popup is drawn facing the camera around
+// its position, one canvas unit being its scale in world units seen at its depth, kept between half
+// and one and a half reference pixels (content-format.md): its top on screen follows from that.
+void KillPopup::LateUpdate() {
+  const engine::Camera* camera = engine::Camera::main();
+  const auto* rect = GetComponent<engine::RectTransform>();
+  if (camera == nullptr || rect == nullptr || camera->pixelHeight() <= 0) return;
+  const engine::Vec3 centre = transform().position();
+  const engine::Vec3 screen = camera->WorldToScreenPoint(centre);
+  if (screen.z <= camera->nearClipPlane) return;
+  // Reference pixels per world unit at the popup's depth, along the camera's up.
+  const float perUnit = camera->orthographic
+                            ? engine::kReferenceHeight * 0.5f / camera->orthographicSize
+                            : engine::kReferenceHeight * 0.5f /
+                                  std::tan(camera->fieldOfView * engine::kDegToRad * 0.5f) / screen.z;
+  const float scale = std::clamp(std::abs(transform().lossyScale().y) * perUnit, 0.5f, 1.5f);
+  const float top =
+      screen.y * engine::kReferenceHeight / camera->pixelHeight() + 0.5f * rect->sizeDelta.y * scale;
+  const float limit = engine::kReferenceHeight * (1 - hudTop);
+  if (top <= limit || perUnit <= 0) return;
+  const engine::Vec3 up = camera->transform().rotation() * engine::Vec3::Up();
+  transform().SetPosition(centre - up * ((top - limit) / perUnit));
 }
 
 void KillPopup::Reflect(engine::TypeBuilder<KillPopup>& t) {
   t.Field("lifetime", &KillPopup::lifetime)
       .Field("riseSpeed", &KillPopup::riseSpeed)
       .Field("fadeShare", &KillPopup::fadeShare)
+      .Field("hudTop", &KillPopup::hudTop)
       .State("age", &KillPopup::age);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/scene/instantiate.h"
+#include "game/world/effect_pool.h"
 
 namespace Torvex {
 
@@ -20,6 +21,30 @@ engine::GameObject* Spawn(const engine::Component& owner, const char* field,
     engine::log::Error("'" + owner.gameObject().Path() + "': field '" + field + "': template '" + tmpl->path +
                        "' could not be created: " + e.what());
     return nullptr;
+  }
+}
+
+engine::GameObject* SpawnPooled(const engine::Component& owner, const char* field,
+                                const std::shared_ptr<const engine::Template>& tmpl, engine::Vec3 position,
+                                engine::Quat rotation) {
+  if (!tmpl) return nullptr;
+  try {
+    return &EffectPool::Of(owner.world()).Take(owner.world(), tmpl, position, rotation);
+  } catch (const engine::ContentError& e) {
+    engine::log::Error("'" + owner.gameObject().Path() + "': field '" + field + "': template '" + tmpl->path +
+                       "' could not be created: " + e.what());
+    return nullptr;
+  }
+}
+
+void PreparePooled(const engine::Component& owner, const char* field,
+                   const std::shared_ptr<const engine::Template>& tmpl, std::size_t copies) {
+  if (!tmpl) return;
+  try {
+    EffectPool::Of(owner.world()).Prepare(owner.world(), tmpl, copies);
+  } catch (const engine::ContentError& e) {
+    engine::log::Error("'" + owner.gameObject().Path() + "': field '" + field + "': template '" + tmpl->path +
+                       "' could not be created: " + e.what());
   }
 }
 

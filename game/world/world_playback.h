@@ -23,6 +23,26 @@ inline constexpr float kReplayStillSecondsBeforeRest = 0.15f;
 float ReplayWalkAnimationSpeed(engine::Vec3 position, engine::Vec3& lastPos, float& stillSeconds,
                                float deltaSeconds, bool run);
 
+// A kill-cam twin made with the level and switched off until the kill-cam begins: it wakes (and
+// takes the character's parts) at once, but starts only when switched on, so the kill-cam's first
+// frame switches twins on instead of building them.
+template <typename Twin>
+engine::Ref<Twin> PrepareTwin(engine::GameObject& object) {
+  Twin& twin = object.AddComponent<Twin>();
+  twin.SetEnabled(false);
+  return engine::Ref<Twin>(twin);
+}
+
+// The prepared twin, switched on; made now when there is none (it was removed, or the object came
+// without one).
+template <typename Twin>
+Twin& TakeTwin(engine::GameObject& object, const engine::Ref<Twin>& prepared) {
+  Twin* twin = prepared.Get();
+  if (twin == nullptr || &twin->gameObject() != &object) return object.AddComponent<Twin>();
+  twin->SetEnabled(true);
+  return *twin;
+}
+
 // Puts `board` under `parent` at local position and rotation zero (nothing without a board).
 void AttachBoard(const engine::Ref<engine::GameObject>& board, const engine::Ref<engine::GameObject>& parent);
 

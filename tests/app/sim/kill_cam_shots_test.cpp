@@ -7,11 +7,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/runtime/game_runtime.h"
+#include "app/sim/sim_runner.h"
 #include "engine/core/automation.h"
 #include "engine/core/input.h"
 #include "engine/core/trace.h"
@@ -21,9 +25,12 @@
 #include "game/flow/level_manager.h"
 #include "game/shooter/kill_cam_director.h"
 #include "game/world/enemy_controller_playback.h"
+#include "tests/support/scratch_dir.h"
 
 namespace app::sim {
 namespace {
+
+using nlohmann::json;
 
 constexpr double kFrame = 1.0 / 60.0;
 constexpr double kTolerance = 2.5 * kFrame;
@@ -42,6 +49,28 @@ struct ReplayFrame {
   float rate;
   float timeScale;
 };
+
+// A scenario run of a shipped level to its win screen, as trace lines.
+std::vector<json> PlayToTheWinScreen(const std::string& level, bool retryFirst = false) {
+  torvex_test::ScratchDir scratch("torvex-killcam-shots");
+  const auto file = scratch.path() / "scenario.json";
+  json steps = json::array();
+  if (retryFirst) {
+    // The level stands a moment and is started again, as the retry button does.
+    steps.push_back({{"frames", 20}});
+    steps.push_back({{"press", "RetryLevelCanvas.RetryLevel"}});
+    steps.push_back({{"wait", 2}});
+  }
+  steps.push_back({{"autopilot", true}, {"timeout", 60}});
+  steps.push_back({{"until", "spawn:WinCanvas"}, {"timeout", 30}});
+  std::ofstream(file) << json{{"start", level}, {"steps", steps}}.dump();
+  std::ostringstream out, err;
+  EXPECT_EQ(RunSimCommand({file.string()}, out, err), 0) << err.str();
+  std::vector<json> lines;
+  std::istringstream text(out.str());
+  for (std::string line; std::getline(text, line);) lines.push_back(json::parse(line));
+  return lines;
+}
 
 // A shipped level played by the autopilot until the win screen, everything noted frame by frame.
 class KillCamRun final : public engine::TraceSink {
@@ -149,6 +178,43 @@ TEST(KillCamShots, TheLastCarBlowsUpAgainAtTheSameMomentOfTheReplay) {
   ASSERT_EQ(live.size(), 1u) << "the bullet blew up the last car";
   ASSERT_EQ(replayed.size(), 1u) << "and its twin again in the kill-cam";
   EXPECT_NEAR(replayed[0]->recorded, live[0]->recorded, kTolerance);
+}
+
+// After a retry the level is built anew, with new effect copies and new twins: its kill-cam shows
+// every death effect and popup of the shot again, as without the retry.
+TEST(KillCamShots, AKillCamAfterARetryShowsTheShotLikeTheFirstTime) {
+  struct Counts {
+    int livePopups = 0, replayPopups = 0, liveBlood = 0, replayBlood = 0, replays = 0, levelStarts = 0;
+  };
+  auto count = [](const std::vector<json>& lines) {
+    Counts c;
+    bool replaying = false;
+    for (const json& l : lines) {
+      if (l["kind"] == "scene") {
+        replaying = false;  // a level starting (again)
+        ++c.levelStarts;
+      }
+      if (l["kind"] != "spawn") continue;
+      const std::string tmpl = l["template"];
+      if (tmpl == "screens/ReplayCanvas") {
+        replaying = true;
+        ++c.replays;
+      }
+      if (tmpl == "effects/KillPopup") ++(replaying ? c.replayPopups : c.livePopups);
+      if (tmpl == "effects/Blood") ++(replaying ? c.replayBlood : c.liveBlood);
+    }
+    return c;
+  };
+  const Counts once = count(PlayToTheWinScreen("Level2"));
+  const Counts retried = count(PlayToTheWinScreen("Level2", /*retryFirst=*/true));
+  ASSERT_EQ(once.replays, 1);
+  ASSERT_GT(retried.levelStarts, once.levelStarts) << "the level was started again";
+  ASSERT_EQ(retried.replays, 1) << "the kill-cam ran after the retry";
+  ASSERT_GT(once.liveBlood, 0) << "the shot killed";
+  EXPECT_EQ(retried.liveBlood, once.liveBlood);
+  EXPECT_EQ(retried.livePopups, once.livePopups);
+  EXPECT_EQ(retried.replayPopups, retried.livePopups) << "every popup of the shot again in the kill-cam";
+  EXPECT_EQ(retried.replayBlood, 0) << "the kill-cam shows no blood";
 }
 
 TEST(KillCamSlowDown, TheSlowedReplayPlaysEveryFrameKillsOnTimeAndOpensTheScreensAfterItsEnd) {

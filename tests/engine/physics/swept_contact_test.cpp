@@ -2,6 +2,7 @@
 // every frame rate and time scale, also in frames without a fixed step.
 #include <gtest/gtest.h>
 #include <cmath>
+#include <utility>
 
 #include "tests/engine/physics/physics_test_support.h"
 
@@ -114,6 +115,41 @@ TEST(SweptContacts, ABodyDrivenByItsTransformStillMeetsTriggers) {
     world.Step(1.0 / 60);
   }
   EXPECT_EQ(windowLog.others, (std::vector<std::string>{"Limb"}));
+}
+
+// A jump (the replay going back to its first pose) crosses the level without touching what lies on
+// the way, and what the jumped collider overlaps where it lands counts as a contact begun there, as
+// for a collider switched on there; an overlap it had before the jump is forgotten.
+TEST(SweptContacts, AJumpTouchesNothingOnTheWayAndBeginsWhatItLandsIn) {
+  // The body that carries the contact on either side: the jumped collider is then on a body or static.
+  for (const auto& [body, boxes] :
+       {std::pair{BodyKind::Kinematic, BodyKind::None}, std::pair{BodyKind::None, BodyKind::Kinematic}}) {
+    SCOPED_TRACE(int(body));
+    World world;
+    GameObject& start = MakeBox(world, "Start", {0, 0, 0}, {1, 1, 1}, false, boxes);
+    GameObject& between = MakeBox(world, "Between", {0, 0, 10}, {1, 2, 0.3f}, false, boxes);
+    GameObject& landing = MakeBox(world, "Landing", {0, 0, 20}, {1, 1, 1}, false, boxes);
+    GameObject& bullet = MakeSphere(world, "Bullet", {0, 0, 0}, 0.1f, true, body);
+    auto& log = bullet.AddComponent<ContactLog>();
+    StepFrames(world, 2, 1.0 / 60);
+    ASSERT_EQ(log.CountOf("Start"), 1) << "it stands in the first box";
+
+    bullet.transform().SetPosition({0, 0, 20});
+    PhysicsWorld::Of(world).Jump({&bullet});
+    StepFrames(world, 2, 1.0 / 60);
+    EXPECT_EQ(log.CountOf("Between"), 0) << "nothing on the way";
+    EXPECT_EQ(log.CountOf("Landing"), 1) << "begun where it landed";
+
+    // Back into the first box: the overlap it had there was forgotten, so it begins again.
+    bullet.transform().SetPosition({0, 0, 0});
+    PhysicsWorld::Of(world).Jump({&bullet});
+    StepFrames(world, 2, 1.0 / 60);
+    EXPECT_EQ(log.CountOf("Between"), 0);
+    EXPECT_EQ(log.CountOf("Start"), 2);
+    (void)start;
+    (void)between;
+    (void)landing;
+  }
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ class BulletHitsTest : public shooter_test::ShooterTest {
 
   engine::GameObject* Popup() const {
     for (engine::GameObject* root : world->Roots()) {
-      if (root->name() == "KillPopup") return root;
+      if (root->name() == "KillPopup" && root->activeSelf()) return root;  // not a prepared copy
     }
     return nullptr;
   }

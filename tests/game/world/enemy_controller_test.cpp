@@ -8,6 +8,7 @@
 #include "engine/media/animator_controller.h"
 #include "engine/media/material.h"
 #include "engine/media/mesh_renderer.h"
+#include "game/progress/general_format.h"
 #include "game/world/enemy_controller_playback.h"
 #include "game/world/enemy_material_swapper.h"
 #include "game/world/enemy_material_swapper_playback.h"
@@ -120,6 +121,11 @@ TEST(KillPopupAmountTest, CoinsReadAsThePlatformWritesAFloat) {
   const std::vector<std::pair<float, std::string>> cases = {
       {10, "+10"}, {12.5f, "+12.5"}, {13.2f, "+13.2"}, {28.8f, "+28.8"}, {0, "+0"}, {1234567, "+1234567"}};
   for (const auto& [coins, text] : cases) EXPECT_EQ(Torvex::KillPopupAmount(coins), text) << coins;
+  // Written without GeneralFormat's working strings, and always as it writes them.
+  for (const float coins :
+       {0.1f, 0.5f, 2.25f, 7.3f, 99.99f, 12345.678f, 0.00012f, 9999999.0f, 1e7f, 2.5e9f, -3.5f, 1e-5f}) {
+    EXPECT_EQ(Torvex::KillPopupAmount(coins), "+" + Torvex::GeneralFormat(coins)) << coins;
+  }
 }
 
 TEST_F(EnemyTest, DeathRunsInItsOrderAndASecondDeathDoesNothing) {
@@ -383,13 +389,21 @@ TEST_F(EnemyTest, TheKillCamHandOverStandsTheEnemyUpAndGivesTheTwinItsSettings) 
   lm->onWin.Raise();
   EXPECT_TRUE(parts.hipsRb->interpolate());
 
+  // The twin is made with the level and waits switched off: nothing of it runs in the live shot.
+  auto* prepared = parts.root->GetComponent<Torvex::EnemyControllerPlayBack>();
+  ASSERT_NE(prepared, nullptr);
+  EXPECT_FALSE(prepared->enabled());
+  EXPECT_EQ(prepared->bodyPoint.Get(), nullptr) << "handed over only at the kill-cam";
+
   lm->onPlayBack.Raise();
   EXPECT_TRUE(parts.mainCol->enabled());
   EXPECT_TRUE(parts.hipsRb->isKinematic());
   EXPECT_FALSE(parts.hipsCol->enabled());
   EXPECT_TRUE(parts.anim->enabled());
   auto* twin = parts.root->GetComponent<Torvex::EnemyControllerPlayBack>();
-  ASSERT_NE(twin, nullptr);
+  ASSERT_EQ(twin, prepared) << "the prepared twin takes over; none is built";
+  EXPECT_TRUE(twin->enabled());
+  EXPECT_FALSE(twin->allCols.empty()) << "it took the character's parts when it was made";
   EXPECT_TRUE(twin->run);
   EXPECT_EQ(twin->headshotTextPrefab, enemy.headshotTextPrefab);
   EXPECT_EQ(twin->headshotTextSpawnPoint.Get(), enemy.headshotTextSpawnPoint.Get());
@@ -404,6 +418,9 @@ TEST_F(EnemyTest, TheKillCamHandOverStandsTheEnemyUpAndGivesTheTwinItsSettings) 
   EXPECT_EQ(silentTwin->replayGrunt, nullptr);
   // The live enemy stays on the object, dead.
   EXPECT_TRUE(enemy.IsDead());
+  // It starts in the frame after the kill-cam began, standing as before the shot: heads hittable.
+  Frames(1);
+  EXPECT_TRUE(parts.headCol->enabled());
 }
 
 TEST_F(EnemyTest, TheMaterialSwapperShowsTheDeadLookAndHandsBothLooksToItsTwin) {
@@ -427,9 +444,17 @@ TEST_F(EnemyTest, TheMaterialSwapperShowsTheDeadLookAndHandsBothLooksToItsTwin) 
   enemy.Die({0, 0, 1}, 1);
   EXPECT_EQ(renderer->sharedMaterial(), deadLook);
 
+  auto* prepared = enemy.gameObject().GetComponent<Torvex::EnemyMaterialSwapperPlayback>();
+  ASSERT_NE(prepared, nullptr);
+  EXPECT_FALSE(prepared->enabled()) << "waits switched off through the live shot";
+  EXPECT_EQ(renderer->sharedMaterial(), deadLook);
+
   lm->onPlayBack.Raise();
   auto* twin = enemy.gameObject().GetComponent<Torvex::EnemyMaterialSwapperPlayback>();
-  ASSERT_NE(twin, nullptr);
+  ASSERT_EQ(twin, prepared);
+  EXPECT_TRUE(twin->enabled());
+  Frames(1);
+  EXPECT_EQ(renderer->sharedMaterial(), alive) << "the replay starts with the live look";
   EXPECT_EQ(twin->renderer.Get(), renderer);
   EXPECT_EQ(twin->originalMat, alive);
   EXPECT_EQ(twin->deathMat, deadLook);

@@ -74,7 +74,8 @@ class EnemyTest : public WorldTest {
   std::vector<engine::GameObject*> RootsNamed(const std::string& name) const {
     std::vector<engine::GameObject*> out;
     for (engine::GameObject* root : world->Roots()) {
-      if (root->name() == name && !root->destroyPending()) out.push_back(root);
+      // Shown ones: effects prepared with the level wait switched off.
+      if (root->name() == name && !root->destroyPending() && root->activeSelf()) out.push_back(root);
     }
     return out;
   }

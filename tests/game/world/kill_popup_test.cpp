@@ -1,7 +1,15 @@
 // The kill popup: it rises and fades within a second of real time, in slow motion too, and the live
 // shot's popups go when the kill-cam starts while the replay's own stay.
 #include "game/world/kill_popup.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/media/camera.h"
+#include "engine/media/media_types.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/rect.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_types.h"
 #include "game/world/world_types.h"
 #include "tests/game/flow/level_test_support.h"
@@ -60,6 +68,57 @@ TEST_F(KillPopupTest, TheLiveShotsPopupsGoWhenTheKillCamStartsAndItsOwnStay) {
   Frames(1);
   EXPECT_FALSE(live);
   EXPECT_TRUE(replayed);
+}
+
+// The top HUD of a level in reference pixels from the bottom: the level display's lowest edge (its
+// box reaches 440 pixels down from the top) and the kill-cam's "REPLAY" label (300 pixels down).
+constexpr float kLevelDisplayBottom = 1920 - 440;
+constexpr float kReplayLabelBottom = 1920 - 300;
+
+TEST_F(KillPopupTest, APopupNeverCoversTheHudOrTheReplayLabel) {
+  engine::RegisterMediaTypes();
+  auto& cameraObject = world->CreateObject("Camera");
+  auto& camera = cameraObject.AddComponent<engine::Camera>();
+  camera.isMain = true;
+  camera.fieldOfView = 60;
+  Frames(1);
+  // The popup's top on screen as the renderer draws it: its design half height, 60 canvas units,
+  // at its clamped on-screen scale above its projected centre.
+  auto topOnScreen = [&](const engine::GameObject& popup) {
+    const engine::Vec3 screen = camera.WorldToScreenPoint(popup.transform().position());
+    const float perUnit = 960.0f / std::tan(30.0f * engine::kDegToRad) / screen.z;
+    const float scale = std::clamp(0.01f * perUnit, 0.5f, 1.5f);
+    return screen.y * 1920.0f / camera.pixelHeight() + 60 * scale;
+  };
+  struct Case {
+    const char* name;
+    engine::Vec3 at;
+    bool movedDown;
+  };
+  const Case cases[] = {
+      {"over the enemy in the middle of the screen", {0, 0, 10}, false},
+      {"high over a near enemy, where the HUD is", {0, 4.5f, 6}, true},
+      {"at the very top of a close-up", {0.5f, 2.0f, 2.5f}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::GameObject& popup = ShowPopup(c.name);
+    popup.transform().SetPosition(c.at);
+    popup.transform().SetLocalScale({0.01f, 0.01f, 0.01f});
+    popup.AddComponent<engine::RectTransform>().sizeDelta = {300, 120};
+    Frames(1);
+    const float top = topOnScreen(popup);
+    EXPECT_LE(top, kLevelDisplayBottom + 0.5f);
+    EXPECT_LT(top, kReplayLabelBottom);
+    if (c.movedDown) {
+      EXPECT_LT(popup.transform().position().y, c.at.y);
+      EXPECT_NEAR(top, 1920 * (1 - 0.24f), 1.0f) << "just below the HUD";
+    } else {
+      EXPECT_GT(popup.transform().position().y, c.at.y) << "only risen";
+    }
+    world->Destroy(popup);
+    Frames(1);
+  }
 }
 
 }  // namespace

@@ -1,0 +1,52 @@
+#pragma once
+// The effects and popups a death creates (blood or sparks, the kill popup), made with the level and
+// taken from here at the death instead of being built then: a kill frame builds nothing.
+//
+// A copy is free again once it is switched off (a popup switches itself off when it has faded, or
+// when the kill-cam begins) or once every particle system on it has died out. When every copy of a
+// template is busy, Take builds one more and keeps it. Taking a copy records a "spawn" in the trace,
+// as building one does; preparing copies records nothing. Copies belong to the level: a new level
+// starts without them.
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/math.h"
+#include "engine/core/ref.h"
+#include "engine/core/world_module.h"
+#include "engine/media/particle_system.h"
+#include "engine/scene/template.h"
+
+namespace Torvex {
+
+class EffectPool final : public engine::WorldModule {
+ public:
+  // The world's pool, added on first use.
+  static EffectPool& Of(engine::World& world);
+
+  // Builds switched-off copies of `tmpl` until `copies` of it are kept. Throws what building throws.
+  void Prepare(engine::World& world, const std::shared_ptr<const engine::Template>& tmpl, std::size_t copies);
+  // A copy of `tmpl` at the pose, switched on and playing from its beginning. Throws what building
+  // throws.
+  engine::GameObject& Take(engine::World& world, const std::shared_ptr<const engine::Template>& tmpl,
+                           engine::Vec3 position, engine::Quat rotation);
+
+  // Copies kept of `tmpl`, busy or free.
+  std::size_t copiesOf(const engine::Template& tmpl) const;
+
+ private:
+  struct Copy {
+    const engine::Template* tmpl = nullptr;
+    engine::Ref<engine::GameObject> object;
+    std::vector<engine::Ref<engine::ParticleSystem>> particles;
+    bool taken = false;  // taken at least once: its one-off sound must be played again
+  };
+  Copy& Build(engine::World& world, const std::shared_ptr<const engine::Template>& tmpl);
+  static bool Free(const Copy& copy);
+
+  std::vector<Copy> copies_;
+  std::vector<engine::ParticleSystem*> found_;
+};
+
+}  // namespace Torvex
