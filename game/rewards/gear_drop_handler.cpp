@@ -8,18 +8,18 @@
 #include "engine/core/world.h"
 #include "game/progress/save_manager.h"
 #include "game/rewards/gear_drop_canvas.h"
+#include "game/shops/item_store.h"
 #include "game/shops/screen_helpers.h"
 
 namespace Torvex {
 
 bool GearDropHandler::GearUnlocked() {
+  // The designed item is offered while the player lacks it, looked up in its own kind's list: a hat
+  // is owned or not in the hats, whatever the bullet skin of the same number.
+  if (itemObj && itemObj->listItemType != ShopListItemObj::ShopListItemType::Trail &&
+      !item_store::IsOwned(itemObj->listItemType, itemObj->id))
+    return false;
   const std::vector<int> bullets = SaveManager::Bullets();
-  if (itemObj) {
-    const int index = itemObj->id - 1;
-    const bool owned = index >= 0 && static_cast<std::size_t>(index) < bullets.size() &&
-                       bullets[static_cast<std::size_t>(index)] == 1;
-    if (!owned) return false;
-  }
   std::vector<int> free;
   for (std::size_t i = 0; i < bullets.size(); ++i) {
     if (bullets[i] == 0) free.push_back(static_cast<int>(i));

@@ -275,17 +275,19 @@ class GearDropTest : public OffersTest {
 };
 
 TEST_F(GearDropTest, TheDesignedItemUnlessOwnedThenARandomFreeBulletThenNothing) {
-  // Ownership is looked up in the bullet list whatever the designed item's kind.
+  // Ownership of the designed item is looked up in its own kind's list: owning bullet skin 2 does not
+  // make hat 2 owned, and owning hat 2 does not make bullet skin 2 owned.
   std::vector<int> bullets(19, 1);
-  bullets[1] = 0;   // Bullet2
   bullets[13] = 0;  // Bullet14
   SaveManager::SetBullets(bullets);
+  SaveManager::SetHats(std::vector<int>(9, 0));
   auto& designedHat = AddDrop(Item(Kind::Hat, 2, "Beanie"));
   EXPECT_FALSE(designedHat.GearUnlocked());
-  EXPECT_EQ(designedHat.itemObj->listItemName, "Beanie");
+  EXPECT_EQ(designedHat.itemObj->listItemName, "Beanie") << "bullet skin 2 is owned, the hat is not";
 
-  bullets[1] = 1;  // now only Bullet14 is free, and the designed ID 2 counts as owned
-  SaveManager::SetBullets(bullets);
+  std::vector<int> hats(9, 0);
+  hats[1] = 1;  // the Beanie is owned now: a free bullet skin is offered instead
+  SaveManager::SetHats(hats);
   EXPECT_FALSE(designedHat.GearUnlocked());
   EXPECT_EQ(designedHat.itemObj->listItemType, Kind::Bullet);
   EXPECT_EQ(designedHat.itemObj->id, 14);
