@@ -152,21 +152,15 @@ void SceneRenderer::DrawMeshes(const FrameScene& scene) {
   UseMeshProgram(scene);
   // The camera's projection mirrors the game's left-handed axes into OpenGL's, so outward faces wind
   // clockwise on screen.
-  glEnable(GL_CULL_FACE);
   glFrontFace(GL_CW);
   glCullFace(GL_BACK);
-  for (int k = 0; k < kPrimitiveMeshCount; ++k) {
-    // A plane is one-sided in the data but seen from below by a low camera.
-    if (static_cast<PrimitiveMesh>(k) == PrimitiveMesh::Plane) glDisable(GL_CULL_FACE);
-    meshes_.DrawInstanced(static_cast<PrimitiveMesh>(k), scene.opaque[static_cast<std::size_t>(k)]);
-    glEnable(GL_CULL_FACE);
-  }
+  meshes_.DrawAll(scene, scene.opaque, true);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  for (int k = 0; k < kPrimitiveMeshCount; ++k) {
-    meshes_.DrawInstanced(static_cast<PrimitiveMesh>(k), scene.transparent[static_cast<std::size_t>(k)]);
-  }
+  glEnable(GL_CULL_FACE);
+  for (std::size_t slot = 0; slot < scene.transparent.size(); ++slot)
+    meshes_.DrawInstanced(scene, slot, scene.transparent[slot]);
   glDisable(GL_CULL_FACE);
 }
 
@@ -185,11 +179,9 @@ void SceneRenderer::DrawOverUi(const FrameScene& scene) {
   glBindTexture(GL_TEXTURE_2D, shadows_.texture());
   glActiveTexture(GL_TEXTURE0);
   UseMeshProgram(scene);
-  glEnable(GL_CULL_FACE);
   glFrontFace(GL_CW);
   glCullFace(GL_BACK);
-  for (int k = 0; k < kPrimitiveMeshCount; ++k)
-    meshes_.DrawInstanced(static_cast<PrimitiveMesh>(k), scene.overUi[static_cast<std::size_t>(k)]);
+  meshes_.DrawAll(scene, scene.overUi, true);
   glDisable(GL_CULL_FACE);
   glBindVertexArray(0);
 }

@@ -11,6 +11,7 @@ layout(location = 4) in vec4 aModel2;
 layout(location = 5) in vec4 aModel3;
 layout(location = 6) in vec4 aColor;
 layout(location = 7) in float aEmission;
+layout(location = 8) in vec4 aVertexColor;  // the mesh's own colours, white where the material shows
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
 out vec3 vNormal;
@@ -27,7 +28,7 @@ void main() {
                         1.0 / max(dot(aModel2.xyz, aModel2.xyz), 1e-8));
   vNormal = mat3(model) * (aNormal * invScale2);
   vWorld = world.xyz;
-  vColor = aColor;
+  vColor = aColor * aVertexColor;
   vEmission = aEmission;
   vShadow = uLightViewProjection * world;
   gl_Position = uViewProjection * world;

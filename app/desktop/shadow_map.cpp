@@ -94,8 +94,7 @@ void ShadowMap::Render(const FrameScene& scene, MeshLibrary& meshes) {
   depthProgram_.Use();
   glUniformMatrix4fv(depthProgram_.Uniform("uLightViewProjection"), 1, GL_FALSE,
                      lightViewProjection_.m.data());
-  for (int k = 0; k < kPrimitiveMeshCount; ++k)
-    meshes.DrawInstanced(static_cast<PrimitiveMesh>(k), scene.opaque[static_cast<std::size_t>(k)]);
+  meshes.DrawAll(scene, scene.opaque, false);
   glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
