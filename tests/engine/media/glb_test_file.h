@@ -30,14 +30,15 @@ inline std::string MakeGlb(const GlbTriangles& t) {
     accessors.push_back(accessor);
     return static_cast<int>(accessors.size() - 1);
   };
-  attributes["POSITION"] =
-      add(t.positions.data(), t.positions.size() * 4, {{"componentType", 5126}, {"count", vertices}, {"type", "VEC3"}});
+  attributes["POSITION"] = add(t.positions.data(), t.positions.size() * 4,
+                               {{"componentType", 5126}, {"count", vertices}, {"type", "VEC3"}});
   if (!t.normals.empty())
-    attributes["NORMAL"] =
-        add(t.normals.data(), t.normals.size() * 4, {{"componentType", 5126}, {"count", vertices}, {"type", "VEC3"}});
+    attributes["NORMAL"] = add(t.normals.data(), t.normals.size() * 4,
+                               {{"componentType", 5126}, {"count", vertices}, {"type", "VEC3"}});
   if (!t.colors.empty())
-    attributes["COLOR_0"] = add(t.colors.data(), t.colors.size(),
-                                {{"componentType", 5121}, {"normalized", true}, {"count", vertices}, {"type", "VEC4"}});
+    attributes["COLOR_0"] =
+        add(t.colors.data(), t.colors.size(),
+            {{"componentType", 5121}, {"normalized", true}, {"count", vertices}, {"type", "VEC4"}});
   nlohmann::json primitive = {{"attributes", attributes}, {"mode", 4}};
   if (!t.indices.empty())
     primitive["indices"] = add(t.indices.data(), t.indices.size() * 2,

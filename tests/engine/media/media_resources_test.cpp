@@ -148,16 +148,17 @@ TEST_F(MediaResourcesTest, AScenePutsThemOnItsComponents) {
     const char* component;
     const char* file;
     const char* field;
-  } broken[] = {{R"({"type": "AudioSource", "clip": {"clip": "audio/broken.wav"}})", "audio/broken.wav",
-                 "AudioSource.clip"},
-                {R"({"type": "MeshRenderer", "mesh": "meshes/missing.glb"})", "no mesh 'meshes/missing.glb'",
-                 "MeshRenderer.mesh"},
-                {R"({"type": "MeshRenderer", "mesh": "meshes/broken.glb"})", "meshes/broken.glb",
-                 "MeshRenderer.mesh"},
-                {R"({"type": "MeshRenderer", "mesh": "meshes/leaf.obj"})", "meshes/leaf.obj", "MeshRenderer.mesh"}};
+  } broken[] = {
+      {R"({"type": "AudioSource", "clip": {"clip": "audio/broken.wav"}})", "audio/broken.wav",
+       "AudioSource.clip"},
+      {R"({"type": "MeshRenderer", "mesh": "meshes/missing.glb"})", "no mesh 'meshes/missing.glb'",
+       "MeshRenderer.mesh"},
+      {R"({"type": "MeshRenderer", "mesh": "meshes/broken.glb"})", "meshes/broken.glb", "MeshRenderer.mesh"},
+      {R"({"type": "MeshRenderer", "mesh": "meshes/leaf.obj"})", "meshes/leaf.obj", "MeshRenderer.mesh"}};
   for (const auto& c : broken) {
     const nlohmann::json scene = nlohmann::json::parse(std::string(R"({"name": "Broken", "objects": [
-      {"name": "Gun", "components": [)") + c.component + "]}]}");
+      {"name": "Gun", "components": [)") + c.component +
+                                                       "]}]}");
     try {
       World::Batch batch(world);
       ContentBuilder(world, cache).BuildScene(scene, "scenes/Broken.json");

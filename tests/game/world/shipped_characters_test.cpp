@@ -1,7 +1,8 @@
 // The characters as the game ships them (content/templates/characters/): a person drawn by the limbs
-// of its ragdoll (loaded meshes, the face on the head's) and skin-coloured hands — a red top for enemies, a blue one for civilians, skin on the head, the
-// scheme's trousers on hips and legs — who falls limb by limb at death, takes the
-// dead look on every limb, and falls the same way again in the kill-cam, posed from the recording.
+// of its ragdoll (loaded meshes, the face on the head's) and skin-coloured hands — a red top for enemies, a
+// blue one for civilians, skin on the head, the scheme's trousers on hips and legs — who falls limb by limb
+// at death, takes the dead look on every limb, and falls the same way again in the kill-cam, posed from the
+// recording.
 #include <algorithm>
 #include <array>
 #include <cmath>
