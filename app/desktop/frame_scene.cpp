@@ -2,6 +2,20 @@
 
 namespace app::desktop {
 
+FrameScene::FrameScene()
+    : opaque(kPrimitiveMeshCount), transparent(kPrimitiveMeshCount), overUi(kPrimitiveMeshCount) {}
+
+std::size_t FrameScene::SlotOf(const std::shared_ptr<const engine::MeshAsset>& asset) {
+  const auto [it, added] = slots_.try_emplace(asset.get(), kPrimitiveMeshCount + meshAssets.size());
+  if (added) {
+    meshAssets.push_back(asset);
+    opaque.emplace_back();
+    transparent.emplace_back();
+    overUi.emplace_back();
+  }
+  return it->second;
+}
+
 void FrameScene::Clear() {
   for (auto& list : opaque) list.clear();
   for (auto& list : transparent) list.clear();

@@ -2,11 +2,14 @@
 // What one frame of the 3D view draws, gathered from the world on the CPU (scene_collector.h) and
 // handed to the GL side (scene_renderer.h). The lists keep their storage from frame to frame.
 #include <array>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "app/desktop/mesh_geometry.h"
 #include "engine/core/math.h"
 #include "engine/media/mat4.h"
+#include "engine/media/mesh_asset.h"
 
 namespace app::desktop {
 
@@ -51,22 +54,37 @@ struct EnvironmentSetup {
   float groundWidth = 8;
 };
 
+// Instances per mesh slot: the primitive shapes first (indexed by PrimitiveMesh), then each loaded
+// mesh in the order the scene first met it (FrameScene::meshAssets).
+using MeshLists = std::vector<std::vector<MeshInstance>>;
+
 struct FrameScene {
+  FrameScene();
+
   ViewSetup view;
   LightSetup light;
   EnvironmentSetup environment;
-  std::array<std::vector<MeshInstance>, kPrimitiveMeshCount> opaque;
-  std::array<std::vector<MeshInstance>, kPrimitiveMeshCount> transparent;
+  MeshLists opaque;
+  MeshLists transparent;
   // Opaque meshes of screen canvases (the armory's guns): drawn over that UI, in front of the camera.
-  std::array<std::vector<MeshInstance>, kPrimitiveMeshCount> overUi;
+  MeshLists overUi;
+  // The loaded mesh of slot kPrimitiveMeshCount + i. Slots stay from frame to frame, so each mesh
+  // keeps its GPU copy; the scene holds the meshes it has met.
+  std::vector<std::shared_ptr<const engine::MeshAsset>> meshAssets;
   int overUiOrder = 0;  // the highest sorting order of their canvases: canvases above cover them
   std::vector<EffectVertex> effects;      // triangles: shadows, then trails, then particles
   std::vector<EffectVertex> glowEffects;  // triangles that add light: sparks, fire, flashes
   float slowMotion = 0;                   // 0 at normal speed … 1 at the bullet's slow motion
   std::size_t culled = 0;                 // renderers outside the view this frame
 
+  // Empties the lists; the slots stay.
   void Clear();
   std::size_t meshCount() const;
+  // The slot of a loaded mesh, made on first use.
+  std::size_t SlotOf(const std::shared_ptr<const engine::MeshAsset>& asset);
+
+ private:
+  std::unordered_map<const engine::MeshAsset*, std::size_t> slots_;
 };
 
 }  // namespace app::desktop

@@ -1,7 +1,9 @@
 #pragma once
-// The primitive meshes on the GPU, built once: per shape a vertex and an index buffer, and an instance
-// buffer that each frame's mesh instances stream into, so every shape draws in one instanced call.
-#include <array>
+// The meshes on the GPU: the primitive shapes, built at start-up, and each loaded mesh, uploaded the
+// first time a frame draws it. Per mesh a vertex and an index buffer, and an instance buffer that each
+// frame's instances stream into, so every mesh draws in one instanced call. Vertices carry a colour
+// (white on the primitives) that the instance colour multiplies.
+#include <cstddef>
 #include <vector>
 
 #include "app/desktop/frame_scene.h"
@@ -17,15 +19,28 @@ class MeshLibrary {
   MeshLibrary& operator=(const MeshLibrary&) = delete;
 
   void Upload();
-  // Streams `instances` into the shape's instance buffer and draws them all.
-  void DrawInstanced(PrimitiveMesh kind, const std::vector<MeshInstance>& instances);
+  // Streams `instances` into the slot's instance buffer and draws them all; a loaded mesh's slot
+  // (scene.meshAssets) is uploaded on its first draw.
+  void DrawInstanced(const FrameScene& scene, std::size_t slot, const std::vector<MeshInstance>& instances);
+  // Every slot of `lists`, culling back faces except on the (one-sided) plane.
+  void DrawAll(const FrameScene& scene, const MeshLists& lists, bool cullBackFaces);
 
  private:
   struct GpuMesh {
+    const engine::MeshAsset* asset = nullptr;  // the loaded mesh it holds; nullptr for a primitive
     unsigned vao = 0, vertices = 0, indices = 0, instances = 0;
     int indexCount = 0;
   };
-  std::array<GpuMesh, kPrimitiveMeshCount> meshes_{};
+  struct GpuVertex {
+    engine::Vec3 position;
+    engine::Vec3 normal;
+    engine::Color color;
+  };
+  static void Build(GpuMesh& m, const std::vector<GpuVertex>& vertices,
+                    const std::vector<std::uint32_t>& indices);
+  GpuMesh& MeshFor(const FrameScene& scene, std::size_t slot);
+
+  std::vector<GpuMesh> meshes_;  // by slot
 };
 
 }  // namespace app::desktop

@@ -119,8 +119,6 @@ void RenderTarget::Resolve() {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, draw_.color);
     glUniform1i(fxaaProgram_.Uniform("uFrame"), 0);
-    glUniform2f(fxaaProgram_.Uniform("uTexel"), 1.0f / static_cast<float>(width_),
-                1.0f / static_cast<float>(height_));
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);

@@ -27,22 +27,7 @@ constexpr float kTrailNearFade = 0.4f;      // metres from the camera where a tr
 constexpr float kTrailFadeLength = 1.6f;    // and over which it fades back in
 constexpr float kSlowestTimeScale = 0.12f;  // the bullet's slow motion: the full grade
 constexpr float kScreenMeshDepth = 4.0f;    // metres in front of the camera where UI meshes stand
-
-float BoundingRadius(engine::MeshKind kind) {
-  switch (kind) {
-    case engine::MeshKind::Box:
-      return 0.866f;
-    case engine::MeshKind::Sphere:
-      return 0.5f;
-    case engine::MeshKind::Capsule:
-      return 1.0f;
-    case engine::MeshKind::Cylinder:
-      return 1.118f;
-    case engine::MeshKind::Plane:
-      return 7.072f;
-  }
-  return 1.0f;
-}
+constexpr float kContactHeight = 0.3f;      // a loaded mesh this low touches the ground: feet, bodies
 
 PrimitiveMesh ToPrimitive(engine::MeshKind kind) {
   switch (kind) {
@@ -61,6 +46,11 @@ PrimitiveMesh ToPrimitive(engine::MeshKind kind) {
 }
 
 float MaxAbs(Vec3 v) { return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)}); }
+
+std::size_t SlotOf(const engine::MeshRenderer& renderer, FrameScene& out) {
+  if (renderer.meshAsset) return out.SlotOf(renderer.meshAsset);
+  return static_cast<std::size_t>(ToPrimitive(renderer.mesh));
+}
 
 // The six planes of the view (normals inward), from the rows of the view-projection matrix.
 std::array<engine::Vec4, 6> FrustumPlanes(const engine::Mat4& m) {
@@ -183,7 +173,11 @@ void SceneCollector::Collect(const engine::World& world, std::span<engine::GameO
   for (const engine::MeshRenderer* mesh : meshes_) AddMesh(*mesh, out);
   for (const engine::MeshRenderer* mesh : screenMeshes_) AddScreenMesh(*mesh, out);
   for (const engine::MeshRenderer* mesh : meshes_) {
-    if (mesh->mesh == engine::MeshKind::Capsule) AddShadow(*mesh, out);
+    if (mesh->meshAsset) {
+      AddContactShadow(*mesh, out);
+    } else if (mesh->mesh == engine::MeshKind::Capsule) {
+      AddShadow(*mesh, out);
+    }
   }
   const double now = world.time().time;
   for (const engine::TrailRenderer* trail : trails_) AddTrail(*trail, now, out);
@@ -194,7 +188,7 @@ void SceneCollector::AddMesh(const engine::MeshRenderer& renderer, FrameScene& o
   const engine::Transform& t = renderer.transform();
   const Vec3 position = t.position();
   const Vec3 scale = t.lossyScale();
-  if (!SphereVisible(planes_, position, BoundingRadius(renderer.mesh) * MaxAbs(scale))) {
+  if (!SphereVisible(planes_, position, renderer.localRadius() * MaxAbs(scale))) {
     ++out.culled;
     return;
   }
@@ -211,11 +205,12 @@ void SceneCollector::AddMesh(const engine::MeshRenderer& renderer, FrameScene& o
     instance.color = engine::Lerp(instance.color, engine::Color{1, 1, 1, instance.color.a}, flash);
     instance.emission = std::max(instance.emission, flash);
   }
+  const std::size_t slot = SlotOf(renderer, out);
   auto& lists = look.color.a < 0.999f ? out.transparent : out.opaque;
-  lists[static_cast<std::size_t>(ToPrimitive(renderer.mesh))].push_back(instance);
+  lists[slot].push_back(instance);
 }
 
-void SceneCollector::AddScreenMesh(const engine::MeshRenderer& renderer, FrameScene& out) const {
+void SceneCollector::AddScreenMesh(const engine::MeshRenderer& renderer, FrameScene& out) {
   const ViewSetup& view = out.view;
   const engine::Transform& t = renderer.transform();
   const engine::Vec2 centre = engine::ScreenRectOf(renderer.gameObject()).center();
@@ -231,7 +226,7 @@ void SceneCollector::AddScreenMesh(const engine::MeshRenderer& renderer, FrameSc
       engine::Mat4::TRS(position, camera_->transform().rotation() * t.rotation(), t.lossyScale() * metres);
   instance.color = look.color;
   instance.emission = look.emission;
-  out.overUi[static_cast<std::size_t>(ToPrimitive(renderer.mesh))].push_back(instance);
+  out.overUi[SlotOf(renderer, out)].push_back(instance);
 }
 
 void SceneCollector::AddShadow(const engine::MeshRenderer& renderer, FrameScene& out) const {
@@ -245,6 +240,36 @@ void SceneCollector::AddShadow(const engine::MeshRenderer& renderer, FrameScene&
   const float halfHeight = std::abs(t.up().y) * 0.5f * std::abs(scale.y) + 0.5f * girth;
   const float radius = 0.65f * girth + 0.15f * std::abs(scale.y) * (1 - std::abs(t.up().y));
   const Vec3 c{position.x, position.y - halfHeight + 0.015f, position.z};
+  const engine::Color color{0, 0, 0, kShadowAlpha};
+  const EffectVertex quad[4] = {{c + Vec3{-radius, 0, -radius}, {-1, -1}, color},
+                                {c + Vec3{radius, 0, -radius}, {1, -1}, color},
+                                {c + Vec3{radius, 0, radius}, {1, 1}, color},
+                                {c + Vec3{-radius, 0, radius}, {-1, 1}, color}};
+  PushQuad(out.effects, quad);
+}
+
+void SceneCollector::AddContactShadow(const engine::MeshRenderer& renderer, FrameScene& out) const {
+  if (renderer.gameObject().CompareTag("Bullet")) return;
+  const engine::Transform& t = renderer.transform();
+  const Vec3 position = t.position();
+  const Vec3 scale = t.lossyScale();
+  if (position.y - renderer.localRadius() * MaxAbs(scale) > kContactHeight) return;
+  // The world box around the mesh's own box: its lowest point and its footprint.
+  const Vec3 lo = renderer.localBoundsMin(), hi = renderer.localBoundsMax();
+  const engine::Mat4 model = engine::Mat4::TRS(position, t.rotation(), scale);
+  Vec3 min{1e9f, 1e9f, 1e9f}, max{-1e9f, -1e9f, -1e9f};
+  for (int corner = 0; corner < 8; ++corner) {
+    const Vec3 p =
+        model.MultiplyPoint({corner & 1 ? hi.x : lo.x, corner & 2 ? hi.y : lo.y, corner & 4 ? hi.z : lo.z});
+    min = {std::min(min.x, p.x), std::min(min.y, p.y), std::min(min.z, p.z)};
+    max = {std::max(max.x, p.x), std::max(max.y, p.y), std::max(max.z, p.z)};
+  }
+  if (min.y > kContactHeight) return;
+  const float narrow = std::min(max.x - min.x, max.z - min.z);
+  const float wide = std::max(max.x - min.x, max.z - min.z);
+  if (!SphereVisible(planes_, (min + max) * 0.5f, wide)) return;
+  const float radius = 0.65f * narrow + 0.15f * (wide - narrow);
+  const Vec3 c{(min.x + max.x) * 0.5f, min.y + 0.015f, (min.z + max.z) * 0.5f};
   const engine::Color color{0, 0, 0, kShadowAlpha};
   const EffectVertex quad[4] = {{c + Vec3{-radius, 0, -radius}, {-1, -1}, color},
                                 {c + Vec3{radius, 0, -radius}, {1, -1}, color},

@@ -1,8 +1,8 @@
 #pragma once
 // The CPU side of drawing the 3D view: walks the world's active objects once, culls mesh renderers
 // against the main camera's view, and fills a FrameScene with mesh instances, contact shadows under
-// characters (capsules), trail ribbons and particle billboards. It only reads the world: nothing it
-// does changes what the game sees.
+// characters (capsules, and loaded meshes that reach the ground), trail ribbons and particle
+// billboards. It only reads the world: nothing it does changes what the game sees.
 //
 // A mesh under a screen canvas (not world space) belongs to that UI: it stands in front of the camera
 // where its element sits on the screen, its scale measured in reference pixels, turned by its own
@@ -38,9 +38,11 @@ class SceneCollector {
  private:
   // `screenCanvas`: the screen canvas holding `object`, if any.
   void Visit(const engine::GameObject& object, const engine::Canvas* screenCanvas);
-  void AddScreenMesh(const engine::MeshRenderer& renderer, FrameScene& out) const;
+  void AddScreenMesh(const engine::MeshRenderer& renderer, FrameScene& out);
   void AddMesh(const engine::MeshRenderer& renderer, FrameScene& out);
   void AddShadow(const engine::MeshRenderer& renderer, FrameScene& out) const;
+  // Under a loaded mesh that reaches down to the ground (a shoe, a body lying there).
+  void AddContactShadow(const engine::MeshRenderer& renderer, FrameScene& out) const;
   void AddTrail(const engine::TrailRenderer& trail, double now, FrameScene& out) const;
   void AddParticles(const engine::ParticleSystem& system, FrameScene& out) const;
 

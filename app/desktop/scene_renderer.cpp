@@ -18,6 +18,7 @@ constexpr float kGroundHalfSize = 300;
 constexpr float kGroundHeight = -0.002f;  // just under content floors at 0, so they win the depth test
 constexpr int kShadowMapSize = 1024;
 constexpr int kSoftwareShadowMapSize = 512;  // a software renderer pays for every texel
+constexpr int kSoftwareShadowRefresh = 2;    // and redraws the map every second frame
 
 void Set(int location, Vec3 v) { glUniform3f(location, v.x, v.y, v.z); }
 Vec3 Mix(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
@@ -43,7 +44,10 @@ bool SceneRenderer::Init(std::string& error) {
     return false;
   }
   meshes_.Upload();
-  if (!shadows_.Init(IsSoftwareRenderer() ? kSoftwareShadowMapSize : kShadowMapSize, error)) return false;
+  const bool software = IsSoftwareRenderer();
+  if (!shadows_.Init(software ? kSoftwareShadowMapSize : kShadowMapSize, error,
+                     software ? kSoftwareShadowRefresh : 1))
+    return false;
   glGenVertexArrays(1, &emptyVao_);
   glGenVertexArrays(1, &effectVao_);
   glBindVertexArray(effectVao_);
@@ -68,19 +72,25 @@ void SceneRenderer::Draw(const FrameScene& scene) {
     GLint framebuffer = 0, viewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
     glGetIntegerv(GL_VIEWPORT, viewport);
-    shadows_.Render(scene, meshes_);
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
-    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    if (shadows_.Render(scene, meshes_)) {
+      glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
+      glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    }
   }
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadows_.texture());
   glActiveTexture(GL_TEXTURE0);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
+  // Nearest first, so a software renderer's depth test skips the pixels a later pass would shade
+  // in vain: the meshes, the ground around them, then the sky wherever nothing stands.
+  if (scene.view.hasCamera) {
+    DrawOpaqueMeshes(scene);
+    DrawGround(scene);
+  }
   DrawSky(scene);
   if (scene.view.hasCamera) {
-    DrawGround(scene);
-    DrawMeshes(scene);
+    DrawTransparentMeshes(scene);
     DrawEffects(scene);
   }
   DrawGrade(scene);
@@ -89,7 +99,9 @@ void SceneRenderer::Draw(const FrameScene& scene) {
 
 void SceneRenderer::DrawSky(const FrameScene& scene) {
   const ViewSetup& view = scene.view;
-  glDisable(GL_DEPTH_TEST);
+  // At the far end of the depth range: it fills only what the scene left empty.
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   sky_.Use();
   const Vec3 right = view.hasCamera ? view.right : Vec3::Right();
@@ -148,26 +160,34 @@ void SceneRenderer::UseMeshProgram(const FrameScene& scene) {
   glUniform1f(mesh_.Uniform("uFogDistance"), scene.environment.fogDistance);
 }
 
-void SceneRenderer::DrawMeshes(const FrameScene& scene) {
+void SceneRenderer::DrawOpaqueMeshes(const FrameScene& scene) {
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDepthMask(GL_TRUE);
   UseMeshProgram(scene);
   // The camera's projection mirrors the game's left-handed axes into OpenGL's, so outward faces wind
   // clockwise on screen.
-  glEnable(GL_CULL_FACE);
   glFrontFace(GL_CW);
   glCullFace(GL_BACK);
-  for (int k = 0; k < kPrimitiveMeshCount; ++k) {
-    // A plane is one-sided in the data but seen from below by a low camera.
-    if (static_cast<PrimitiveMesh>(k) == PrimitiveMesh::Plane) glDisable(GL_CULL_FACE);
-    meshes_.DrawInstanced(static_cast<PrimitiveMesh>(k), scene.opaque[static_cast<std::size_t>(k)]);
-    glEnable(GL_CULL_FACE);
-  }
+  meshes_.DrawAll(scene, scene.opaque, true);
+  glDisable(GL_CULL_FACE);
+}
+
+void SceneRenderer::DrawTransparentMeshes(const FrameScene& scene) {
+  bool any = false;
+  for (const auto& list : scene.transparent) any = any || !list.empty();
+  if (!any) return;
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  for (int k = 0; k < kPrimitiveMeshCount; ++k) {
-    meshes_.DrawInstanced(static_cast<PrimitiveMesh>(k), scene.transparent[static_cast<std::size_t>(k)]);
-  }
+  UseMeshProgram(scene);
+  glFrontFace(GL_CW);
+  glCullFace(GL_BACK);
+  meshes_.DrawAll(scene, scene.transparent, true);
   glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
 }
 
 void SceneRenderer::DrawOverUi(const FrameScene& scene) {
@@ -185,11 +205,9 @@ void SceneRenderer::DrawOverUi(const FrameScene& scene) {
   glBindTexture(GL_TEXTURE_2D, shadows_.texture());
   glActiveTexture(GL_TEXTURE0);
   UseMeshProgram(scene);
-  glEnable(GL_CULL_FACE);
   glFrontFace(GL_CW);
   glCullFace(GL_BACK);
-  for (int k = 0; k < kPrimitiveMeshCount; ++k)
-    meshes_.DrawInstanced(static_cast<PrimitiveMesh>(k), scene.overUi[static_cast<std::size_t>(k)]);
+  meshes_.DrawAll(scene, scene.overUi, true);
   glDisable(GL_CULL_FACE);
   glBindVertexArray(0);
 }

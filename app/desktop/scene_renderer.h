@@ -30,7 +30,8 @@ class SceneRenderer {
   void DrawSky(const FrameScene& scene);
   void DrawGround(const FrameScene& scene);
   void UseMeshProgram(const FrameScene& scene);
-  void DrawMeshes(const FrameScene& scene);
+  void DrawOpaqueMeshes(const FrameScene& scene);
+  void DrawTransparentMeshes(const FrameScene& scene);
   void DrawEffects(const FrameScene& scene);
   void DrawGrade(const FrameScene& scene);
 

@@ -11,6 +11,7 @@ layout(location = 4) in vec4 aModel2;
 layout(location = 5) in vec4 aModel3;
 layout(location = 6) in vec4 aColor;
 layout(location = 7) in float aEmission;
+layout(location = 8) in vec4 aVertexColor;  // the mesh's own colours, white where the material shows
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
 out vec3 vNormal;
@@ -27,7 +28,7 @@ void main() {
                         1.0 / max(dot(aModel2.xyz, aModel2.xyz), 1e-8));
   vNormal = mat3(model) * (aNormal * invScale2);
   vWorld = world.xyz;
-  vColor = aColor;
+  vColor = aColor * aVertexColor;
   vEmission = aEmission;
   vShadow = uLightViewProjection * world;
   gl_Position = uViewProjection * world;
@@ -138,7 +139,12 @@ float sunLight(vec4 shadowPosition) {
   return texture(uShadowMap, p);
 }
 
-float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+// Without sin(): a software renderer evaluates it as a long polynomial, nine times a pixel here.
+float hash(vec2 p) {
+  vec3 q = fract(vec3(p.xyx) * 0.1031);
+  q += dot(q, q.yzx + 33.33);
+  return fract((q.x + q.y) * q.z);
+}
 float noise(vec2 p) {
   vec2 i = floor(p), f = fract(p);
   f = f * f * (3.0 - 2.0 * f);
@@ -271,30 +277,33 @@ void main() {
 }
 )";
 
-// Edges are found by luminance across the four diagonal neighbours and blended along them.
+// Edges are found by luminance across the four direct neighbours; a pixel on an edge blends toward
+// the neighbour across it by how far it stands out of its surroundings, which softens stair steps.
+// Five unfiltered reads a pixel: a software renderer pays for each, and this pass covers the frame.
 const char* const kFxaaFragment = R"(#version 330 core
 in vec2 vUv;
 uniform sampler2D uFrame;
-uniform vec2 uTexel;  // 1 / size
 out vec4 fragColor;
 float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 void main() {
-  vec3 m = texture(uFrame, vUv).rgb;
-  float lNW = luma(texture(uFrame, vUv + vec2(-1.0, -1.0) * uTexel).rgb);
-  float lNE = luma(texture(uFrame, vUv + vec2(1.0, -1.0) * uTexel).rgb);
-  float lSW = luma(texture(uFrame, vUv + vec2(-1.0, 1.0) * uTexel).rgb);
-  float lSE = luma(texture(uFrame, vUv + vec2(1.0, 1.0) * uTexel).rgb);
-  float lM = luma(m);
-  float lMin = min(lM, min(min(lNW, lNE), min(lSW, lSE)));
-  float lMax = max(lM, max(max(lNW, lNE), max(lSW, lSE)));
-  vec2 dir = vec2(-((lNW + lNE) - (lSW + lSE)), (lNW + lSW) - (lNE + lSE));
-  float reduce = max((lNW + lNE + lSW + lSE) * (0.25 / 8.0), 1.0 / 128.0);
-  float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
-  dir = clamp(dir * scale, vec2(-8.0), vec2(8.0)) * uTexel;
-  vec3 a = 0.5 * (texture(uFrame, vUv + dir * (1.0 / 3.0 - 0.5)).rgb + texture(uFrame, vUv + dir * (2.0 / 3.0 - 0.5)).rgb);
-  vec3 b = a * 0.5 + 0.25 * (texture(uFrame, vUv - dir * 0.5).rgb + texture(uFrame, vUv + dir * 0.5).rgb);
-  float lB = luma(b);
-  fragColor = vec4((lB < lMin || lB > lMax) ? a : b, 1.0);
+  ivec2 at = ivec2(gl_FragCoord.xy);
+  ivec2 last = textureSize(uFrame, 0) - 1;
+  vec3 c = texelFetch(uFrame, at, 0).rgb;
+  vec3 n = texelFetch(uFrame, min(at + ivec2(0, 1), last), 0).rgb;
+  vec3 s = texelFetch(uFrame, max(at - ivec2(0, 1), ivec2(0)), 0).rgb;
+  vec3 e = texelFetch(uFrame, min(at + ivec2(1, 0), last), 0).rgb;
+  vec3 w = texelFetch(uFrame, max(at - ivec2(1, 0), ivec2(0)), 0).rgb;
+  float lC = luma(c), lN = luma(n), lS = luma(s), lE = luma(e), lW = luma(w);
+  float lMin = min(lC, min(min(lN, lS), min(lE, lW)));
+  float lMax = max(lC, max(max(lN, lS), max(lE, lW)));
+  float range = lMax - lMin;
+  // Luminance changing up the screen: a horizontal edge, crossed toward north or south.
+  bool horizontal = abs(lN + lS - 2.0 * lC) >= abs(lE + lW - 2.0 * lC);
+  vec3 across = horizontal ? (abs(lN - lC) >= abs(lS - lC) ? n : s) : (abs(lE - lC) >= abs(lW - lC) ? e : w);
+  float stand = abs((lN + lS + lE + lW) * 0.25 - lC) / max(range, 1e-4);
+  float blend = smoothstep(0.0, 1.0, clamp(stand * 1.3, 0.0, 1.0));
+  blend = blend * blend * 0.55 * step(max(0.0312, lMax * 0.125), range);
+  fragColor = vec4(mix(c, across, blend), 1.0);
 }
 )";
 

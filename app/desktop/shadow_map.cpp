@@ -1,5 +1,6 @@
 #include "app/desktop/shadow_map.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <epoxy/gl.h>
@@ -12,6 +13,8 @@ namespace {
 using engine::Mat4;
 using engine::Quat;
 using engine::Vec3;
+
+constexpr float kJumpMetres = 1.5f;  // the view moved this far since the map was drawn: draw it again
 
 // The sun's orthographic view of the box around `centre`.
 Mat4 LightViewProjection(Vec3 towardLight, Vec3 centre, int size) {
@@ -46,9 +49,10 @@ ShadowMap::~ShadowMap() {
   if (depth_ != 0) glDeleteTextures(1, &depth_);
 }
 
-bool ShadowMap::Init(int size, std::string& error) {
+bool ShadowMap::Init(int size, std::string& error, int refreshEvery) {
   if (!depthProgram_.Build("shadow", shaders::kShadowVertex, shaders::kShadowFragment, error)) return false;
   size_ = size;
+  refreshEvery_ = std::max(refreshEvery, 1);
   glGenTextures(1, &depth_);
   glBindTexture(GL_TEXTURE_2D, depth_);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
@@ -72,13 +76,21 @@ bool ShadowMap::Init(int size, std::string& error) {
   return complete;
 }
 
-void ShadowMap::Render(const FrameScene& scene, MeshLibrary& meshes) {
+bool ShadowMap::Render(const FrameScene& scene, MeshLibrary& meshes) {
   const ViewSetup& view = scene.view;
   Vec3 flat{view.forward.x, 0, view.forward.z};
   flat = flat.SqrLength() > 1e-6f ? flat.Normalized() : Vec3::Forward();
   // Most of the box ahead of the camera, where the view spreads out.
   const Vec3 centre = Vec3{view.position.x, 0, view.position.z} + flat * (kHalfExtent * 0.6f);
-  lightViewProjection_ = LightViewProjection(scene.light.towardLight, centre, size_);
+  const Vec3 toward = scene.light.towardLight;
+  const bool jumped = (centre - drawnCentre_).SqrLength() > kJumpMetres * kJumpMetres ||
+                      (toward - drawnToward_).SqrLength() > 1e-6f;
+  if (drawn_ && !jumped && ++framesSinceDrawn_ < refreshEvery_) return false;
+  drawn_ = true;
+  framesSinceDrawn_ = 0;
+  drawnCentre_ = centre;
+  drawnToward_ = toward;
+  lightViewProjection_ = LightViewProjection(toward, centre, size_);
 
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
   glViewport(0, 0, size_, size_);
@@ -94,9 +106,9 @@ void ShadowMap::Render(const FrameScene& scene, MeshLibrary& meshes) {
   depthProgram_.Use();
   glUniformMatrix4fv(depthProgram_.Uniform("uLightViewProjection"), 1, GL_FALSE,
                      lightViewProjection_.m.data());
-  for (int k = 0; k < kPrimitiveMeshCount; ++k)
-    meshes.DrawInstanced(static_cast<PrimitiveMesh>(k), scene.opaque[static_cast<std::size_t>(k)]);
+  meshes.DrawAll(scene, scene.opaque, false);
   glDisable(GL_POLYGON_OFFSET_FILL);
+  return true;
 }
 
 }  // namespace app::desktop

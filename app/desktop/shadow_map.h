@@ -23,9 +23,12 @@ class ShadowMap {
   ShadowMap& operator=(const ShadowMap&) = delete;
 
   // `size` texels a side; false with `error` when the driver refuses the buffers or the program.
-  bool Init(int size, std::string& error);
-  // Draws the scene's opaque meshes from the sun. Leaves the shadow framebuffer bound.
-  void Render(const FrameScene& scene, MeshLibrary& meshes);
+  // `refreshEvery` > 1 redraws the map only every that many frames (a software renderer's saving:
+  // a moving shadow lags a frame behind its caster), sooner when the sun or the view jumps.
+  bool Init(int size, std::string& error, int refreshEvery = 1);
+  // Draws the scene's opaque meshes from the sun, when due. True when it drew: the shadow framebuffer
+  // is then bound.
+  bool Render(const FrameScene& scene, MeshLibrary& meshes);
 
   const engine::Mat4& lightViewProjection() const { return lightViewProjection_; }
   unsigned texture() const { return depth_; }
@@ -35,6 +38,10 @@ class ShadowMap {
   ShaderProgram depthProgram_;
   unsigned framebuffer_ = 0, depth_ = 0;
   int size_ = 0;
+  int refreshEvery_ = 1;
+  int framesSinceDrawn_ = 0;
+  bool drawn_ = false;
+  engine::Vec3 drawnCentre_, drawnToward_;
   engine::Mat4 lightViewProjection_;
 };
 

@@ -10,6 +10,7 @@
 #include "engine/media/animator_controller.h"
 #include "engine/media/audio_clip.h"
 #include "engine/media/material.h"
+#include "engine/media/mesh_asset.h"
 #include "engine/scene/data_asset.h"
 #include "engine/scene/resource_cache.h"
 #include "engine/scene/resource_registry.h"
@@ -76,9 +77,18 @@ std::shared_ptr<void> LoadControllerResource(const nlohmann::json& reference, co
   return LoadAnimatorController(context.content().Resolve(path), path);
 }
 
+std::shared_ptr<void> LoadMeshResource(const nlohmann::json& reference, const std::type_info& requested,
+                                       ResourceContext& context) {
+  ExpectType<MeshAsset>(requested, context.kind());
+  const std::string& path = context.path();
+  ExpectOnlyKey(reference, context.kind());
+  return LoadMeshAsset(context.content().Resolve(path), path);
+}
+
 }  // namespace
 
 void RegisterMediaResourceLoaders() {
+  ResourceRegistry::Register(std::string(MeshAsset::kResourceKind), LoadMeshResource);
   ResourceRegistry::Register(std::string(AudioClip::kResourceKind), LoadClipResource);
   ResourceRegistry::Register(std::string(Material::kResourceKind), LoadMaterialResource);
   ResourceRegistry::Register(std::string(AnimatorController::kResourceKind), LoadControllerResource);

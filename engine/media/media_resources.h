@@ -5,6 +5,8 @@
 //                                               {"asset": "data/..."} of type "Material"
 //   {"controller": "animation/enemy.json"}      an AnimatorController file; or {"asset": "data/..."}
 //                                               of type "AnimatorController"
+//   {"mesh": "meshes/head.glb"}                 a MeshAsset (glTF binary); a MeshRenderer's "mesh"
+//                                               text with a .glb path makes this reference
 // Paths are relative to content/ and keep their extension. Files are loaded once per content folder
 // and shared; an inline material is a new one for each reference.
 //

@@ -72,15 +72,66 @@ bool ParseMeshKind(std::string_view name, MeshKind& out) {
   return false;
 }
 
+Vec3 MeshRenderer::localBoundsMin() const {
+  if (meshAsset) return meshAsset->boundsMin;
+  switch (mesh) {
+    case MeshKind::Capsule:
+    case MeshKind::Cylinder:
+      return {-0.5f, -1, -0.5f};
+    case MeshKind::Plane:
+      return {-5, 0, -5};
+    default:
+      return {-0.5f, -0.5f, -0.5f};
+  }
+}
+
+Vec3 MeshRenderer::localBoundsMax() const { return meshAsset ? meshAsset->boundsMax : -localBoundsMin(); }
+
+float MeshRenderer::localRadius() const {
+  if (meshAsset) return meshAsset->radius;
+  switch (mesh) {
+    case MeshKind::Box:
+      return 0.866f;
+    case MeshKind::Sphere:
+      return 0.5f;
+    case MeshKind::Capsule:
+      return 1.0f;
+    case MeshKind::Cylinder:
+      return 1.118f;
+    case MeshKind::Plane:
+      return 7.072f;
+  }
+  return 1.0f;
+}
+
 void MeshRenderer::Reflect(TypeBuilder<MeshRenderer>& t) {
   t.Accessor(
-      "mesh", [](const MeshRenderer& r) { return std::string(MeshKindName(r.mesh)); },
-      [](MeshRenderer& r, const std::string& name) {
-        if (!ParseMeshKind(name, r.mesh)) {
-          throw ContentError("unknown mesh \"" + name +
-                             "\" (expected box, sphere, capsule, cylinder or plane)");
-        }
+      "mesh",
+      [](const MeshRenderer& r) {
+        return MeshChoice{r.mesh, r.meshAsset};
+      },
+      [](MeshRenderer& r, MeshChoice choice) {
+        r.mesh = choice.kind;
+        r.meshAsset = std::move(choice.asset);
       });
+}
+
+void FieldCodec<MeshChoice>::Bind(MeshChoice& v, const nlohmann::json& j, BindContext& context) {
+  if (!j.is_string()) detail::ThrowType("a mesh name or a .glb path", j);
+  const std::string name = j.get<std::string>();
+  if (ParseMeshKind(name, v.kind)) return;
+  if (name.size() <= 4 || name.compare(name.size() - 4, 4, ".glb") != 0) {
+    throw ContentError("unknown mesh \"" + name +
+                       "\" (expected box, sphere, capsule, cylinder, plane or a .glb file)");
+  }
+  nlohmann::json reference = nlohmann::json::object();
+  reference[std::string(MeshAsset::kResourceKind)] = name;
+  v.asset = std::static_pointer_cast<const MeshAsset>(
+      context.ResolveResource(MeshAsset::kResourceKind, reference, typeid(MeshAsset)));
+}
+
+nlohmann::json FieldCodec<MeshChoice>::Inspect(const MeshChoice& v) {
+  return v.asset ? v.asset->name : std::string(MeshKindName(v.kind));
 }
 
 }  // namespace engine

@@ -1,7 +1,7 @@
 #pragma once
 // Renderers: what the renderer draws for an object. `Renderer` holds the material; `MeshRenderer`
-// adds one of the built-in meshes (content: {"type": "MeshRenderer", "mesh": "capsule",
-// "material": {"color": [1, 0, 0, 1]}, "enabled": true}).
+// adds one of the built-in meshes or a loaded glTF mesh (content: {"type": "MeshRenderer",
+// "mesh": "capsule" or "meshes/head.glb", "material": {"color": [1, 0, 0, 1]}, "enabled": true}).
 //
 // Materials follow a commercial engine's rule: `sharedMaterial` is the material as referenced, which
 // other renderers may use too; `material()` returns a copy owned by this renderer, made on first use
@@ -15,6 +15,7 @@
 #include "engine/core/math.h"
 #include "engine/core/reflect.h"
 #include "engine/media/material.h"
+#include "engine/media/mesh_asset.h"
 
 namespace engine {
 
@@ -53,11 +54,32 @@ std::string_view MeshKindName(MeshKind kind);
 // False for an unknown name.
 bool ParseMeshKind(std::string_view name, MeshKind& out);
 
+// What "mesh" names in content: a built-in shape, or a .glb file loaded through the resources.
+struct MeshChoice {
+  MeshKind kind = MeshKind::Box;
+  std::shared_ptr<const MeshAsset> asset;
+};
+
 class MeshRenderer : public Renderer {
  public:
   MeshKind mesh = MeshKind::Box;
+  // A loaded mesh, drawn instead of `mesh` when set.
+  std::shared_ptr<const MeshAsset> meshAsset;
+
+  // The box around what is drawn, in the object's own axes (before its scale).
+  Vec3 localBoundsMin() const;
+  Vec3 localBoundsMax() const;
+  // The farthest point of what is drawn from the object's origin (before its scale).
+  float localRadius() const;
 
   static void Reflect(TypeBuilder<MeshRenderer>& t);
+};
+
+// A text: one of the built-in names, or a path ending in ".glb" (relative to content/).
+template <>
+struct FieldCodec<MeshChoice> {
+  static void Bind(MeshChoice& v, const nlohmann::json& j, BindContext& context);
+  static nlohmann::json Inspect(const MeshChoice& v);
 };
 
 }  // namespace engine

@@ -204,3 +204,51 @@ TEST(SceneCollectorTest, KeepsItsStorageBetweenFrames) {
 
 }  // namespace
 }  // namespace app::desktop
+
+namespace app::desktop {
+namespace {
+
+// A loaded mesh: a long thin stick along x from the origin, its lowest point at the origin's height.
+std::shared_ptr<const engine::MeshAsset> Stick() {
+  auto asset = std::make_shared<engine::MeshAsset>();
+  asset->name = "meshes/stick.glb";
+  asset->vertices = {{{0, 0, 0}, {0, 1, 0}, {}}, {{6, 0, 0}, {0, 1, 0}, {}}, {{6, 0.2f, 0}, {0, 1, 0}, {}}};
+  asset->indices = {0, 1, 2};
+  asset->boundsMin = {0, 0, 0};
+  asset->boundsMax = {6, 0.2f, 0};
+  asset->radius = 6.01f;
+  return asset;
+}
+
+TEST(SceneCollectorTest, LoadedMeshesShareASlotAreCulledByTheirOwnSizeAndShadowWhereTheyTouchTheGround) {
+  engine::World world;
+  AddCamera(world, {0, 1, -10});
+  const auto stick = Stick();
+  // Its origin is left of the view, but the stick reaches into it.
+  for (const char* name : {"Reaching", "Beside"})
+    AddMesh(world, name, MeshKind::Box, {-9, 0.05f, 0}).meshAsset = stick;
+  AddMesh(world, "Raised", MeshKind::Box, {-2, 3, 0}).meshAsset = stick;
+  AddMesh(world, "FarAway", MeshKind::Box, {-40, 1, 0}).meshAsset = stick;
+  world.Step(1.0 / 60);
+
+  SceneCollector collector;
+  FrameScene scene;
+  collector.Collect(world, world.Roots(), scene);
+  ASSERT_EQ(scene.meshAssets.size(), 1u);
+  EXPECT_EQ(scene.meshAssets[0], stick);
+  ASSERT_EQ(scene.opaque.size(), static_cast<std::size_t>(kPrimitiveMeshCount) + 1);
+  EXPECT_EQ(scene.opaque[kPrimitiveMeshCount].size(), 3u);
+  EXPECT_TRUE(Opaque(scene, PrimitiveMesh::Box).empty());
+  EXPECT_EQ(scene.culled, 1u);
+  // Contact shadows under the two on the ground (a quad each), none under the raised one.
+  EXPECT_EQ(scene.effects.size(), 2u * 6u);
+  for (const EffectVertex& v : scene.effects) EXPECT_LT(v.position.y, 0.1f);
+
+  // The next frame keeps the slot.
+  collector.Collect(world, world.Roots(), scene);
+  EXPECT_EQ(scene.meshAssets.size(), 1u);
+  EXPECT_EQ(scene.opaque[kPrimitiveMeshCount].size(), 3u);
+}
+
+}  // namespace
+}  // namespace app::desktop

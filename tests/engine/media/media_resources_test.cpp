@@ -11,6 +11,7 @@
 #include "engine/media/mesh_renderer.h"
 #include "engine/scene/content_builder.h"
 #include "engine/scene/resource_cache.h"
+#include "tests/engine/media/glb_test_file.h"
 #include "tests/engine/media/media_test_support.h"
 
 namespace engine {
@@ -30,6 +31,10 @@ class MediaResourcesTest : public ::testing::Test {
     dir.Write("data/materials/dead.json", R"({"type": "Material", "color": [0.2, 0.2, 0.2, 1]})");
     dir.Write("animation/enemy.json", R"({"parameters": {"MoveSpeed": 0}, "states": ["Idle"]})");
     dir.Write("data/animation/gun.json", R"({"type": "AnimatorController", "parameters": {"Aim": true}})");
+    media_test::GlbTriangles triangle;
+    triangle.positions = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+    dir.Write("meshes/leaf.glb", media_test::MakeGlb(triangle));
+    dir.Write("meshes/broken.glb", "glTF but not really");
   }
 
   template <typename T>
@@ -139,17 +144,51 @@ TEST_F(MediaResourcesTest, AScenePutsThemOnItsComponents) {
             (std::vector<nlohmann::json>{{{"clip", "audio/fire.wav"}, {"object", "Enemy"}}}));
   EXPECT_EQ(world.FindObject("Crate")->GetComponent<MeshRenderer>()->color(), (Color{0, 1, 0, 1}));
 
-  const nlohmann::json broken = nlohmann::json::parse(R"({"name": "Broken", "objects": [
-    {"name": "Gun", "components": [{"type": "AudioSource", "clip": {"clip": "audio/broken.wav"}}]}]})");
-  try {
-    World::Batch batch(world);
-    ContentBuilder(world, cache).BuildScene(broken, "scenes/Broken.json");
-    FAIL();
-  } catch (const ContentError& e) {
-    EXPECT_NE(std::string(e.what()).find("audio/broken.wav"), std::string::npos) << e.what();
-    EXPECT_NE(std::string(e.what()).find("AudioSource.clip"), std::string::npos) << e.what();
+  const struct {
+    const char* component;
+    const char* file;
+    const char* field;
+  } broken[] = {
+      {R"({"type": "AudioSource", "clip": {"clip": "audio/broken.wav"}})", "audio/broken.wav",
+       "AudioSource.clip"},
+      {R"({"type": "MeshRenderer", "mesh": "meshes/missing.glb"})", "no mesh 'meshes/missing.glb'",
+       "MeshRenderer.mesh"},
+      {R"({"type": "MeshRenderer", "mesh": "meshes/broken.glb"})", "meshes/broken.glb", "MeshRenderer.mesh"},
+      {R"({"type": "MeshRenderer", "mesh": "meshes/leaf.obj"})", "meshes/leaf.obj", "MeshRenderer.mesh"}};
+  for (const auto& c : broken) {
+    const nlohmann::json scene = nlohmann::json::parse(std::string(R"({"name": "Broken", "objects": [
+      {"name": "Gun", "components": [)") + c.component +
+                                                       "]}]}");
+    try {
+      World::Batch batch(world);
+      ContentBuilder(world, cache).BuildScene(scene, "scenes/Broken.json");
+      ADD_FAILURE() << c.component << " loaded";
+    } catch (const ContentError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.file), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find(c.field), std::string::npos) << e.what();
+      EXPECT_NE(std::string(e.what()).find("Gun"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(world.FindObject("Gun"), nullptr);
   }
-  EXPECT_EQ(world.FindObject("Gun"), nullptr);
+}
+
+TEST_F(MediaResourcesTest, AMeshFileIsLoadedOnceAndSharedByItsRenderers) {
+  World world;
+  const nlohmann::json scene = nlohmann::json::parse(R"({"name": "Test", "objects": [
+    {"name": "A", "components": [{"type": "MeshRenderer", "mesh": "meshes/leaf.glb"}]},
+    {"name": "B", "components": [{"type": "MeshRenderer", "mesh": "meshes/leaf.glb"}]}]})");
+  {
+    World::Batch batch(world);
+    ContentBuilder(world, cache).BuildScene(scene, "scenes/Test.json");
+  }
+  const auto* a = world.FindObject("A")->GetComponent<MeshRenderer>();
+  const auto* b = world.FindObject("B")->GetComponent<MeshRenderer>();
+  ASSERT_NE(a->meshAsset, nullptr);
+  EXPECT_EQ(a->meshAsset, b->meshAsset);
+  EXPECT_EQ(a->meshAsset->name, "meshes/leaf.glb");
+  // Its bounds, without a GPU: the triangle mirrored into the game's axes.
+  EXPECT_EQ(a->localBoundsMin(), (Vec3{-1, 0, 0}));
+  EXPECT_EQ(a->localBoundsMax(), (Vec3{0, 1, 0}));
 }
 
 }  // namespace

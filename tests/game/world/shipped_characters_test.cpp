@@ -1,7 +1,8 @@
 // The characters as the game ships them (content/templates/characters/): a person drawn by the limbs
-// of its ragdoll and a face — a red top for enemies, a blue one for civilians, skin on the head, the
-// scheme's trousers on hips and legs — who falls limb by limb at death, takes the
-// dead look on every limb, and falls the same way again in the kill-cam, posed from the recording.
+// of its ragdoll (loaded meshes, the face on the head's) and skin-coloured hands — a red top for enemies, a
+// blue one for civilians, skin on the head, the scheme's trousers on hips and legs — who falls limb by limb
+// at death, takes the dead look on every limb, and falls the same way again in the kill-cam, posed from the
+// recording.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -104,22 +105,29 @@ TEST_F(ShippedCharactersTest, AStandingCharacterIsDrawnByItsLimbsInItsColour) {
     const std::shared_ptr<engine::Material> looks[3] = {Material("materials/skin.json"), Material(c.top),
                                                         Material(c.pants)};
 
-    // Only the limbs and the face are drawn: no stand-in model stays on the character's root.
+    // Only the limbs (loaded meshes) and the hands are drawn: no stand-in model stays on the root.
     std::set<engine::MeshRenderer*> limbModels;
     for (const char* limb : kLimbs) {
       engine::MeshRenderer* model = LimbModel(character, limb);
       ASSERT_NE(model, nullptr) << limb;
       EXPECT_TRUE(model->isVisible()) << limb;
       EXPECT_EQ(model->sharedMaterial(), looks[partOf(limb)]) << limb;
+      ASSERT_NE(model->meshAsset, nullptr) << limb << " is drawn with a primitive";
       limbModels.insert(model);
     }
-    for (const char* face : {"Body/Head/LeftEye", "Body/Head/RightEye", "Body/Head/Brow"}) {
-      engine::GameObject* part = character.FindChild(face);
-      ASSERT_NE(part, nullptr) << face;
-      limbModels.insert(part->GetComponent<engine::MeshRenderer>());
-      // On the front of the head, which faces the player.
-      EXPECT_LT(part->transform().position().z, character.FindChild("Body/Head")->transform().position().z)
-          << face;
+    // The face is part of the head's mesh: its front looks at the player.
+    EXPECT_LT(LimbModel(character, "Head")->transform().forward().z, -0.9f);
+    for (const char* side : {"Left", "Right"}) {
+      const std::string forearm = std::string("Body/") + side + "Forearm";
+      engine::GameObject* hand = character.FindChild(forearm + "/Hand");
+      ASSERT_NE(hand, nullptr) << side;
+      auto* renderer = hand->GetComponent<engine::MeshRenderer>();
+      ASSERT_NE(renderer, nullptr) << side;
+      EXPECT_EQ(renderer->sharedMaterial(), looks[0]) << side << " hand wears skin";
+      // At the end of the hanging forearm, below its middle.
+      EXPECT_LT(hand->transform().position().y, character.FindChild(forearm)->transform().position().y - 0.1f)
+          << side;
+      limbModels.insert(renderer);
     }
     const auto drawn = character.GetComponentsInChildren<engine::MeshRenderer>();
     EXPECT_EQ(std::set<engine::MeshRenderer*>(drawn.begin(), drawn.end()), limbModels);
