@@ -190,6 +190,7 @@ class Autoplay {
     std::optional<double> missionScreenAt;
     bool asked = false;
     bool chestOpened = false;
+    bool briefcaseClosed = false;
     return StepUntil(
         [&] {
           const double now = world_->time().unscaledTime;
@@ -200,6 +201,7 @@ class Autoplay {
             const double before = Number("SaveManager", "Coins");
             if (CallAll("MissionSlot", "ClaimReward") > 0) {
               missionCoins_ += Number("SaveManager", "Coins") - before;
+              out_ << "  MissionCanvas\n";
               Call("MissionCanvas", "CloseCanvas");
               missionScreenAt = now + 1e9;
             }
@@ -218,9 +220,15 @@ class Autoplay {
             if (screen.loadsNextLevel) asked = true;
           }
           // Reward screens before the win screen: the free chest, then on; the briefcase declined.
-          if (!chestOpened && now - start > 1.0 && Call("GoldenChestSlot", "UnlockChest")) chestOpened = true;
+          if (!chestOpened && now - start > 1.0 && Call("GoldenChestSlot", "UnlockChest")) {
+            chestOpened = true;
+            out_ << "  GoldenChestCanvas\n";
+          }
           if (chestOpened && now - start > 2.0) Call("GoldenChestCanvas", "CloseCanvas");
-          if (now - start > 3.0) Call("BriefcaseCanvas", "CloseCanvas");
+          if (!briefcaseClosed && now - start > 3.0 && Call("BriefcaseCanvas", "CloseCanvas")) {
+            briefcaseClosed = true;
+            out_ << "  BriefcaseCanvas\n";
+          }
           if (!asked && winScreenAt && now - *winScreenAt > 3.0) asked = Call("WinCanvas", "PlayNextLevel");
           if (!asked && now - start > 20.0) {
             // No win screen came: the player would be stuck here.
