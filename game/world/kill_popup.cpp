@@ -65,12 +65,27 @@ void KillPopup::LateUpdate() {
                             : engine::kReferenceHeight * 0.5f /
                                   std::tan(camera->fieldOfView * engine::kDegToRad * 0.5f) / screen.z;
   const float scale = std::clamp(std::abs(transform().lossyScale().y) * perUnit, 0.5f, 1.5f);
-  const float top =
-      screen.y * engine::kReferenceHeight / camera->pixelHeight() + 0.5f * rect->sizeDelta.y * scale;
+  const float pixelToReference = engine::kReferenceHeight / camera->pixelHeight();
+  const float top = screen.y * pixelToReference + 0.5f * rect->sizeDelta.y * scale;
   const float limit = engine::kReferenceHeight * (1 - hudTop);
-  if (top <= limit || perUnit <= 0) return;
-  const engine::Vec3 up = camera->transform().rotation() * engine::Vec3::Up();
-  transform().SetPosition(centre - up * ((top - limit) / perUnit));
+  const float down = top > limit ? top - limit : 0.0f;
+  // Sideways, the whole popup stays on the screen: a kill at the edge of the view keeps its text.
+  const float x = screen.x * pixelToReference;
+  const float width = camera->pixelWidth() * pixelToReference;
+  const float halfWidth = 0.5f * rect->sizeDelta.x * scale;
+  float across = 0;
+  if (2 * halfWidth >= width) {
+    across = 0.5f * width - x;
+  } else if (x - halfWidth < 0) {
+    across = halfWidth - x;
+  } else if (x + halfWidth > width) {
+    across = width - halfWidth - x;
+  }
+  if ((down == 0 && across == 0) || perUnit <= 0) return;
+  const engine::Quat facing = camera->transform().rotation();
+  const engine::Vec3 up = facing * engine::Vec3::Up();
+  const engine::Vec3 right = facing * engine::Vec3::Right();
+  transform().SetPosition(centre + (right * across - up * down) / perUnit);
 }
 
 void KillPopup::Reflect(engine::TypeBuilder<KillPopup>& t) {

@@ -121,4 +121,39 @@ TEST_F(KillPopupTest, APopupNeverCoversTheHudOrTheReplayLabel) {
   }
 }
 
+TEST_F(KillPopupTest, APopupAtTheSideOfTheViewIsMovedInUntilItShowsWhole) {
+  engine::RegisterMediaTypes();
+  auto& cameraObject = world->CreateObject("Camera");
+  auto& camera = cameraObject.AddComponent<engine::Camera>();
+  camera.isMain = true;
+  camera.fieldOfView = 60;
+  Frames(1);
+  const float toReference = 1920.0f / camera.pixelHeight();
+  const float width = camera.pixelWidth() * toReference;
+  struct Case {
+    const char* name;
+    float x;  // world units across, at 10 units deep
+  };
+  for (const Case& c : {Case{"in the middle", 0}, Case{"past the right edge", 4},
+                        Case{"past the left edge", -4}, Case{"far off to the right", 30}}) {
+    SCOPED_TRACE(c.name);
+    engine::GameObject& popup = ShowPopup(c.name);
+    popup.transform().SetPosition({c.x, 0, 10});
+    popup.transform().SetLocalScale({0.01f, 0.01f, 0.01f});
+    popup.AddComponent<engine::RectTransform>().sizeDelta = {300, 120};
+    Frames(1);
+    const engine::Vec3 screen = camera.WorldToScreenPoint(popup.transform().position());
+    const float perUnit = 960.0f / std::tan(30.0f * engine::kDegToRad) / screen.z;
+    const float halfWidth = 150 * std::clamp(0.01f * perUnit, 0.5f, 1.5f);
+    const float x = screen.x * toReference;
+    EXPECT_GE(x - halfWidth, -0.5f);
+    EXPECT_LE(x + halfWidth, width + 0.5f);
+    if (c.x == 0) {
+      EXPECT_FLOAT_EQ(popup.transform().position().x, 0) << "left where it was";
+    }
+    world->Destroy(popup);
+    Frames(1);
+  }
+}
+
 }  // namespace
