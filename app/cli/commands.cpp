@@ -20,7 +20,11 @@ int RunSim(const std::vector<std::string>& args, std::ostream& out, std::ostream
 int RunValidate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   RegisterAllTypes();
   // Content that passes the checks must also be playable: the autopilot has to win every level.
-  return RunValidateCommand(args, out, err, sim::ReportShippedLevels, sim::CheckLevelLinks);
+  const LevelPlayer playLevels = [](const std::filesystem::path& dir, const LevelShare& share,
+                                    std::ostream& out, std::ostream& err) {
+    return sim::ReportShippedLevels(dir, out, err, {share.part, share.parts});
+  };
+  return RunValidateCommand(args, out, err, playLevels, sim::CheckLevelLinks);
 }
 
 int RunPrefs(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

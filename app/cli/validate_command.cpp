@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr const char* kUsage = "usage: torvex validate [--no-play] [DIR | --content DIR]\n";
+constexpr const char* kUsage = "usage: torvex validate [--no-play] [--part K/N] [DIR | --content DIR]\n";
 
 std::string Plural(int count, const char* word) {
   return std::to_string(count) + " " + word + (count == 1 ? "" : "s");
@@ -30,6 +30,23 @@ std::vector<std::string> FontErrors(const std::filesystem::path& dir) {
   return app::fonts::MissingGlyphErrors(texts, *font, fontFile.filename().string());
 }
 
+// "K/N" with 1 ≤ K ≤ N ≤ 1000.
+std::optional<LevelShare> ParseShare(const std::string& text) {
+  const std::size_t slash = text.find('/');
+  if (slash == std::string::npos) return std::nullopt;
+  try {
+    std::size_t used = 0;
+    const int part = std::stoi(text.substr(0, slash), &used);
+    if (used != slash) return std::nullopt;
+    const std::string rest = text.substr(slash + 1);
+    const int parts = std::stoi(rest, &used);
+    if (used != rest.size() || part < 1 || part > parts || parts > 1000) return std::nullopt;
+    return LevelShare{part, parts};
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
 }  // namespace
 
 int RunValidateCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
@@ -39,13 +56,24 @@ int RunValidateCommand(const std::vector<std::string>& args, std::ostream& out, 
   std::optional<std::string> contentOption;
   CLI::App command("Checks every scene, template and data asset; then the autopilot plays every level.",
                    "torvex validate");
+  std::optional<std::string> shareText;
   command.add_flag("--no-play", noPlay, "check the content only");
+  command.add_option("--part", shareText, "play only share K of N of the build list's scenes (K/N)");
   command.add_option("dir", folder, "the content folder (default: the game's content)");
   app::cli::AddContentOption(command, contentOption);
   if (std::optional<int> stop = app::cli::ParseCommandLine(command, kUsage, args, out, err)) return *stop;
   if (folder && contentOption && *folder != *contentOption) {
     err << "torvex validate: give the content folder once (DIR or --content)\n" << kUsage;
     return 2;
+  }
+  LevelShare share;
+  if (shareText) {
+    const std::optional<LevelShare> parsed = ParseShare(*shareText);
+    if (!parsed) {
+      err << "torvex validate: --part takes K/N, with 1 <= K <= N (for example 2/4)\n" << kUsage;
+      return 2;
+    }
+    share = *parsed;
   }
   const bool play = !noPlay;
   if (contentOption) folder = contentOption;
@@ -64,6 +92,6 @@ int RunValidateCommand(const std::vector<std::string>& args, std::ostream& out, 
     return 1;
   }
   out << "content OK: " << checked << "\n";
-  if (play && playLevels) return playLevels(dir, out, err) == 0 ? 0 : 1;
+  if (play && playLevels) return playLevels(dir, share, out, err) == 0 ? 0 : 1;
   return 0;
 }

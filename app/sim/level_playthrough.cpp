@@ -143,13 +143,16 @@ std::optional<LevelPlaythrough> PlayInlineScene(const nlohmann::json& scene,
   return playthrough.Play(name);
 }
 
-std::vector<LevelPlaythrough> PlayShippedLevels(const PlaythroughOptions& options) {
+std::vector<LevelPlaythrough> PlayShippedLevels(const PlaythroughOptions& options,
+                                                const BuildListShare& share) {
   RegisterAllTypes();
   const engine::ContentRoot content(options.contentDir ? *options.contentDir : engine::ContentDir());
   const engine::BuildList buildList = engine::BuildList::Load(content);
   std::vector<LevelPlaythrough> levels;
-  for (const std::string& name : buildList.scenes()) {
-    if (auto played = PlayBuildListScene(name, options)) levels.push_back(std::move(*played));
+  const std::vector<std::string>& scenes = buildList.scenes();
+  for (std::size_t i = 0; i < scenes.size(); ++i) {
+    if (!share.Includes(i)) continue;
+    if (auto played = PlayBuildListScene(scenes[i], options)) levels.push_back(std::move(*played));
   }
   return levels;
 }
@@ -186,12 +189,13 @@ std::string Describe(const LevelPlaythrough& playthrough) {
   return playthrough.level + ": the autopilot could not win it (" + playthrough.reason + ")";
 }
 
-int ReportShippedLevels(const std::filesystem::path& contentDir, std::ostream& out, std::ostream& err) {
+int ReportShippedLevels(const std::filesystem::path& contentDir, std::ostream& out, std::ostream& err,
+                        const BuildListShare& share) {
   PlaythroughOptions options;
   options.contentDir = contentDir;
   std::vector<LevelPlaythrough> levels;
   try {
-    levels = PlayShippedLevels(options);
+    levels = PlayShippedLevels(options, share);
   } catch (const engine::ContentError& e) {
     err << e.what() << "\n";
     return 1;

@@ -21,6 +21,16 @@
 
 namespace app::sim {
 
+// A share of the build list: scenes at positions part−1, part−1+parts, … (1-based `part`).
+struct BuildListShare {
+  int part = 1;
+  int parts = 1;
+
+  bool Includes(std::size_t position) const {
+    return parts <= 1 || static_cast<int>(position % static_cast<std::size_t>(parts)) == part - 1;
+  }
+};
+
 struct PlaythroughOptions {
   double frameSeconds = 1.0 / 60.0;
   double timeoutSeconds = 60.0;                     // real game time, from the load
@@ -61,8 +71,9 @@ std::optional<LevelPlaythrough> PlayBuildListScene(const std::string& name,
 // Plays a scene given as JSON (a fixture), loaded as if it stood last in the build list.
 std::optional<LevelPlaythrough> PlayInlineScene(const nlohmann::json& scene,
                                                 const PlaythroughOptions& options = {});
-// Every scene of the build list that holds a LevelManager, in build order.
-std::vector<LevelPlaythrough> PlayShippedLevels(const PlaythroughOptions& options = {});
+// Every scene of the build list (or of its `share`) that holds a LevelManager, in build order.
+std::vector<LevelPlaythrough> PlayShippedLevels(const PlaythroughOptions& options = {},
+                                                const BuildListShare& share = {});
 
 // The human bot plays scene `name` `tries` times, with seeds 1…tries.
 HumanRecord PlayAsHuman(const std::string& name, int tries, PlaythroughOptions options = {});
@@ -76,6 +87,8 @@ std::string Describe(const HumanRecord& record);
 // human bot, and prints two lines per level to `out`; when some level cannot be won, or the human
 // bot wins less than kHumanWinBar of its tries, a summary line to `err`. Returns 0 when every level
 // passes both, else 1.
-int ReportShippedLevels(const std::filesystem::path& contentDir, std::ostream& out, std::ostream& err);
+// With a `share`, only the levels of that share of the build list.
+int ReportShippedLevels(const std::filesystem::path& contentDir, std::ostream& out, std::ostream& err,
+                        const BuildListShare& share = {});
 
 }  // namespace app::sim

@@ -156,7 +156,8 @@ TEST_F(ValidateCommand, LevelsArePlayedAfterCleanContentUnlessNoPlayIsGiven) {
     SCOPED_TRACE(c.name);
     if (c.brokenContent) content_.Write("data/guns/bad.json", R"({"type": "GunData", "damage": 1.5})");
     std::vector<std::filesystem::path> playedDirs;
-    const LevelPlayer player = [&](const std::filesystem::path& dir, std::ostream& out, std::ostream&) {
+    const LevelPlayer player = [&](const std::filesystem::path& dir, const LevelShare&, std::ostream& out,
+                                   std::ostream&) {
       playedDirs.push_back(dir);
       out << "Level1: played\n";
       return c.playerStatus;
@@ -168,6 +169,39 @@ TEST_F(ValidateCommand, LevelsArePlayedAfterCleanContentUnlessNoPlayIsGiven) {
       EXPECT_EQ(playedDirs[0], std::filesystem::path(Dir()));
       EXPECT_EQ(out.str(), "content OK: 1 scene, 1 template, 1 data asset\nLevel1: played\n");
     }
+  }
+}
+
+// `--part K/N` hands the level player its share of the build list; anything but 1 ≤ K ≤ N is a usage
+// error, and nothing is played.
+TEST_F(ValidateCommand, APartOfTheLevelsIsPlayedWhenAsked) {
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+    int part, parts;  // what the player was given (0: not played)
+  };
+  const Case cases[] = {
+      {{Dir()}, 0, 1, 1},
+      {{"--part", "3/4", Dir()}, 0, 3, 4},
+      {{"--part=1/1", Dir()}, 0, 1, 1},
+      {{"--part", "0/4", Dir()}, 2, 0, 0},
+      {{"--part", "5/4", Dir()}, 2, 0, 0},
+      {{"--part", "2", Dir()}, 2, 0, 0},
+      {{"--part", "1/2x", Dir()}, 2, 0, 0},
+      {{"--part", "-1/2", Dir()}, 2, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.size() > 1 ? c.args[1] : "no part");
+    LevelShare given{0, 0};
+    const LevelPlayer player = [&](const std::filesystem::path&, const LevelShare& share, std::ostream&,
+                                   std::ostream&) {
+      given = share;
+      return 0;
+    };
+    std::ostringstream out, err;
+    EXPECT_EQ(RunValidateCommand(c.args, out, err, player), c.code) << err.str();
+    EXPECT_EQ(given.part, c.part);
+    EXPECT_EQ(given.parts, c.parts);
   }
 }
 

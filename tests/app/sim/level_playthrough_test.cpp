@@ -49,6 +49,20 @@ PlaythroughOptions Quick() {
   return options;
 }
 
+// The shares of a build list cover every scene exactly once, whatever the number of shares.
+TEST(LevelPlaythrough, TheSharesOfABuildListTakeEachSceneOnce) {
+  for (const int parts : {1, 2, 3, 4, 7}) {
+    for (std::size_t position = 0; position < 12; ++position) {
+      int takers = 0;
+      for (int part = 1; part <= parts; ++part)
+        takers += BuildListShare{part, parts}.Includes(position) ? 1 : 0;
+      EXPECT_EQ(takers, 1) << "scene " << position << " of " << parts << " shares";
+    }
+  }
+  EXPECT_TRUE((BuildListShare{2, 4}.Includes(5)));
+  EXPECT_FALSE((BuildListShare{2, 4}.Includes(4)));
+}
+
 TEST(LevelPlaythrough, TheAutopilotWinsEveryShippedLevelAndSkipsScenesWithoutALevel) {
   const std::vector<LevelPlaythrough> levels = PlayShippedLevels();
   std::vector<std::string> names;
