@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -41,6 +42,7 @@
 #include "game/flow/level_manager.h"
 #include "game/shooter/bullet_controller.h"
 #include "game/shooter/player_controller.h"
+#include "game/world/enemy_controller.h"
 
 // --- allocation counting ---------------------------------------------------------------------
 
@@ -200,7 +202,9 @@ constexpr const char* kKindNames[] = {"preshot", "flight", "kill", "killcam_star
 class LevelRun {
  public:
   static constexpr int kPreshotFrames = 30;
-  static constexpr int kFlightFrames = 45;  // under a second of real time
+  // The flight lasts until the bullet has passed the last enemy on its line (the bullet flies 14
+  // units per real second: a shipped horde's far rows are 2 s away), at most this long.
+  static constexpr int kMaxFlightFrames = 600;
   static constexpr int kKillcamFrames = 30;
 
   struct Frame {
@@ -214,6 +218,7 @@ class LevelRun {
   }
   const std::string& level() const { return level_; }
   int enemies() const { return manager_ ? manager_->totalEnemies : 0; }
+  int aimedThrough() const { return aimedThrough_; }
 
   Frame Step() {
     if (phase_ == Phase::Load) Load();
@@ -292,8 +297,49 @@ class LevelRun {
     player_->StartGameShootBullet();
     for (int i = 0; i < 120 && !slowMo; ++i) world_->Step(kFrame);
     if (!slowMo) throw std::runtime_error(level_ + ": the bullet never took off");
+    Aim();
     finger_ = {540, 700};
     fingerDown_ = false;
+  }
+
+  // Moves the bullet, just fired, sideways onto the straight line ahead that passes the most
+  // enemies as the level stands (ties go to the smaller move): the middle column of a generated
+  // horde, a column of a shipped horde whose columns stand off the gun's line. The bullet flies
+  // straight ahead, the finger's tremble keeping it there, so the line is the flight.
+  void Aim() {
+    bullet_ = nullptr;
+    auto* bullet = world_->Find<Torvex::BulletController>();
+    if (bullet == nullptr) return;
+    const engine::Vec3 from = bullet->transform().position();
+    std::vector<engine::Vec3> enemies;
+    for (const Torvex::EnemyController* enemy : world_->FindAll<Torvex::EnemyController>())
+      enemies.push_back(enemy->transform().position());
+    constexpr float kReach = 0.3f;  // a character's half width: a line this near passes through it
+    auto passed = [&](float x) {
+      return static_cast<int>(std::count_if(enemies.begin(), enemies.end(), [&](const engine::Vec3& e) {
+        return e.z > from.z && std::fabs(e.x - x) <= kReach;
+      }));
+    };
+    float best = from.x;
+    int bestCount = passed(from.x);
+    for (const engine::Vec3& e : enemies) {
+      const int count = passed(e.x);
+      if (count > bestCount || (count == bestCount && std::fabs(e.x - from.x) < std::fabs(best - from.x))) {
+        best = e.x;
+        bestCount = count;
+      }
+    }
+    bullet->transform().SetPosition({best, from.y, from.z});
+    aimedThrough_ = bestCount;
+    bullet_ = bullet;
+    lineEnd_ = from.z;
+    for (const engine::Vec3& e : enemies) {
+      if (e.z > from.z && std::fabs(e.x - best) <= kReach) lineEnd_ = std::max(lineEnd_, e.z);
+    }
+  }
+
+  bool PassedTheLine() const {
+    return bullet_ == nullptr || bullet_->transform().position().z > lineEnd_ + 1;
   }
 
   // The level is won with the enemies the bullet missed still standing (a player's later, better
@@ -313,7 +359,7 @@ class LevelRun {
         }
         break;
       case Phase::Flight:
-        if (frames_ >= kFlightFrames || manager_->won || manager_->lost) {
+        if (frames_ >= kMaxFlightFrames || PassedTheLine() || manager_->won || manager_->lost) {
           if (manager_->lost) {
             phase_ = Phase::Load;
             break;
@@ -349,6 +395,9 @@ class LevelRun {
   Phase phase_ = Phase::Load;
   int frames_ = 0;
   bool fingerDown_ = false;
+  int aimedThrough_ = 0;  // enemies on the aimed line at the last shot
+  const Torvex::BulletController* bullet_ = nullptr;
+  float lineEnd_ = 0;  // the farthest of them, along the world's forward axis
 };
 
 double Percentile(std::vector<double> values, double p) {
@@ -383,6 +432,7 @@ void BM_LevelFrame(benchmark::State& state, FrameKind kind, int enemies) {
   state.counters["p99_us"] = Percentile(micros, 0.99);
   state.counters["max_us"] = micros.empty() ? 0 : *std::max_element(micros.begin(), micros.end());
   state.counters["enemies"] = run.enemies();
+  state.counters["aimed_through"] = run.aimedThrough();
   state.counters["allocs_per_frame"] = micros.empty() ? 0 : double(allocations) / double(micros.size());
 }
 

@@ -77,10 +77,11 @@ class Component : public Trackable {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
+  // A type without these is passed by from the first frame it would have had them.
+  virtual void FixedUpdate();
   virtual void OnTriggerEnter(Collider& /*other*/) {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  virtual void Update();
+  virtual void LateUpdate();
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 

@@ -85,6 +85,7 @@ class PhysicsScene {
   btVector3 Inertia(const BodyRecord& body, btScalar mass) const;
   void WriteTransform(BodyRecord& body, const btTransform& bodyFrame);
   void RefreshWriteOrder();
+  void PutToSleepThoseStartingAsleep();
 
   // Colliders.
   void BuildSolid(ColliderRecord& collider);
@@ -134,6 +135,9 @@ class PhysicsScene {
   std::vector<std::unique_ptr<ColliderRecord>> colliders_;
   std::vector<std::unique_ptr<JointRecord>> joints_;
   std::vector<BodyRecord*> writeOrder_;  // dynamic bodies, parents before children
+  // Bodies that joined with startAsleep since the last step: they go to sleep before the next one
+  // (not at once: attaching their colliders rebuilds them awake).
+  std::vector<BodyRecord*> startingAsleep_;
   bool writeOrderDirty_ = false;
   bool jointsDirty_ = false;
   std::uint32_t nextColliderId_ = 1;

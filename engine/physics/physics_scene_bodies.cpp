@@ -31,6 +31,16 @@ bool IsIdentity(const btTransform& t) {
   return true;
 }
 
+// The colliders on `object` and below it that belong to a body there: the search stops at objects
+// with a body of their own (a ragdoll's limbs under a character's root), whose colliders are theirs.
+void CollidersOfBody(const GameObject& object, std::vector<Collider*>& out) {
+  if (!object.activeInHierarchy()) return;
+  object.GetComponents(out);
+  for (const GameObject* child : object.children()) {
+    if (child->GetComponent<Rigidbody>() == nullptr) CollidersOfBody(*child, out);
+  }
+}
+
 template <typename T>
 void EraseValue(std::vector<T*>& list, const T* value) {
   list.erase(std::remove(list.begin(), list.end(), value), list.end());
@@ -61,14 +71,10 @@ void PhysicsScene::AddBody(Rigidbody& component) {
 
   // The colliders below that now belong to this body move over to it.
   std::vector<Collider*> below;
-  component.gameObject().GetComponentsInChildren(below);
+  CollidersOfBody(component.gameObject(), below);
   for (Collider* collider : below) {
     ColliderRecord* rec = collider->record_;
     if (rec == nullptr || rec->body == &b) continue;
-    const GameObject* o = &collider->gameObject();
-    Rigidbody* nearest = nullptr;
-    for (; o != nullptr && nearest == nullptr; o = o->parent()) nearest = o->GetComponent<Rigidbody>();
-    if (nearest != &component) continue;
     Detach(*rec, /*rebuildBody=*/true);
     Attach(*rec);  // joins `b` without rebuilding it: b is rebuilt once below
     rec->fresh = true;
@@ -78,8 +84,20 @@ void PhysicsScene::AddBody(Rigidbody& component) {
     b.body->setLinearVelocity(ToBt(component.savedVelocity_));
     b.body->setAngularVelocity(ToBt(component.savedAngularVelocity_));
   }
+  if (component.startAsleep()) startingAsleep_.push_back(&b);
   writeOrderDirty_ = true;
   jointsDirty_ = true;
+}
+
+void PhysicsScene::PutToSleepThoseStartingAsleep() {
+  for (BodyRecord* b : startingAsleep_) {
+    btRigidBody& body = *b->body;
+    // Only a body still at rest: one pushed or thrown since it joined keeps going.
+    const bool atRest = body.getLinearVelocity().isZero() && body.getAngularVelocity().isZero() &&
+                        body.getTotalForce().isZero() && body.getTotalTorque().isZero();
+    if (!b->kinematic && b->inWorld && atRest) body.setActivationState(ISLAND_SLEEPING);
+  }
+  startingAsleep_.clear();
 }
 
 void PhysicsScene::RemoveBody(Rigidbody& component) {
@@ -91,6 +109,7 @@ void PhysicsScene::RemoveBody(Rigidbody& component) {
     component.savedAngularVelocity_ = FromBt(b.body->getAngularVelocity());
   }
   UnlinkJointsOf(b);
+  EraseValue(startingAsleep_, &b);
   // Its colliders wait for it (or leave with it, when their objects go too).
   while (!b.solids.empty() || !b.triggers.empty()) {
     ColliderRecord& c = b.solids.empty() ? *b.triggers.back() : *b.solids.back();
