@@ -6,13 +6,19 @@
 //                   killcam_start (the frame the replay begins), killcam (replay frames),
 //                   fingerdown (the finger comes down on the flying bullet) — on the
 //                   busiest shipped level (enemies 0) or on a generated level of 20, 100 or 300
-//                   enemies; counters p50_us, p99_us, max_us and allocs_per_frame
+//                   enemies; counters p50_us, p99_us, max_us, allocs_per_frame, enemies and
+//                   aimed_through (the enemies on the bullet's line)
+//   BM_LevelFrameEmpty/<kind>
+//                   preshot and flight frames of the generated level without enemies: a level's
+//                   fixed cost, for the cost per enemy
 //   BM_LevelLoad/warm:W/enemies:N
 //                   a level's scene from its JSON to the end of its first frame, with the resource
 //                   cache cleared first (cold) or kept (warm); enemies as above
 //
 // The busiest level is the one of the build list with the most enemies to kill (LevelManager's
-// totalEnemies after its first frame); ties go to the one with more objects.
+// totalEnemies after its first frame, a horde level today); ties go to the one with more objects.
+// Each shot is aimed from the level as it stands: the bullet is put on the straight line ahead
+// that passes the most enemies, and flies until it has passed the last of them.
 //
 // Allocations are counted twice: every global operator new (the C++ heap) and every call of
 // malloc/calloc/realloc (which also sees the C libraries, the physics library among them). To find
@@ -214,7 +220,7 @@ class LevelRun {
   };
 
   LevelRun(int enemies) : world_(FreshWorld()) {
-    level_ = enemies == 0 ? BusiestLevel() : AddHordeLevel(Scenes(*world_), enemies);
+    level_ = enemies == 0 ? BusiestLevel() : AddHordeLevel(Scenes(*world_), std::max(enemies, 0));
   }
   const std::string& level() const { return level_; }
   int enemies() const { return manager_ ? manager_->totalEnemies : 0; }
@@ -314,7 +320,8 @@ class LevelRun {
     std::vector<engine::Vec3> enemies;
     for (const Torvex::EnemyController* enemy : world_->FindAll<Torvex::EnemyController>())
       enemies.push_back(enemy->transform().position());
-    constexpr float kReach = 0.3f;  // a character's half width: a line this near passes through it
+    constexpr float kReach = 0.3f;    // a character's half width: a line this near passes through it
+    constexpr float kEmptyLine = 10;  // how far the bullet flies when no enemy stands on its line
     auto passed = [&](float x) {
       return static_cast<int>(std::count_if(enemies.begin(), enemies.end(), [&](const engine::Vec3& e) {
         return e.z > from.z && std::fabs(e.x - x) <= kReach;
@@ -332,7 +339,7 @@ class LevelRun {
     bullet->transform().SetPosition({best, from.y, from.z});
     aimedThrough_ = bestCount;
     bullet_ = bullet;
-    lineEnd_ = from.z;
+    lineEnd_ = bestCount > 0 ? from.z : from.z + kEmptyLine;
     for (const engine::Vec3& e : enemies) {
       if (e.z > from.z && std::fabs(e.x - best) <= kReach) lineEnd_ = std::max(lineEnd_, e.z);
     }
@@ -454,6 +461,15 @@ const int kRegistered = [] {
           ->Iterations(iterations)
           ->Unit(benchmark::kMicrosecond);
     }
+  }
+  // The generated level without enemies: the fixed cost of a level's frame, which the scaling table
+  // (scripts/perf-table) subtracts before dividing by the number of enemies.
+  for (FrameKind kind : {FrameKind::Preshot, FrameKind::Flight}) {
+    const std::string name = std::string("BM_LevelFrameEmpty/") + kKindNames[static_cast<int>(kind)];
+    benchmark::RegisterBenchmark(name.c_str(), [kind](benchmark::State& s) { BM_LevelFrame(s, kind, -1); })
+        ->UseManualTime()
+        ->Iterations(200)
+        ->Unit(benchmark::kMicrosecond);
   }
   return 0;
 }();

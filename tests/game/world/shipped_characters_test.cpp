@@ -17,6 +17,7 @@
 #include "engine/media/media_types.h"
 #include "engine/media/mesh_renderer.h"
 #include "engine/physics/physics_types.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/replay/replay_object.h"
 #include "engine/replay/replay_recorder.h"
 #include "engine/scene/instantiate.h"
@@ -152,6 +153,32 @@ TEST_F(ShippedCharactersTest, AStandingCharacterIsDrawnByItsLimbsInItsColour) {
   EXPECT_GT(enemy.r, std::max(enemy.g, enemy.b) + 0.4f);
   EXPECT_GT(civilian.b, std::max(civilian.r, civilian.g) + 0.4f);
   EXPECT_FALSE(player.r > std::max(player.g, player.b) || player.b > std::max(player.r, player.g));
+}
+
+// A standing enemy sleeps from its first step, so a standing horde costs nothing before the shot;
+// the hit wakes it and it falls limb by limb.
+TEST_F(ShippedCharactersTest, AStandingEnemySleepsUntilItIsHitAndThenFalls) {
+  engine::GameObject& enemyObject = Place("characters/Enemy", {0, 0, 8});
+  auto* enemy = enemyObject.GetComponent<Torvex::EnemyController>();
+  auto* body = enemyObject.GetComponent<engine::Rigidbody>();
+  ASSERT_NE(enemy, nullptr);
+  ASSERT_NE(body, nullptr);
+  Frames(3);
+  EXPECT_TRUE(body->IsSleeping());
+  const LimbPositions standing = PositionsOf(enemyObject);
+  Frames(30);
+  EXPECT_TRUE(body->IsSleeping());
+  EXPECT_LT(LargestGap(PositionsOf(enemyObject), standing), 1e-4f) << "standing exactly where placed";
+
+  enemy->Die({0, 0, 1}, 60);
+  Frames(1);
+  for (const char* limb : kLimbs) {
+    auto* limbBody = enemyObject.FindChild(std::string("Body/") + limb)->GetComponent<engine::Rigidbody>();
+    EXPECT_FALSE(limbBody->IsSleeping()) << limb;
+  }
+  Frames(60);
+  const LimbPositions fallen = PositionsOf(enemyObject);
+  EXPECT_LT(fallen[kHead].y, standing[kHead].y - 0.8f) << "the head came down";
 }
 
 TEST_F(ShippedCharactersTest, AKilledEnemyFallsInItsDeadLookAndFallsAgainInTheKillCamFromTheRecording) {
