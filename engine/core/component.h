@@ -53,6 +53,7 @@ class Component : public Trackable {
   bool awake() const { return awake_; }
   bool started() const { return started_; }
   bool destroyPending() const { return destroyPending_; }
+  bool destroyed() const { return destroyed_; }  // taken down, waiting to be freed
 
   // What `inspect` shows for a field referring to this component (default: its object's active flag).
   virtual nlohmann::json InspectValue() const;

@@ -82,6 +82,13 @@ std::size_t PhysicsScene::colliderCount() const {
   }));
 }
 
+void PhysicsScene::GetColliders(std::vector<Collider*>& out) const {
+  out.clear();
+  for (const auto& c : colliders_) {
+    if (c->attachment != Attachment::Parked) out.push_back(c->component);
+  }
+}
+
 std::size_t PhysicsScene::linkedJointCount() const {
   return static_cast<std::size_t>(
       std::count_if(joints_.begin(), joints_.end(), [](const auto& j) { return j->constraint != nullptr; }));

@@ -65,6 +65,7 @@ class PhysicsScene {
   void SetGravity(Vec3 gravity);
   std::size_t bodyCount() const { return bodies_.size(); }
   std::size_t colliderCount() const;
+  void GetColliders(std::vector<Collider*>& out) const;
   std::size_t linkedJointCount() const;
   std::size_t overlapCount() const { return pairs_.size(); }
   // For diagnostics and benchmarks.

@@ -1,6 +1,7 @@
 // Simulated bodies: joining and leaving Bullet, their compound shapes, mass and settings, and writing
 // their poses back to transforms.
 #include <algorithm>
+#include <typeinfo>
 
 #include "engine/core/game_object.h"
 #include "engine/physics/bullet_convert.h"
@@ -33,11 +34,19 @@ bool IsIdentity(const btTransform& t) {
 
 // The colliders on `object` and below it that belong to a body there: the search stops at objects
 // with a body of their own (a ragdoll's limbs under a character's root), whose colliders are theirs.
+bool HasBody(const GameObject& object) {
+  for (const auto& c : object.components()) {
+    // Rigidbody is final: a type comparison is cheaper than a cast.
+    if (typeid(*c) == typeid(Rigidbody) && !c->destroyed()) return true;
+  }
+  return false;
+}
+
 void CollidersOfBody(const GameObject& object, std::vector<Collider*>& out) {
   if (!object.activeInHierarchy()) return;
   object.GetComponents(out);
   for (const GameObject* child : object.children()) {
-    if (child->GetComponent<Rigidbody>() == nullptr) CollidersOfBody(*child, out);
+    if (!HasBody(*child)) CollidersOfBody(*child, out);
   }
 }
 

@@ -39,7 +39,7 @@ enum class ForceMode {
   VelocityChange  // at once, ignoring mass
 };
 
-class Rigidbody : public Component {
+class Rigidbody final : public Component {
  public:
   Rigidbody() = default;
   ~Rigidbody() override;
