@@ -1,7 +1,8 @@
 // The characters as the game ships them (content/templates/characters/): a person drawn by the limbs
 // of its ragdoll and a face — a red top for enemies, a blue one for civilians, skin on the head, the
 // scheme's trousers on hips and legs — who falls limb by limb at death, takes the
-// dead look on every limb, and falls the same way again in the kill-cam, posed from the recording.
+// dead look on every limb, and falls the same way again in the kill-cam, posed from the recording;
+// standing characters and the shipped hanging crate sleep until they are hit.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -28,6 +29,7 @@
 #include "game/world/enemy_controller_playback.h"
 #include "game/world/enemy_material_swapper_playback.h"
 #include "game/world/kill_cam_types.h"
+#include "game/world/level_kinds_types.h"
 #include "tests/game/world/world_test_support.h"
 
 namespace {
@@ -179,6 +181,30 @@ TEST_F(ShippedCharactersTest, AStandingEnemySleepsUntilItIsHitAndThenFalls) {
   Frames(60);
   const LimbPositions fallen = PositionsOf(enemyObject);
   EXPECT_LT(fallen[kHead].y, standing[kHead].y - 0.8f) << "the head came down";
+}
+
+// The shipped hanging crate hangs asleep from its first step (its hinge holds it still) and drops
+// once the bullet hits its switch.
+TEST_F(ShippedCharactersTest, TheHangingCrateSleepsUntilItsSwitchIsShotAndThenDrops) {
+  Torvex::RegisterLevelKindsTypes();
+  engine::GameObject& prop = engine::Instantiate(
+      *world, *engine::LoadResource<engine::Template>("props/HangingCrate"), Vec3{0, 0, 10}, engine::Quat{});
+  engine::GameObject* crate = prop.FindChild("Crate");
+  engine::GameObject* button = prop.FindChild("Switch");
+  ASSERT_NE(crate, nullptr);
+  ASSERT_NE(button, nullptr);
+  auto* body = crate->GetComponent<engine::Rigidbody>();
+  Frames(3);
+  EXPECT_TRUE(body->IsSleeping());
+  const float hanging = crate->transform().position().y;
+  Frames(30);
+  EXPECT_EQ(crate->transform().position().y, hanging);
+
+  const Vec3 at = button->transform().position();
+  SweepBullet(at - Vec3{0, 0, 2}, at + Vec3{0, 0, 2});
+  Frames(30);
+  EXPECT_FALSE(body->IsSleeping());
+  EXPECT_LT(crate->transform().position().y, hanging - 0.5f) << "the crate dropped";
 }
 
 TEST_F(ShippedCharactersTest, AKilledEnemyFallsInItsDeadLookAndFallsAgainInTheKillCamFromTheRecording) {
