@@ -6,13 +6,19 @@
 //                   killcam_start (the frame the replay begins), killcam (replay frames),
 //                   fingerdown (the finger comes down on the flying bullet) — on the
 //                   busiest shipped level (enemies 0) or on a generated level of 20, 100 or 300
-//                   enemies; counters p50_us, p99_us, max_us and allocs_per_frame
+//                   enemies; counters p50_us, p99_us, max_us, allocs_per_frame, enemies and
+//                   aimed_through (the enemies on the bullet's line)
+//   BM_LevelFrameEmpty/<kind>
+//                   preshot and flight frames of the generated level without enemies: a level's
+//                   fixed cost, for the cost per enemy
 //   BM_LevelLoad/warm:W/enemies:N
 //                   a level's scene from its JSON to the end of its first frame, with the resource
 //                   cache cleared first (cold) or kept (warm); enemies as above
 //
 // The busiest level is the one of the build list with the most enemies to kill (LevelManager's
-// totalEnemies after its first frame); ties go to the one with more objects.
+// totalEnemies after its first frame, a horde level today); ties go to the one with more objects.
+// Each shot is aimed from the level as it stands: the bullet is put on the straight line ahead
+// that passes the most enemies, and flies until it has passed the last of them.
 //
 // Allocations are counted twice: every global operator new (the C++ heap) and every call of
 // malloc/calloc/realloc (which also sees the C libraries, the physics library among them). To find
@@ -23,6 +29,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -41,6 +48,7 @@
 #include "game/flow/level_manager.h"
 #include "game/shooter/bullet_controller.h"
 #include "game/shooter/player_controller.h"
+#include "game/world/enemy_controller.h"
 
 // --- allocation counting ---------------------------------------------------------------------
 
@@ -200,7 +208,9 @@ constexpr const char* kKindNames[] = {"preshot", "flight", "kill", "killcam_star
 class LevelRun {
  public:
   static constexpr int kPreshotFrames = 30;
-  static constexpr int kFlightFrames = 45;  // under a second of real time
+  // The flight lasts until the bullet has passed the last enemy on its line (the bullet flies 14
+  // units per real second: a shipped horde's far rows are 2 s away), at most this long.
+  static constexpr int kMaxFlightFrames = 600;
   static constexpr int kKillcamFrames = 30;
 
   struct Frame {
@@ -210,10 +220,11 @@ class LevelRun {
   };
 
   LevelRun(int enemies) : world_(FreshWorld()) {
-    level_ = enemies == 0 ? BusiestLevel() : AddHordeLevel(Scenes(*world_), enemies);
+    level_ = enemies == 0 ? BusiestLevel() : AddHordeLevel(Scenes(*world_), std::max(enemies, 0));
   }
   const std::string& level() const { return level_; }
   int enemies() const { return manager_ ? manager_->totalEnemies : 0; }
+  int aimedThrough() const { return aimedThrough_; }
 
   Frame Step() {
     if (phase_ == Phase::Load) Load();
@@ -292,8 +303,50 @@ class LevelRun {
     player_->StartGameShootBullet();
     for (int i = 0; i < 120 && !slowMo; ++i) world_->Step(kFrame);
     if (!slowMo) throw std::runtime_error(level_ + ": the bullet never took off");
+    Aim();
     finger_ = {540, 700};
     fingerDown_ = false;
+  }
+
+  // Moves the bullet, just fired, sideways onto the straight line ahead that passes the most
+  // enemies as the level stands (ties go to the smaller move): the middle column of a generated
+  // horde, a column of a shipped horde whose columns stand off the gun's line. The bullet flies
+  // straight ahead, the finger's tremble keeping it there, so the line is the flight.
+  void Aim() {
+    bullet_ = nullptr;
+    auto* bullet = world_->Find<Torvex::BulletController>();
+    if (bullet == nullptr) return;
+    const engine::Vec3 from = bullet->transform().position();
+    std::vector<engine::Vec3> enemies;
+    for (const Torvex::EnemyController* enemy : world_->FindAll<Torvex::EnemyController>())
+      enemies.push_back(enemy->transform().position());
+    constexpr float kReach = 0.3f;    // a character's half width: a line this near passes through it
+    constexpr float kEmptyLine = 10;  // how far the bullet flies when no enemy stands on its line
+    auto passed = [&](float x) {
+      return static_cast<int>(std::count_if(enemies.begin(), enemies.end(), [&](const engine::Vec3& e) {
+        return e.z > from.z && std::fabs(e.x - x) <= kReach;
+      }));
+    };
+    float best = from.x;
+    int bestCount = passed(from.x);
+    for (const engine::Vec3& e : enemies) {
+      const int count = passed(e.x);
+      if (count > bestCount || (count == bestCount && std::fabs(e.x - from.x) < std::fabs(best - from.x))) {
+        best = e.x;
+        bestCount = count;
+      }
+    }
+    bullet->transform().SetPosition({best, from.y, from.z});
+    aimedThrough_ = bestCount;
+    bullet_ = bullet;
+    lineEnd_ = bestCount > 0 ? from.z : from.z + kEmptyLine;
+    for (const engine::Vec3& e : enemies) {
+      if (e.z > from.z && std::fabs(e.x - best) <= kReach) lineEnd_ = std::max(lineEnd_, e.z);
+    }
+  }
+
+  bool PassedTheLine() const {
+    return bullet_ == nullptr || bullet_->transform().position().z > lineEnd_ + 1;
   }
 
   // The level is won with the enemies the bullet missed still standing (a player's later, better
@@ -313,7 +366,7 @@ class LevelRun {
         }
         break;
       case Phase::Flight:
-        if (frames_ >= kFlightFrames || manager_->won || manager_->lost) {
+        if (frames_ >= kMaxFlightFrames || PassedTheLine() || manager_->won || manager_->lost) {
           if (manager_->lost) {
             phase_ = Phase::Load;
             break;
@@ -349,6 +402,9 @@ class LevelRun {
   Phase phase_ = Phase::Load;
   int frames_ = 0;
   bool fingerDown_ = false;
+  int aimedThrough_ = 0;  // enemies on the aimed line at the last shot
+  const Torvex::BulletController* bullet_ = nullptr;
+  float lineEnd_ = 0;  // the farthest of them, along the world's forward axis
 };
 
 double Percentile(std::vector<double> values, double p) {
@@ -383,6 +439,7 @@ void BM_LevelFrame(benchmark::State& state, FrameKind kind, int enemies) {
   state.counters["p99_us"] = Percentile(micros, 0.99);
   state.counters["max_us"] = micros.empty() ? 0 : *std::max_element(micros.begin(), micros.end());
   state.counters["enemies"] = run.enemies();
+  state.counters["aimed_through"] = run.aimedThrough();
   state.counters["allocs_per_frame"] = micros.empty() ? 0 : double(allocations) / double(micros.size());
 }
 
@@ -404,6 +461,15 @@ const int kRegistered = [] {
           ->Iterations(iterations)
           ->Unit(benchmark::kMicrosecond);
     }
+  }
+  // The generated level without enemies: the fixed cost of a level's frame, which the scaling table
+  // (scripts/perf-table) subtracts before dividing by the number of enemies.
+  for (FrameKind kind : {FrameKind::Preshot, FrameKind::Flight}) {
+    const std::string name = std::string("BM_LevelFrameEmpty/") + kKindNames[static_cast<int>(kind)];
+    benchmark::RegisterBenchmark(name.c_str(), [kind](benchmark::State& s) { BM_LevelFrame(s, kind, -1); })
+        ->UseManualTime()
+        ->Iterations(200)
+        ->Unit(benchmark::kMicrosecond);
   }
   return 0;
 }();

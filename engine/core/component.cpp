@@ -13,6 +13,10 @@ const Time& Component::time() const { return object_->world().time(); }
 
 bool Component::isActiveAndEnabled() const { return enabled_ && object_->activeInHierarchy() && !destroyed_; }
 
+void Component::FixedUpdate() { world().NoteLacking(*this, World::kLacksFixedUpdate); }
+void Component::Update() { world().NoteLacking(*this, World::kLacksUpdate); }
+void Component::LateUpdate() { world().NoteLacking(*this, World::kLacksLateUpdate); }
+
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;

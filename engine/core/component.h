@@ -53,6 +53,7 @@ class Component : public Trackable {
   bool awake() const { return awake_; }
   bool started() const { return started_; }
   bool destroyPending() const { return destroyPending_; }
+  bool destroyed() const { return destroyed_; }  // taken down, waiting to be freed
 
   // What `inspect` shows for a field referring to this component (default: its object's active flag).
   virtual nlohmann::json InspectValue() const;
@@ -77,10 +78,11 @@ class Component : public Trackable {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
+  // A type without these is passed by from the first frame it would have had them.
+  virtual void FixedUpdate();
   virtual void OnTriggerEnter(Collider& /*other*/) {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  virtual void Update();
+  virtual void LateUpdate();
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 

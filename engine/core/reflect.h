@@ -48,6 +48,7 @@ class TypeInfo {
   const std::string& name() const { return name_; }
   std::type_index type() const { return type_; }
   const TypeInfo* base() const { return base_; }
+  const std::vector<OperationInfo>& operations() const { return operations_; }  // its own, not its base's
   bool IsA(const TypeInfo& other) const;
   bool isComponent() const { return static_cast<bool>(createComponent_); }
 
@@ -195,6 +196,7 @@ class TypeRegistry {
   const TypeInfo* Find(std::string_view name) const;
   const TypeInfo* Find(std::type_index type) const;
   std::vector<const TypeInfo*> All() const;
+  std::size_t size() const { return types_.size(); }
 
   template <typename T, typename Base = Component>
   TypeInfo& RegisterComponent(std::string name);
@@ -209,8 +211,15 @@ class TypeRegistry {
  private:
   TypeInfo& Add(std::string name, std::type_index type);
 
+  // Looked up by a name held as a view, without making a string of it (every component a level
+  // builds is found by its type's name).
+  struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+  };
+
   std::vector<std::unique_ptr<TypeInfo>> types_;
-  std::unordered_map<std::string, TypeInfo*> byName_;
+  std::unordered_map<std::string, TypeInfo*, NameHash, std::equal_to<>> byName_;
   std::unordered_map<std::type_index, TypeInfo*> byType_;
   std::unordered_map<std::string, StaticProperty> statics_;
   std::unordered_map<std::string, std::function<void()>> staticOperations_;

@@ -120,6 +120,7 @@ GameObject* World::FindObject(std::string_view path, bool includeInactive) const
 void World::Register(Component& component) {
   component.updateSlot_ = behaviours_.size();
   behaviours_.push_back(&component);
+  lacks_.push_back(0);
   if (!component.object_->activeInHierarchy()) return;
   if (batchDepth_ > 0) {
     if (!component.awakeQueued_) awakeQueue_.push_back(&component);
@@ -292,12 +293,25 @@ void World::Free(GameObject& object) {
 void World::CompactLists() {
   if (!listsDirty_) return;
   listsDirty_ = false;
-  std::erase(behaviours_, nullptr);
-  for (std::size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->updateSlot_ = i;
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < behaviours_.size(); ++i) {
+    if (behaviours_[i] == nullptr) continue;
+    behaviours_[kept] = behaviours_[i];
+    lacks_[kept] = lacks_[i];
+    behaviours_[kept]->updateSlot_ = kept;
+    ++kept;
+  }
+  behaviours_.resize(kept);
+  lacks_.resize(kept);
   std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o == nullptr; });
   for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i]->worldSlot_ = i;
   std::erase(startQueue_, nullptr);
   std::erase(awakeQueue_, nullptr);
+}
+
+void World::NoteLacking(const Component& component, std::uint8_t call) {
+  const std::size_t slot = component.updateSlot_;
+  if (slot < behaviours_.size() && behaviours_[slot] == &component) lacks_[slot] |= call;
 }
 
 void World::SendTriggerEnter(GameObject& target, Collider& other) {
@@ -360,6 +374,7 @@ void World::Step(double realDeltaSeconds) {
     time_.deltaTime = step;
     time_.fixedTime += step;
     for (std::size_t i = 0; i < behaviours_.size(); ++i) {
+      if (lacks_[i] & kLacksFixedUpdate) continue;
       Component* c = behaviours_[i];
       if (c && c->started_ && c->liveEnabled_ && !c->destroyed_) c->FixedUpdate();
     }
@@ -375,6 +390,7 @@ void World::Step(double realDeltaSeconds) {
 
   // 5. Update. By index: components added now wait for their Start next frame.
   for (std::size_t i = 0; i < behaviours_.size(); ++i) {
+    if (lacks_[i] & kLacksUpdate) continue;
     Component* c = behaviours_[i];
     if (c && c->started_ && c->liveEnabled_ && !c->destroyed_) c->Update();
   }
@@ -384,6 +400,7 @@ void World::Step(double realDeltaSeconds) {
 
   // 7. Late update, modules, rendering.
   for (std::size_t i = 0; i < behaviours_.size(); ++i) {
+    if (lacks_[i] & kLacksLateUpdate) continue;
     Component* c = behaviours_[i];
     if (c && c->started_ && c->liveEnabled_ && !c->destroyed_) c->LateUpdate();
   }

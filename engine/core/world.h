@@ -7,6 +7,7 @@
 //   3. fixed steps: FixedUpdate, then modules       7. LateUpdate, modules' LateFrame and Render
 //      (physics and trigger contacts)              8. end-of-frame sequences
 //   4. modules' Input                               9. deferred removals, then modules' FrameEnd
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -140,6 +141,11 @@ class World {
   void RemoveNow(Component& component);
   void Free(GameObject& object);
   void CompactLists();
+  // The base class's empty FixedUpdate, Update or LateUpdate ran for `component`: its type has none,
+  // and the frame passes it by from now on without touching it.
+  void NoteLacking(const Component& component, std::uint8_t call);
+
+  static constexpr std::uint8_t kLacksFixedUpdate = 1, kLacksUpdate = 2, kLacksLateUpdate = 4;
 
   struct PendingRemoval {
     Ref<GameObject> object;
@@ -155,6 +161,9 @@ class World {
   SequenceScheduler sequences_{time_};
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> behaviours_;  // creation order; null slots compacted after removals
+  // By the slot of behaviours_: the frame calls (kLacks*) its component's type does not have. Most
+  // components of a crowded level have no per-frame work; read from here, they cost a byte each.
+  std::vector<std::uint8_t> lacks_;
   std::vector<Component*> startQueue_;
   std::vector<Component*> awakeQueue_;  // waiting for the current batch to close
   std::vector<PendingRemoval> removals_;

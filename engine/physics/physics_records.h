@@ -7,6 +7,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/core/math.h"
+#include "engine/core/ref.h"
 #include "engine/physics/shape_geometry.h"
 
 namespace engine {
@@ -105,6 +106,9 @@ struct BodyRecord {
 struct JointRecord {
   Joint* component = nullptr;
   std::size_t slot = 0;
+  // The body on the joint's own object as last found: the joints are looked over whenever a body
+  // changes (every kill switches eleven limbs), and most are those of living characters.
+  Ref<Rigidbody> ownBody;
   std::unique_ptr<btTypedConstraint> constraint;
   BodyRecord* own = nullptr;
   BodyRecord* other = nullptr;  // nullptr: the world

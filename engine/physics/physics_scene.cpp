@@ -82,6 +82,13 @@ std::size_t PhysicsScene::colliderCount() const {
   }));
 }
 
+void PhysicsScene::GetColliders(std::vector<Collider*>& out) const {
+  out.clear();
+  for (const auto& c : colliders_) {
+    if (c->attachment != Attachment::Parked) out.push_back(c->component);
+  }
+}
+
 std::size_t PhysicsScene::linkedJointCount() const {
   return static_cast<std::size_t>(
       std::count_if(joints_.begin(), joints_.end(), [](const auto& j) { return j->constraint != nullptr; }));
@@ -98,6 +105,8 @@ void PhysicsScene::FixedStep(float dt) {
     dampingStep_ = dt;
     for (auto& body : bodies_) ApplyGravityAndDamping(*body);
   }
+  // Before the transforms are taken over: a body moved by code since it joined wakes again.
+  if (!startingAsleep_.empty()) PutToSleepThoseStartingAsleep();
   TakeOverTransforms(/*checkScale=*/true);
   for (auto& body : bodies_) {
     BodyRecord& b = *body;
@@ -119,6 +128,12 @@ void PhysicsScene::WriteInterpolated(float fixedDeltaTime) {
   const btScalar alpha = fixedDeltaTime > 0 ? btScalar(sinceStep_ / fixedDeltaTime) : btScalar(1);
   for (BodyRecord* b : writeOrder_) {
     if (!b->component->interpolate()) continue;
+    if (b->previous == b->current) {
+      // At rest (asleep, or not moved by the last step): the blend would differ from the pose only
+      // by rounding, and a write would mark the whole character stale every frame.
+      if (!(b->current == b->written)) WriteTransform(*b, b->current);
+      continue;
+    }
     btQuaternion q0, q1;
     b->previous.getBasis().getRotation(q0);
     b->current.getBasis().getRotation(q1);

@@ -71,6 +71,7 @@ class PhysicsScene {
   void SetGravity(Vec3 gravity);
   std::size_t bodyCount() const { return bodies_.size(); }
   std::size_t colliderCount() const;
+  void GetColliders(std::vector<Collider*>& out) const;
   std::size_t linkedJointCount() const;
   std::size_t overlapCount() const { return pairs_.size(); }
   // For diagnostics and benchmarks.
@@ -92,6 +93,7 @@ class PhysicsScene {
   void WriteTransform(BodyRecord& body, const btTransform& bodyFrame);
   void RefreshWriteOrder();
   void RecycleBody(BodyRecord& body);
+  void PutToSleepThoseStartingAsleep();
 
   // Colliders.
   void BuildSolid(ColliderRecord& collider);
@@ -150,6 +152,9 @@ class PhysicsScene {
   std::vector<Collider*> jumpColliders_;
   std::vector<const ColliderRecord*> jumped_;
   std::vector<BodyRecord*> writeOrder_;  // dynamic bodies, parents before children
+  // Bodies that joined with startAsleep since the last step: they go to sleep before the next one
+  // (not at once: attaching their colliders rebuilds them awake).
+  std::vector<BodyRecord*> startingAsleep_;
   bool writeOrderDirty_ = false;
   bool jointsDirty_ = false;
   std::uint32_t nextColliderId_ = 1;

@@ -1,6 +1,7 @@
 // Simulated bodies: joining and leaving Bullet, their compound shapes, mass and settings, and writing
 // their poses back to transforms.
 #include <algorithm>
+#include <typeinfo>
 
 #include "engine/core/game_object.h"
 #include "engine/physics/bullet_convert.h"
@@ -29,6 +30,24 @@ bool IsIdentity(const btTransform& t) {
     }
   }
   return true;
+}
+
+// The colliders on `object` and below it that belong to a body there: the search stops at objects
+// with a body of their own (a ragdoll's limbs under a character's root), whose colliders are theirs.
+bool HasBody(const GameObject& object) {
+  for (const auto& c : object.components()) {
+    // Rigidbody is final: a type comparison is cheaper than a cast.
+    if (typeid(*c) == typeid(Rigidbody) && !c->destroyed()) return true;
+  }
+  return false;
+}
+
+void CollidersOfBody(const GameObject& object, std::vector<Collider*>& out) {
+  if (!object.activeInHierarchy()) return;
+  object.GetComponents(out);
+  for (const GameObject* child : object.children()) {
+    if (!HasBody(*child)) CollidersOfBody(*child, out);
+  }
 }
 
 template <typename T>
@@ -68,14 +87,10 @@ void PhysicsScene::AddBody(Rigidbody& component) {
   // The colliders below that now belong to this body move over to it.
   std::vector<Collider*> below = std::move(belowScratch_);
   below.clear();
-  component.gameObject().GetComponentsInChildren(below);
+  CollidersOfBody(component.gameObject(), below);
   for (Collider* collider : below) {
     ColliderRecord* rec = collider->record_;
     if (rec == nullptr || rec->body == &b) continue;
-    const GameObject* o = &collider->gameObject();
-    Rigidbody* nearest = nullptr;
-    for (; o != nullptr && nearest == nullptr; o = o->parent()) nearest = o->GetComponent<Rigidbody>();
-    if (nearest != &component) continue;
     Detach(*rec, /*rebuildBody=*/true);
     Attach(*rec);  // joins `b` without rebuilding it: b is rebuilt once below
     rec->fresh = true;
@@ -86,8 +101,20 @@ void PhysicsScene::AddBody(Rigidbody& component) {
     b.body->setLinearVelocity(ToBt(component.savedVelocity_));
     b.body->setAngularVelocity(ToBt(component.savedAngularVelocity_));
   }
+  if (component.startAsleep()) startingAsleep_.push_back(&b);
   writeOrderDirty_ = true;
   jointsDirty_ = true;
+}
+
+void PhysicsScene::PutToSleepThoseStartingAsleep() {
+  for (BodyRecord* b : startingAsleep_) {
+    btRigidBody& body = *b->body;
+    // Only a body still at rest: one pushed or thrown since it joined keeps going.
+    const bool atRest = body.getLinearVelocity().isZero() && body.getAngularVelocity().isZero() &&
+                        body.getTotalForce().isZero() && body.getTotalTorque().isZero();
+    if (!b->kinematic && b->inWorld && atRest) body.setActivationState(ISLAND_SLEEPING);
+  }
+  startingAsleep_.clear();
 }
 
 void PhysicsScene::RemoveBody(Rigidbody& component) {
@@ -99,6 +126,7 @@ void PhysicsScene::RemoveBody(Rigidbody& component) {
     component.savedAngularVelocity_ = FromBt(b.body->getAngularVelocity());
   }
   UnlinkJointsOf(b);
+  EraseValue(startingAsleep_, &b);
   // Its colliders wait for it (or leave with it, when their objects go too).
   while (!b.solids.empty() || !b.triggers.empty()) {
     ColliderRecord& c = b.solids.empty() ? *b.triggers.back() : *b.solids.back();

@@ -75,7 +75,12 @@ void PhysicsScene::LinkJoints() {
   for (auto& record : joints_) {
     JointRecord& j = *record;
     const Joint& joint = *j.component;
-    Rigidbody* ownBody = joint.GetComponent<Rigidbody>();
+    Rigidbody* ownBody = j.ownBody.Get();
+    if (ownBody == nullptr || ownBody->record_ == nullptr) {
+      // Not found yet, or out of the simulation (perhaps removed): look again.
+      ownBody = joint.GetComponent<Rigidbody>();
+      j.ownBody = ownBody;
+    }
     if (ownBody == nullptr) {
       if (!j.warnedNoBody) {
         j.warnedNoBody = true;

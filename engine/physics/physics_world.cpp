@@ -31,6 +31,7 @@ void PhysicsWorld::Jump(const std::vector<GameObject*>& roots) { scene_->Jump(ro
 
 std::size_t PhysicsWorld::bodyCount() const { return scene_->bodyCount(); }
 std::size_t PhysicsWorld::colliderCount() const { return scene_->colliderCount(); }
+void PhysicsWorld::GetColliders(std::vector<Collider*>& out) const { scene_->GetColliders(out); }
 std::size_t PhysicsWorld::linkedJointCount() const { return scene_->linkedJointCount(); }
 std::size_t PhysicsWorld::overlapCount() const { return scene_->overlapCount(); }
 

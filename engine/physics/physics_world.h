@@ -66,6 +66,9 @@ class PhysicsWorld final : public WorldModule {
 
   std::size_t bodyCount() const;      // simulated bodies
   std::size_t colliderCount() const;  // colliders taking part
+  // The colliders taking part (triggers included), into `out` (cleared first): cheaper than
+  // looking through every component of the world for them.
+  void GetColliders(std::vector<Collider*>& out) const;
   std::size_t linkedJointCount() const;
   std::size_t overlapCount() const;  // trigger overlaps in progress
 

@@ -21,6 +21,7 @@ void Rigidbody::Reflect(TypeBuilder<Rigidbody>& t) {
       .Field("angularDrag", &Rigidbody::angularDrag_)
       .Field("interpolate", &Rigidbody::interpolate_)
       .Field("freezeRotation", &Rigidbody::freezeRotation_)
+      .Field("startAsleep", &Rigidbody::startAsleep_)
       .State("drivenByTransform", &Rigidbody::drivenByTransform_)
       .Property("velocity", [](const Rigidbody& r) { return r.velocity(); })
       .Property("angularVelocity", [](const Rigidbody& r) { return r.angularVelocity(); })

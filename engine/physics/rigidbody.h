@@ -13,6 +13,12 @@
 //
 // Lifecycle: the body joins the simulation when it is enabled and active (OnEnable) and leaves it when
 // disabled, deactivated or removed. Its velocities are kept while it is out.
+//
+// Sleeping: a dynamic body at rest for half a second of simulated time sleeps and costs nothing per
+// step until something touches it, pushes it (a force, a velocity) or moves its transform. With
+// `startAsleep` a body that joins at rest sleeps from its first step: for what a level places
+// standing (characters, props on the floor or hanging), so a crowded level is not simulated while
+// it settles. It stays where it was placed until woken, even in the air.
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 
@@ -33,7 +39,7 @@ enum class ForceMode {
   VelocityChange  // at once, ignoring mass
 };
 
-class Rigidbody : public Component {
+class Rigidbody final : public Component {
  public:
   Rigidbody() = default;
   ~Rigidbody() override;
@@ -53,6 +59,9 @@ class Rigidbody : public Component {
   void SetInterpolate(bool interpolate);
   bool freezeRotation() const { return freezeRotation_; }
   void SetFreezeRotation(bool freeze);
+  // Joins the simulation asleep when at rest (see above); read when the body joins.
+  bool startAsleep() const { return startAsleep_; }
+  void SetStartAsleep(bool startAsleep) { startAsleep_ = startAsleep; }
 
   // While on, the body follows its transform as a kinematic body does, whatever its own kinematic
   // flag (the replay player drives replayed bodies so); off gives it back to that flag.
@@ -100,6 +109,7 @@ class Rigidbody : public Component {
   float angularDrag_ = 0.05f;
   bool interpolate_ = false;
   bool freezeRotation_ = false;
+  bool startAsleep_ = false;
   bool drivenByTransform_ = false;
 
   Vec3 savedVelocity_{};

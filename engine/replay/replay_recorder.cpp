@@ -41,7 +41,7 @@ void ReplayRecorder::BeginRecording() {
   if (replaying_) StopPlayback();
   writer_.Clear();
   tracks_.clear();
-  std::erase_if(subjects_, [](const Ref<GameObject>& s) { return !s; });
+  if (std::erase_if(subjects_, [](const Ref<GameObject>& s) { return !s; }) > 0) RefreshSubjectSet();
   writer_.Reserve(kReservedFrames, kReservedFrames * (subjects_.size() / 8 + 1 +
                                                       subjects_.size() * kReservedBytesPerObjectFrame));
   tracks_.reserve(subjects_.size());
@@ -61,9 +61,7 @@ void ReplayRecorder::AddTrack(GameObject& object) {
 }
 
 void ReplayRecorder::Register(GameObject& object) {
-  const bool known = std::any_of(subjects_.begin(), subjects_.end(),
-                                 [&](const Ref<GameObject>& s) { return s.Get() == &object; });
-  if (!known) subjects_.emplace_back(object);
+  if (subjectSet_.insert(&object).second) subjects_.emplace_back(object);
   if (!recording_) return;
   // An object that got its marker back keeps its track: it is recorded again from this frame.
   for (Track& track : tracks_) {
@@ -75,8 +73,16 @@ void ReplayRecorder::Register(GameObject& object) {
   AddTrack(object);
 }
 
+void ReplayRecorder::RefreshSubjectSet() {
+  subjectSet_.clear();
+  for (const Ref<GameObject>& s : subjects_) subjectSet_.insert(s.Get());
+}
+
 void ReplayRecorder::Unregister(GameObject& object) {
-  std::erase_if(subjects_, [&](const Ref<GameObject>& s) { return !s || s.Get() == &object; });
+  const std::size_t own = subjectSet_.erase(&object);
+  const std::size_t dropped =
+      std::erase_if(subjects_, [&](const Ref<GameObject>& s) { return !s || s.Get() == &object; });
+  if (dropped > own) RefreshSubjectSet();  // objects gone without a word went too
   if (!recording_) return;
   for (Track& track : tracks_) {
     if (track.object.Get() == &object) track.markerRemoved = true;

@@ -31,6 +31,7 @@
 // the end, every object holds its last pose and isReplaying() stays true until StopPlayback or a new
 // recording.
 #include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/ref.h"
@@ -87,13 +88,17 @@ class ReplayRecorder : public WorldModule {
   };
   bool LateFrameDoneThisFrame() const;
   void AddTrack(GameObject& object);
+  void RefreshSubjectSet();
   void Sample();
   void Apply(float elapsed, bool firstPose);
   void OrderParentsFirst();
 
   World& world_;
   std::vector<Ref<GameObject>> subjects_;  // every object that carries the marker
-  std::vector<Track> tracks_;              // the objects of the current recording
+  // The same objects, to tell a new one at once (a horde level registers thousands while it loads);
+  // an object leaves it when its marker goes, always before the object itself.
+  std::unordered_set<const GameObject*> subjectSet_;
+  std::vector<Track> tracks_;  // the objects of the current recording
   ReplayRecording data_;
   ReplayWriter writer_{data_};
   ReplayReader reader_;

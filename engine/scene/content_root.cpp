@@ -37,17 +37,21 @@ bool IsInside(const fs::path& candidate, const fs::path& root) {
 }  // namespace
 
 void CheckContentPath(std::string_view path) {
-  const std::string shown(path);
+  // Runs for every reference a level makes, cached or not: plain string checks, no path objects.
+  auto shown = [&] { return std::string(path); };
   if (path.empty()) throw ContentError("an empty path");
   if (path.find('\0') != std::string_view::npos)
-    throw ContentError("path '" + shown + "' holds a NUL character");
+    throw ContentError("path '" + shown() + "' holds a NUL character");
   if (path.find('\\') != std::string_view::npos)
-    throw ContentError("path '" + shown + "' must use '/' between folders");
-  if (path.front() == '/' || fs::path(shown).has_root_name() || fs::path(shown).is_absolute()) {
-    throw ContentError("path '" + shown + "' must be relative to the content folder");
+    throw ContentError("path '" + shown() + "' must use '/' between folders");
+  if (path.front() == '/') {
+    throw ContentError("path '" + shown() + "' must be relative to the content folder");
   }
-  for (const fs::path& part : fs::path(shown)) {
-    if (part == "..") throw ContentError("path '" + shown + "' may not contain '..'");
+  for (std::size_t start = 0; start <= path.size();) {
+    const std::size_t end = std::min(path.find('/', start), path.size());
+    if (path.substr(start, end - start) == "..")
+      throw ContentError("path '" + shown() + "' may not contain '..'");
+    start = end + 1;
   }
 }
 

@@ -1,5 +1,8 @@
 #include "engine/ui/ui_call.h"
 
+#include <string>
+#include <unordered_set>
+
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/reflect.h"
@@ -8,10 +11,19 @@ namespace engine {
 namespace {
 
 bool AnyTypeHasOperation(std::string_view name) {
-  for (const TypeInfo* type : TypeRegistry::Get().All()) {
-    if (type->FindOperation(name) != nullptr) return true;
+  // Every button's call is checked as a level builds: the names of all types' operations are
+  // gathered once, and again only after more types were registered.
+  static std::size_t gatheredTypes = 0;
+  static std::unordered_set<std::string> names;
+  const TypeRegistry& registry = TypeRegistry::Get();
+  if (registry.size() != gatheredTypes) {
+    names.clear();
+    for (const TypeInfo* type : registry.All()) {
+      for (const OperationInfo& op : type->operations()) names.insert(op.name);
+    }
+    gatheredTypes = registry.size();
   }
-  return false;
+  return names.count(std::string(name)) > 0;
 }
 
 std::string Describe(const UiCall& c) {

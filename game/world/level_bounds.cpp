@@ -1,10 +1,12 @@
 #include "game/world/level_bounds.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
 #include "game/shooter/bullet_controller.h"
 
 namespace Torvex {
@@ -49,7 +51,9 @@ void LevelBounds::FitAroundLevel() {
         any ? engine::Vec3{std::max(high.x, max.x), std::max(high.y, max.y), std::max(high.z, max.z)} : max;
     any = true;
   };
-  for (const engine::Collider* collider : world().FindAll<engine::Collider>()) {
+  std::vector<engine::Collider*> colliders;
+  engine::PhysicsWorld::Of(world()).GetColliders(colliders);
+  for (const engine::Collider* collider : colliders) {
     // The bullet flies out of its own box; what it flies through is the level.
     if (RootOf(collider->gameObject())->CompareTag("Bullet")) continue;
     engine::Vec3 min, max;

@@ -73,6 +73,43 @@ TEST(Lifecycle, FixedStepsFollowScaledTime) {
   EXPECT_NEAR(world.time().unscaledTime, 1.0, 1e-9);
 }
 
+// Components with only some of the frame calls: the frame passes by the calls a type lacks, and
+// keeps calling the others in creation order, also after removals shift the world's lists.
+class LateOnly : public Component {
+ public:
+  explicit LateOnly(Log& log) : log_(log) {}
+
+ protected:
+  void LateUpdate() override { log_.push_back("late.LateUpdate"); }
+
+ private:
+  Log& log_;
+};
+class Idle : public Component {};
+
+TEST(Lifecycle, TheFrameCallsWhatEachTypeHasAndKeepsItsOrderAfterRemovals) {
+  Log log;
+  World world;
+  world.time().fixedDeltaTime = 0.02f;
+  GameObject& idle = world.CreateObject("Idle");
+  idle.AddComponent<Idle>();
+  world.CreateObject("Late").AddComponent<LateOnly>(log);
+  world.CreateObject("A").AddComponent<Recorder>(log, "a");
+  world.Step(0.02);
+  log.clear();
+  world.Step(0.02);
+  EXPECT_EQ(log, (Log{"a.FixedUpdate", "a.Update", "late.LateUpdate", "a.LateUpdate"}));
+
+  world.Destroy(idle);
+  world.Step(0.02);  // removed at the end of this frame: the lists close up
+  world.CreateObject("B").AddComponent<Recorder>(log, "b");
+  world.Step(0.02);  // b starts
+  log.clear();
+  world.Step(0.02);
+  EXPECT_EQ(log, (Log{"a.FixedUpdate", "b.FixedUpdate", "a.Update", "b.Update", "late.LateUpdate",
+                      "a.LateUpdate", "b.LateUpdate"}));
+}
+
 TEST(Lifecycle, InactiveObjectWakesWhenFirstActivated) {
   Log log;
   World world;

@@ -2,6 +2,7 @@
 // followed, interpolation in slow motion, the slow-motion speed-up, and bodies driven by transforms.
 #include <gtest/gtest.h>
 #include <cmath>
+#include <functional>
 
 #include "tests/engine/physics/physics_test_support.h"
 
@@ -240,6 +241,88 @@ TEST(Rigidbody, ABodyAtRestSleepsAfterHalfASecondAndAPushWakesIt) {
   StepFrames(world, 1, kStep);
   EXPECT_FALSE(body.IsSleeping());
   EXPECT_GT(crate.transform().position().z, 0.0f);
+}
+
+}  // namespace
+
+namespace {
+
+// A crate as a level places one with startAsleep: on the ground (or, for the control, in the air).
+GameObject& MakeCrateStartingAsleep(World& world, Vec3 position) {
+  World::Batch batch(world);  // the body joins once the setting is in place
+  GameObject& crate = MakeBox(world, "Crate", position, {1, 1, 1}, false, BodyKind::Dynamic);
+  crate.GetComponent<Rigidbody>()->SetStartAsleep(true);
+  return crate;
+}
+
+// What a level places standing sleeps from its first step, costing nothing, and stays exactly where
+// it was placed; a push, a body landing on it or a move by code wakes it.
+TEST(Rigidbody, ABodyThatStartsAsleepSleepsFromItsFirstStepUntilSomethingWakesIt) {
+  struct Case {
+    const char* what;
+    std::function<void(World&, GameObject&)> wake;  // null: nothing wakes it
+    bool moves;                                     // woken, it leaves its place
+  };
+  const Case cases[] = {
+      {"left alone", nullptr, false},
+      {"pushed by an explosion",
+       [](World&, GameObject& crate) {
+         crate.GetComponent<Rigidbody>()->AddForce({0, 200, 300}, ForceMode::Impulse);
+       },
+       true},
+      {"landed on by a falling box",
+       [](World& world, GameObject&) {
+         MakeBox(world, "Falling", {0.4f, 2.5f, 0}, {1, 1, 1}, false, BodyKind::Dynamic);
+       },
+       false},
+      {"moved by code",
+       [](World&, GameObject& crate) {
+         crate.transform().SetPosition({0, 0.5f, 3});
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    World world;
+    MakeBox(world, "Ground", {0, -0.5f, 0}, {20, 1, 20}, false, BodyKind::None);
+    GameObject& crate = MakeCrateStartingAsleep(world, {0, 0.5f, 0});
+    Rigidbody& body = *crate.GetComponent<Rigidbody>();
+    StepFrames(world, 1, kStep);
+    EXPECT_TRUE(body.IsSleeping()) << "asleep from the first step";
+    const Vec3 placed = crate.transform().position();
+    EXPECT_EQ(placed.y, 0.5f) << "not settled into the ground by a step";
+
+    if (c.wake) c.wake(world, crate);
+    bool woke = false;
+    for (int i = 0; i < 40; ++i) {
+      StepFrames(world, 1, kStep);
+      woke = woke || !body.IsSleeping();
+    }
+    EXPECT_EQ(woke, c.wake != nullptr);
+    if (!c.wake) {
+      EXPECT_EQ(crate.transform().position(), placed);
+    }
+    if (c.moves) {
+      EXPECT_GT((crate.transform().position() - placed).Length(), 0.5f);
+    }
+  }
+}
+
+// Asleep means put where it stands: a body placed in the air hangs there until woken, then falls.
+// A body already moving when its first step comes is not put to sleep.
+TEST(Rigidbody, ABodyStartingAsleepInTheAirHangsUntilWokenAndAThrownOneKeepsGoing) {
+  World world;
+  GameObject& hanging = MakeCrateStartingAsleep(world, {0, 5, 0});
+  GameObject& thrown = MakeCrateStartingAsleep(world, {5, 5, 0});
+  thrown.GetComponent<Rigidbody>()->SetVelocity({0, 0, 2});
+  StepFrames(world, 25, kStep);
+  EXPECT_EQ(hanging.transform().position().y, 5.0f);
+  EXPECT_FALSE(thrown.GetComponent<Rigidbody>()->IsSleeping());
+  EXPECT_LT(thrown.transform().position().y, 4.0f);
+
+  hanging.GetComponent<Rigidbody>()->WakeUp();
+  StepFrames(world, 25, kStep);
+  EXPECT_LT(hanging.transform().position().y, 4.0f);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 // of its ragdoll (loaded meshes, the face on the head's) and skin-coloured hands — a red top for enemies, a
 // blue one for civilians, skin on the head, the scheme's trousers on hips and legs — who falls limb by limb
 // at death, takes the dead look on every limb, and falls the same way again in the kill-cam, posed from the
-// recording.
+// recording; standing characters and the shipped hanging crate sleep until they are hit.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -18,6 +18,7 @@
 #include "engine/media/media_types.h"
 #include "engine/media/mesh_renderer.h"
 #include "engine/physics/physics_types.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/replay/replay_object.h"
 #include "engine/replay/replay_recorder.h"
 #include "engine/scene/instantiate.h"
@@ -28,6 +29,7 @@
 #include "game/world/enemy_controller_playback.h"
 #include "game/world/enemy_material_swapper_playback.h"
 #include "game/world/kill_cam_types.h"
+#include "game/world/level_kinds_types.h"
 #include "tests/game/world/world_test_support.h"
 
 namespace {
@@ -160,6 +162,56 @@ TEST_F(ShippedCharactersTest, AStandingCharacterIsDrawnByItsLimbsInItsColour) {
   EXPECT_GT(enemy.r, std::max(enemy.g, enemy.b) + 0.4f);
   EXPECT_GT(civilian.b, std::max(civilian.r, civilian.g) + 0.4f);
   EXPECT_FALSE(player.r > std::max(player.g, player.b) || player.b > std::max(player.r, player.g));
+}
+
+// A standing enemy sleeps from its first step, so a standing horde costs nothing before the shot;
+// the hit wakes it and it falls limb by limb.
+TEST_F(ShippedCharactersTest, AStandingEnemySleepsUntilItIsHitAndThenFalls) {
+  engine::GameObject& enemyObject = Place("characters/Enemy", {0, 0, 8});
+  auto* enemy = enemyObject.GetComponent<Torvex::EnemyController>();
+  auto* body = enemyObject.GetComponent<engine::Rigidbody>();
+  ASSERT_NE(enemy, nullptr);
+  ASSERT_NE(body, nullptr);
+  Frames(3);
+  EXPECT_TRUE(body->IsSleeping());
+  const LimbPositions standing = PositionsOf(enemyObject);
+  Frames(30);
+  EXPECT_TRUE(body->IsSleeping());
+  EXPECT_LT(LargestGap(PositionsOf(enemyObject), standing), 1e-4f) << "standing exactly where placed";
+
+  enemy->Die({0, 0, 1}, 60);
+  Frames(1);
+  for (const char* limb : kLimbs) {
+    auto* limbBody = enemyObject.FindChild(std::string("Body/") + limb)->GetComponent<engine::Rigidbody>();
+    EXPECT_FALSE(limbBody->IsSleeping()) << limb;
+  }
+  Frames(60);
+  const LimbPositions fallen = PositionsOf(enemyObject);
+  EXPECT_LT(fallen[kHead].y, standing[kHead].y - 0.8f) << "the head came down";
+}
+
+// The shipped hanging crate hangs asleep from its first step (its hinge holds it still) and drops
+// once the bullet hits its switch.
+TEST_F(ShippedCharactersTest, TheHangingCrateSleepsUntilItsSwitchIsShotAndThenDrops) {
+  Torvex::RegisterLevelKindsTypes();
+  engine::GameObject& prop = engine::Instantiate(
+      *world, *engine::LoadResource<engine::Template>("props/HangingCrate"), Vec3{0, 0, 10}, engine::Quat{});
+  engine::GameObject* crate = prop.FindChild("Crate");
+  engine::GameObject* button = prop.FindChild("Switch");
+  ASSERT_NE(crate, nullptr);
+  ASSERT_NE(button, nullptr);
+  auto* body = crate->GetComponent<engine::Rigidbody>();
+  Frames(3);
+  EXPECT_TRUE(body->IsSleeping());
+  const float hanging = crate->transform().position().y;
+  Frames(30);
+  EXPECT_EQ(crate->transform().position().y, hanging);
+
+  const Vec3 at = button->transform().position();
+  SweepBullet(at - Vec3{0, 0, 2}, at + Vec3{0, 0, 2});
+  Frames(30);
+  EXPECT_FALSE(body->IsSleeping());
+  EXPECT_LT(crate->transform().position().y, hanging - 0.5f) << "the crate dropped";
 }
 
 TEST_F(ShippedCharactersTest, AKilledEnemyFallsInItsDeadLookAndFallsAgainInTheKillCamFromTheRecording) {
