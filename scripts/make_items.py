@@ -87,6 +87,20 @@ BOTTOMS = [
     ("Red Shorts", (0.8, 0.15, 0.15)),
 ]
 
+# The shooter's holders of the worn tops and bottoms are scaled (characters/Player.json); their parts
+# undo that scale, so that the clothes meshes (scripts/make_meshes.py) sit at the size they were built
+# for, over his torso and legs.
+TOPS_HOLDER_SCALE = (0.58, 0.62, 0.5)
+BOTTOMS_HOLDER_SCALE = (0.75, 1.15, 0.55)
+TOP_EXTRAS = {2: "meshes/top_hood.glb", 3: "meshes/top_collar.glb", 8: "meshes/top_pads.glb"}
+# A round bullet is drawn as the generated round with its casing.
+BULLET_MESHES = {"sphere": "meshes/bullet.glb"}
+
+
+def unscaled(holder):
+    return [round(1 / k, 5) for k in holder]
+
+
 PERK_TEXT = {"speed": "+{}% BULLET SPEED", "boss": "+{}% BOSS DAMAGE", "coins": "+{}% COINS"}
 
 GUN_CATEGORIES = [
@@ -213,17 +227,17 @@ def main():
     look_template("Glasses", [variant(n, i, GLASSES, parts, c) for i, (n, c, parts) in enumerate(GLASSES_ITEMS, 1)])
     tops = []
     for i, (n, c) in enumerate(TOPS, 1):
-        parts = [("box", [0, 0, 0], [0.66, 0.62, 0.5])]
-        if i in (3, 8):  # jacket collar, armour pads
-            parts.append(("box", [0, 0.3, 0], [0.74, 0.1, 0.56]))
+        parts = [("meshes/top.glb", [0, 0, 0], unscaled(TOPS_HOLDER_SCALE))]
+        if i in TOP_EXTRAS:
+            parts.append((TOP_EXTRAS[i], [0, 0, 0], unscaled(TOPS_HOLDER_SCALE)))
         tops.append(variant(n, i, TOP, parts, c))
     look_template("Tops", tops)
-    look_template("Bottoms", [variant(n, i, BOTTOM, [("box", [-0.14, 0, 0], [0.26, 0.72 if i != 4 else 0.4, 0.34]),
-                                                    ("box", [0.14, 0, 0], [0.26, 0.72 if i != 4 else 0.4, 0.34])], c)
+    look_template("Bottoms", [variant(n, i, BOTTOM, [("meshes/%s.glb" % ("shorts" if "Shorts" in n else "trousers"),
+                                                      [0, 0, 0], unscaled(BOTTOMS_HOLDER_SCALE))], c)
                               for i, (n, c) in enumerate(BOTTOMS, 1)])
     bullets = []
     for i, (n, c, _, mesh) in enumerate(BULLETS, 1):
-        bullets.append(variant(n, i, BULLET, [(mesh, [0, 0, 0], [1, 1, 1])], c))
+        bullets.append(variant(n, i, BULLET, [(BULLET_MESHES.get(mesh, mesh), [0, 0, 0], [1, 1, 1])], c))
     look_template("Bullets", bullets)
     trails = []
     for i, (n, c) in enumerate(TRAILS, 1):
@@ -234,8 +248,8 @@ def main():
     guns = []
     for (file, title, gtype, step, words, unlock, costs, names, size) in GUN_CATEGORIES:
         for p, gun_name in enumerate(names):
-            guns.append({"name": "Gun%d" % (p + 1 + 7 * gtype), "scale": size,
-                         "components": [renderer("box", GUN_COLOURS[p])]})
+            guns.append({"name": "Gun%d" % (p + 1 + 7 * gtype),
+                         "components": [renderer("meshes/%s.glb" % file, GUN_COLOURS[p])]})
     look_template("Guns", guns)
     write_gun_pictures()
 

@@ -5,6 +5,9 @@ Low-poly, flat-shaded parts in the game's axes (x right, y up, z forward, metres
   character limbs  head, torso (with belt), hips, upper_arm, forearm, hand, thigh, shin (with shoe)
   guns             pistol, sniper_rifle, assault_rifle (muzzle toward +z, origin at the hand)
   bullet           the round with its casing, in a unit box (its object's scale sizes it)
+  clothes          the shooter's tops (top, top_collar, top_hood, top_pads: over the torso, origin at
+                   the torso's) and bottoms (trousers, shorts: over the hips and the standing legs,
+                   origin 0.45 m above the ground, where his Bottoms holder sits)
 Each limb's origin is its ragdoll body's origin, so a limb mesh sits on its body at scale 1.
 
 The renderer multiplies the material colour into the vertex colours: surfaces that wear the
@@ -248,6 +251,72 @@ def shin():
     return m
 
 
+# ---- clothes ------------------------------------------------------------------------------------
+# A little larger than the limbs they cover, so that no limb shows through; white, to wear the item's
+# colour. The torso's belt stays visible below a top.
+
+
+def top():
+    m = Mesh()
+    loft(m, [(-0.124, 0.16, 0.112), (-0.06, 0.164, 0.116), (0.0, 0.17, 0.12), (0.12, 0.19, 0.122),
+             (0.165, 0.185, 0.112), (0.2, 0.106, 0.078)],
+         segments=12, square=3.2, turn=0.5)
+    # Short sleeves round the shoulders.
+    for side in (-1, 1):
+        ellipsoid(m, (side * 0.175, 0.15, 0.0), (0.07, 0.065, 0.075), segments=10, rings=6)
+    return m
+
+
+def top_collar():
+    m = Mesh()
+    loft(m, [(0.16, 0.125, 0.095), (0.19, 0.12, 0.09), (0.225, 0.105, 0.082)], segments=12, square=2.4)
+    return m
+
+
+def top_hood():
+    m = Mesh()
+    ellipsoid(m, (0, 0.2, -0.09), (0.13, 0.07, 0.06), segments=10, rings=6)
+    return m
+
+
+def top_pads():
+    m = Mesh()
+    for side in (-1, 1):
+        ellipsoid(m, (side * 0.18, 0.18, 0.0), (0.09, 0.045, 0.095), segments=10, rings=6)
+    box(m, (0, 0.02, 0.118), (0.26, 0.22, 0.02))  # the breast plate
+    return m
+
+
+# Heights in the trousers' frame: 0.45 m above the ground is 0.
+HIP_Y = 1.0 - 0.45
+LEG_X = 0.1
+
+
+def waist(m):
+    loft(m, [(HIP_Y - 0.14, 0.17, 0.108), (HIP_Y - 0.06, 0.172, 0.112), (HIP_Y + 0.08, 0.168, 0.11),
+             (HIP_Y + 0.125, 0.16, 0.104)],
+         segments=12, square=3.0, turn=0.5)
+
+
+def leg(m, rings):
+    for side in (-1, 1):
+        loft(m, [(y - 0.45, r, r * 0.96, side * LEG_X, 0.0) for y, r in rings], segments=10)
+
+
+def trousers():
+    m = Mesh()
+    waist(m)
+    leg(m, [(0.1, 0.07), (0.2, 0.072), (0.5, 0.08), (0.7, 0.094), (0.9, 0.1), (0.97, 0.098)])
+    return m
+
+
+def shorts():
+    m = Mesh()
+    waist(m)
+    leg(m, [(0.62, 0.098), (0.7, 0.1), (0.9, 0.104), (0.97, 0.1)])
+    return m
+
+
 # ---- guns ---------------------------------------------------------------------------------------
 
 
@@ -308,7 +377,8 @@ def bullet():
 MESHES = {
     "head": head, "torso": torso, "hips": hips, "upper_arm": upper_arm, "forearm": forearm, "hand": hand,
     "thigh": thigh, "shin": shin, "pistol": pistol, "sniper_rifle": sniper_rifle,
-    "assault_rifle": assault_rifle, "bullet": bullet,
+    "assault_rifle": assault_rifle, "bullet": bullet, "top": top, "top_collar": top_collar,
+    "top_hood": top_hood, "top_pads": top_pads, "trousers": trousers, "shorts": shorts,
 }
 
 

@@ -24,6 +24,7 @@
 #include "game/world/horde_mode_controller.h"
 #include "game/world/i_can_die.h"
 #include "game/world/level_bounds.h"
+#include "game/world/spawn.h"
 
 namespace Torvex {
 
@@ -31,7 +32,10 @@ float ParseSensitivity(std::string_view text) {
   return ParseRemoteNumber(text).value_or(BulletController::kDefaultSensitivity);
 }
 
-void BulletController::Awake() { instance = this; }
+void BulletController::Awake() {
+  instance = this;
+  PreparePooled(*this, "bulletExplosionFX", bulletExplosionFX, 1);
+}
 
 // The first time the bullet becomes active (the shooter shows it). Once per bullet object: when the
 // boss battle hides and shows it again, none of this is applied a second time.
@@ -154,9 +158,7 @@ void BulletController::HitLiveTarget(engine::GameObject& hit) {
 void BulletController::HitObstacle() {
   HapticFeedback::Generate(UIFeedbackType::Error);
   AndroidManager::HapticFeedback();
-  if (bulletExplosionFX) {
-    engine::Instantiate(world(), *bulletExplosionFX, transform().position(), engine::Quat::Identity());
-  }
+  SpawnPooled(*this, "bulletExplosionFX", bulletExplosionFX, transform().position());
   const bool horde = static_cast<bool>(HordeModeController::instance);
   const bool boss = static_cast<bool>(BossBattleManager::instance);
   if (!horde && !boss) {

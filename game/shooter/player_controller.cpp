@@ -9,6 +9,7 @@
 #include "game/shooter/camera_controller.h"
 #include "game/shooter/golden_bullet_controller.h"
 #include "game/shooter/player_controller_playback.h"
+#include "game/world/spawn.h"
 
 namespace Torvex {
 
@@ -16,6 +17,8 @@ void PlayerController::Awake() {
   instance = this;
   // The character's own controller; on a rigged character it may sit on the model below.
   anim = GetComponentInChildren<engine::Animator>(true);
+  // The shot's flash and the kill-cam's.
+  PreparePooled(*this, "muzzleFlash", muzzleFlash, 2);
 }
 
 void PlayerController::Start() {
@@ -50,9 +53,7 @@ void PlayerController::ShootBullet() {
     audioSource->clip = slowMoFire;
     if (SaveManager::SoundOn() == 1) audioSource->Play();
   }
-  if (muzzleFlash && gunPoint) {
-    engine::Instantiate(world(), *muzzleFlash, gunPoint->transform().position(), engine::Quat::Identity());
-  }
+  if (gunPoint) SpawnPooled(*this, "muzzleFlash", muzzleFlash, gunPoint->transform().position());
 }
 
 void PlayerController::ResetBullet() {
@@ -114,7 +115,7 @@ engine::Sequence PlayerController::ShootGoldenBullets() {
     }
     const engine::Vec3 muzzle =
         goldenGunPoint ? goldenGunPoint->transform().position() : transform().position();
-    if (muzzleFlash) engine::Instantiate(world(), *muzzleFlash, muzzle, engine::Quat::Identity());
+    SpawnPooled(*this, "muzzleFlash", muzzleFlash, muzzle);
     if (goldenBullet) {
       engine::GameObject& shot =
           engine::Instantiate(world(), *goldenBullet, muzzle, engine::Quat::Identity());

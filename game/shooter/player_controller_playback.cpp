@@ -9,6 +9,7 @@
 #include "game/progress/save_manager.h"
 #include "game/shooter/golden_bullet_controller.h"
 #include "game/shops/golden_gun_canvas.h"
+#include "game/world/spawn.h"
 
 namespace Torvex {
 namespace {
@@ -54,7 +55,7 @@ engine::Sequence PlayerControllerPlayBack::ShootGoldenBullets() {
     PlayFire();
     const engine::Vec3 muzzle =
         goldenGunPoint ? goldenGunPoint->transform().position() : transform().position();
-    Create(world(), muzzleFlash, muzzle);
+    SpawnPooled(*this, "muzzleFlash", muzzleFlash, muzzle);
     if (engine::GameObject* bullet = Create(world(), goldenBullet, muzzle)) {
       if (auto* golden = bullet->GetComponentInChildren<GoldenBulletController>(true)) {
         golden->ChaseEnemy(enemies[i].Get());

@@ -10,7 +10,10 @@
 
 namespace Torvex {
 
-void CarController::Awake() { rb = GetComponent<engine::Rigidbody>(); }
+void CarController::Awake() {
+  rb = GetComponent<engine::Rigidbody>();
+  PreparePooled(*this, "explosionFX", explosionFX, 1);
+}
 
 void CarController::Start() {
   if (LevelManager::instance)
@@ -26,7 +29,7 @@ void CarController::OnTriggerEnter(engine::Collider& other) {
   // the last enemy has just died: the bullet is still flying and the shot is still recorded.
   if (diabled || playback || !other.gameObject().CompareTag("Bullet")) return;
   diabled = true;
-  explosion = Spawn(*this, "explosionFX", explosionFX, MarkerPosition(*this, spawnPoint));
+  explosion = SpawnPooled(*this, "explosionFX", explosionFX, MarkerPosition(*this, spawnPoint));
   const engine::Vec3 n = PushNormal(other.gameObject().transform().position(), transform().position());
   const engine::Vec3 kick{n.x, 0.5f, n.z};
   if (rb) {
@@ -38,8 +41,9 @@ void CarController::OnTriggerEnter(engine::Collider& other) {
 
 void CarController::OnPlayBack() {
   playback = true;
-  // The shot's blast must not linger into the replay before the car blows up again.
-  if (explosion) world().Destroy(*explosion);
+  // The shot's blast must not linger into the replay before the car blows up again; switched off,
+  // it is the copy the twin's blast takes.
+  if (explosion) explosion->SetActive(false);
   auto& twin = gameObject().AddComponent<CarControllerPlayBack>();
   twin.explosionFX = explosionFX;
   twin.spawnPoint = spawnPoint;

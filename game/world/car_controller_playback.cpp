@@ -10,7 +10,7 @@ void CarControllerPlayBack::OnTriggerEnter(engine::Collider& other) {
   if (exploded || !blownUpInShot || other.gameObject().GetComponent<BulletControllerPlayBack>() == nullptr)
     return;
   exploded = true;
-  Spawn(*this, "explosionFX", explosionFX, MarkerPosition(*this, spawnPoint));
+  SpawnPooled(*this, "explosionFX", explosionFX, MarkerPosition(*this, spawnPoint));
 }
 
 void CarControllerPlayBack::Reflect(engine::TypeBuilder<CarControllerPlayBack>& t) {

@@ -8,6 +8,7 @@
 #include "engine/scene/instantiate.h"
 #include "game/flow/sound_cue.h"
 #include "game/world/kill_popup.h"
+#include "game/world/life_times.h"
 
 namespace Torvex {
 namespace {
@@ -41,16 +42,22 @@ void EffectPool::Prepare(engine::World& world, const std::shared_ptr<const engin
   if (!tmpl) return;
   std::erase_if(copies_, [](const Copy& c) { return !c.object; });
   const TraceHeldBack quiet;
-  for (std::size_t kept = copiesOf(*tmpl); kept < copies; ++kept) {
-    Copy& copy = Build(world, tmpl);
-    copy.object->SetActive(false);
-  }
+  for (std::size_t kept = copiesOf(*tmpl); kept < copies; ++kept) Build(world, tmpl);
 }
 
+// Built under a switched-off holder, so that nothing of the copy wakes (no sound, no timer) before
+// it is first taken; then moved out of it, switched off itself.
 EffectPool::Copy& EffectPool::Build(engine::World& world,
                                     const std::shared_ptr<const engine::Template>& tmpl) {
-  engine::GameObject& object = engine::Instantiate(world, *tmpl);
+  if (!holder_) {
+    holder_ = &world.CreateObject("EffectPool");
+    holder_->SetActive(false);
+  }
+  engine::GameObject& object = engine::Instantiate(world, *tmpl, holder_.Get());
+  object.SetActive(false);
+  object.SetParent(nullptr);
   if (auto* popup = object.GetComponent<KillPopup>()) popup->returnsToPool = true;
+  if (auto* life = object.GetComponent<LifeTime>()) life->returnsToPool = true;
   Copy copy;
   copy.tmpl = tmpl.get();
   copy.object = &object;
@@ -84,7 +91,7 @@ engine::GameObject& EffectPool::Take(engine::World& world,
     copy = &Build(world, tmpl);
   }
   engine::GameObject& object = *copy->object;
-  // Switched off and on again, so that every part starts from its beginning.
+  // Switched off and on again, so that every part starts from its beginning (its timers too).
   if (object.activeSelf()) object.SetActive(false);
   object.transform().SetPositionAndRotation(position, rotation);
   object.SetActive(true);

@@ -3,10 +3,11 @@
 // taken from here at the death instead of being built then: a kill frame builds nothing.
 //
 // A copy is free again once it is switched off (a popup switches itself off when it has faded, or
-// when the kill-cam begins) or once every particle system on it has died out. When every copy of a
-// template is busy, Take builds one more and keeps it. Taking a copy records a "spawn" in the trace,
-// as building one does; preparing copies records nothing. Copies belong to the level: a new level
-// starts without them.
+// when the kill-cam begins; an effect with a LifeTime when its time is up) or once every particle
+// system on it has died out. A copy wakes when it is first taken: preparing plays no sound. When every copy
+// of a template is busy, Take builds one more and keeps it. Taking a copy records a "spawn" in the trace, as
+// building one does; preparing copies records nothing. Copies belong to the level: a new level starts without
+// them.
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -45,6 +46,7 @@ class EffectPool final : public engine::WorldModule {
   Copy& Build(engine::World& world, const std::shared_ptr<const engine::Template>& tmpl);
   static bool Free(const Copy& copy);
 
+  engine::Ref<engine::GameObject> holder_;  // switched off: copies are built under it
   std::vector<Copy> copies_;
   std::vector<engine::ParticleSystem*> found_;
 };

@@ -13,9 +13,12 @@
 
 namespace Torvex {
 
+// Made with the shot, so that the frame it is hit in builds nothing.
+void EnemyBulletController::Awake() { PreparePooled(*this, "explosionFX", explosionFX, 1); }
+
 void EnemyBulletController::Start() {
   if (LevelManager::instance) playBack_ = LevelManager::instance->onPlayBack.Attach([this] { OnPlayBack(); });
-  engine::GameObject* flash = Spawn(*this, "muzzleFx", muzzleFx, transform().position());
+  engine::GameObject* flash = SpawnPooled(*this, "muzzleFx", muzzleFx, transform().position());
   if (flash != nullptr && target) flash->transform().LookAt(target->transform().position());
 }
 
@@ -42,7 +45,7 @@ void EnemyBulletController::OnTriggerEnter(engine::Collider& other) {
   HapticFeedback::Generate(UIFeedbackType::ImpactMedium);
   AndroidManager::HapticFeedback();
   if (level != nullptr) level->OnEnemyDeath(nullptr);
-  Spawn(*this, "explosionFX", explosionFX, transform().position());
+  SpawnPooled(*this, "explosionFX", explosionFX, transform().position());
   gameObject().SetActive(false);  // kept, hidden, for the kill-cam
 }
 

@@ -35,6 +35,7 @@ class EnemyBulletController final : public engine::Component {
   static void Reflect(engine::TypeBuilder<EnemyBulletController>& t);
 
  protected:
+  void Awake() override;
   void Start() override;
   void Update() override;
   void OnTriggerEnter(engine::Collider& other) override;

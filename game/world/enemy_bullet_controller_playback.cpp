@@ -16,7 +16,7 @@ void EnemyBulletControllerPlayback::Start() {
     const engine::Vec3 toTarget = target->transform().position() - position;
     if (toTarget.Length() > 0) facing = engine::Quat::LookRotation(toTarget);
   }
-  Spawn(*this, "muzzleFx", muzzleFx, position, facing);
+  SpawnPooled(*this, "muzzleFx", muzzleFx, position, facing);
 }
 
 void EnemyBulletControllerPlayback::OnTriggerEnter(engine::Collider& other) {
@@ -36,7 +36,7 @@ void EnemyBulletControllerPlayback::OnDestroy() {
 
 void EnemyBulletControllerPlayback::Explode() {
   exploded_ = true;
-  Spawn(*this, "explosionFX", explosionFX, transform().position());
+  SpawnPooled(*this, "explosionFX", explosionFX, transform().position());
 }
 
 void EnemyBulletControllerPlayback::Reflect(engine::TypeBuilder<EnemyBulletControllerPlayback>& t) {

@@ -9,6 +9,7 @@
 namespace Torvex {
 
 void ExplosionController::OnEnable() {
+  ++existing_;
   if (audioSource) PlaySound();
 }
 

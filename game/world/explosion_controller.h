@@ -25,8 +25,8 @@ class ExplosionController : public engine::Component {
   // the sound switched on.
   void PlaySound();
 
-  // How many explosions exist in any world: things that look for one nearby every frame skip the
-  // search while there is none.
+  // How many explosions are showing in any world (a pooled one switched off counts not): things that
+  // look for one nearby every frame skip the search while there is none.
   static int existing() { return existing_; }
 
   static void Reflect(engine::TypeBuilder<ExplosionController>& t);
@@ -34,8 +34,7 @@ class ExplosionController : public engine::Component {
  protected:
   void OnEnable() override;
   void OnTriggerEnter(engine::Collider& other) override;
-  void Awake() override { ++existing_; }
-  void OnDestroy() override { --existing_; }
+  void OnDisable() override { --existing_; }
 
  private:
   static inline int existing_ = 0;

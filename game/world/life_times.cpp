@@ -6,7 +6,11 @@
 
 namespace Torvex {
 
-void ColliderLifeTime::OnEnable() { StartSequence("SwitchOffLater", SwitchOffLater()); }
+// A pooled explosion shown again kills again for its moment.
+void ColliderLifeTime::OnEnable() {
+  if (auto* own = GetComponent<engine::Collider>()) own->SetEnabled(true);
+  StartSequence("SwitchOffLater", SwitchOffLater());
+}
 
 engine::Sequence ColliderLifeTime::SwitchOffLater() {
   co_await engine::WaitSeconds{lifeTime};
@@ -17,7 +21,18 @@ void ColliderLifeTime::Reflect(engine::TypeBuilder<ColliderLifeTime>& t) {
   t.Field("lifeTime", &ColliderLifeTime::lifeTime);
 }
 
-void LifeTime::Awake() { world().Destroy(gameObject(), lifeTime); }
+void LifeTime::Awake() {
+  if (!returnsToPool) world().Destroy(gameObject(), lifeTime);
+}
+
+void LifeTime::OnEnable() {
+  if (returnsToPool) StartSequence("SwitchOffLater", SwitchOffLater());
+}
+
+engine::Sequence LifeTime::SwitchOffLater() {
+  co_await engine::WaitSeconds{lifeTime};
+  gameObject().SetActive(false);
+}
 
 void LifeTime::Reflect(engine::TypeBuilder<LifeTime>& t) { t.Field("lifeTime", &LifeTime::lifeTime); }
 

@@ -9,7 +9,10 @@
 
 namespace Torvex {
 
-void MarketingWall::Awake() { rb = GetComponent<engine::Rigidbody>(); }
+void MarketingWall::Awake() {
+  rb = GetComponent<engine::Rigidbody>();
+  PreparePooled(*this, "hitFX", hitFX, 1);
+}
 
 void MarketingWall::Start() {
   if (LevelManager::instance)
@@ -28,7 +31,7 @@ void MarketingWall::OnTriggerEnter(engine::Collider& other) {
     hit = true;
     if (hahaFace) hahaFace->SetActive(false);
     if (wowFace) wowFace->SetActive(true);
-    if (bullet && hitFX) Spawn(*this, "hitFX", hitFX, hitter.transform().position());
+    if (bullet && hitFX) SpawnPooled(*this, "hitFX", hitFX, hitter.transform().position());
   }
   if (hitter.CompareTag("Enemy"))
     PropKill(hitter, PushNormal(transform().position(), hitter.transform().position()), pushbackForce);

@@ -20,7 +20,7 @@ void MarketingWallPlayback::OnTriggerEnter(engine::Collider& other) {
     hit = true;
     if (hahaFace) hahaFace->SetActive(false);
     if (wowFace) wowFace->SetActive(true);
-    if (bullet && hitFX) Spawn(*this, "hitFX", hitFX, hitter.transform().position());
+    if (bullet && hitFX) SpawnPooled(*this, "hitFX", hitFX, hitter.transform().position());
   }
   if (hitter.CompareTag("Enemy")) {
     const engine::Vec3 n = (hitter.transform().position() - transform().position()).Normalized();

@@ -1,12 +1,18 @@
-// The pool of death effects and popups: a copy taken again starts from its beginning, exactly like
-// the first showing; a busy copy is never handed out twice; copies go with their level.
+// The pool of effects and popups: a copy taken again starts from its beginning, exactly like the
+// first showing; a busy copy is never handed out twice; copies go with their level; an explosion
+// sleeps until it is taken, kills again each showing and switches itself off when its time is up.
 #include "game/world/effect_pool.h"
 
 #include "engine/core/transform.h"
 #include "engine/media/media_types.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_types.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/ui_types.h"
+#include "game/world/explosion_controller.h"
+#include "game/world/kill_cam_types.h"
 #include "game/world/kill_popup.h"
+#include "game/world/level_kinds_types.h"
 #include "game/world/world_types.h"
 #include "tests/game/flow/level_test_support.h"
 
@@ -20,7 +26,10 @@ class EffectPoolTest : public level_test::LevelTest {
     LevelTest::SetUp();
     engine::RegisterMediaTypes();
     engine::RegisterUiTypes();
+    engine::RegisterPhysicsTypes();
     Torvex::RegisterWorldTypes();
+    Torvex::RegisterKillCamTypes();
+    Torvex::RegisterLevelKindsTypes();
     Frames(1);
   }
 
@@ -34,7 +43,61 @@ class EffectPoolTest : public level_test::LevelTest {
                              {{{"type", "Canvas"}, {"renderMode", 2}},
                               {{"type", "CanvasGroup"}},
                               {{"type", "KillPopup"}, {"lifetime", 0.5}, {"riseSpeed", 1}}}}});
+  // Built like the shipped explosions: a killing zone for a moment, a flash child, a life time.
+  const std::shared_ptr<const engine::Template> explosion = level_test::MakeTemplate(
+      "effects/TestExplosion",
+      {{"components",
+        {{{"type", "SphereCollider"}, {"radius", 3}, {"isTrigger", true}},
+         {{"type", "ExplosionController"}, {"pushbackForce", 10}},
+         {{"type", "ColliderLifeTime"}, {"lifeTime", 0.2}},
+         {{"type", "LifeTime"}, {"lifeTime", 1}},
+         {{"type", "ParticleSystem"}, {"count", 20}, {"lifetime", 0.5}, {"startSpeed", 4}}}},
+       {"children",
+        {{{"name", "Flash"},
+          {"components",
+           {{{"type", "ParticleSystem"}, {"count", 1}, {"lifetime", 0.1}, {"startSpeed", 0}}}}}}}});
 };
+
+TEST_F(EffectPoolTest, ASecondExplosionFromThePoolLooksAndKillsLikeTheFirst) {
+  const int showingBefore = Torvex::ExplosionController::existing();
+  pool().Prepare(*world, explosion, 1);
+  EXPECT_EQ(Torvex::ExplosionController::existing(), showingBefore) << "a prepared explosion sleeps";
+  EXPECT_EQ(trace.Count("spawn", "effects/TestExplosion"), 0);
+
+  struct Showing {
+    engine::GameObject* object;
+    std::size_t particles;
+    std::size_t flash;
+    bool killsAtFirst;
+    bool killsLater;
+  };
+  std::vector<Showing> showings;
+  for (const engine::Vec3 at : {engine::Vec3{0, 1, 5}, engine::Vec3{3, 1, 9}}) {
+    engine::GameObject& taken = pool().Take(*world, explosion, at, engine::Quat::Identity());
+    EXPECT_EQ(Torvex::ExplosionController::existing(), showingBefore + 1);
+    Frames(1);
+    const auto* zone = taken.GetComponent<engine::Collider>();
+    const auto* flash = taken.FindChild("Flash")->GetComponent<engine::ParticleSystem>();
+    Showing showing{&taken, taken.GetComponent<engine::ParticleSystem>()->particleCount(),
+                    flash->particleCount(), zone->enabled(), false};
+    RealSeconds(0.4);
+    showing.killsLater = zone->enabled();
+    showings.push_back(showing);
+    RealSeconds(0.8);  // its life time is up
+    engine::Ref<engine::GameObject> kept = &taken;
+    ASSERT_TRUE(kept) << "a pooled explosion is kept when its time is up";
+    EXPECT_FALSE(taken.activeSelf());
+    EXPECT_EQ(Torvex::ExplosionController::existing(), showingBefore) << "switched off, it counts not";
+  }
+  EXPECT_EQ(showings[0].object, showings[1].object) << "the same copy, taken again";
+  for (const Showing& showing : showings) {
+    EXPECT_EQ(showing.particles, 20u);
+    EXPECT_EQ(showing.flash, 1u) << "the flash starts again";
+    EXPECT_TRUE(showing.killsAtFirst) << "each showing kills for its moment";
+    EXPECT_FALSE(showing.killsLater);
+  }
+  EXPECT_EQ(trace.Count("spawn", "effects/TestExplosion"), 2);
+}
 
 TEST_F(EffectPoolTest, ABurstTakenAgainPlaysFromItsBeginningLikeTheFirst) {
   pool().Prepare(*world, burst, 1);

@@ -225,7 +225,8 @@ TEST_F(CarTest, ACarHandsOverToItsTwinAtOnPlayBackAndItsBlastDoesNotLingerIntoTh
   EXPECT_EQ(twin->spawnPoint.Get(), car.spawnPoint.Get());
   EXPECT_FALSE(twin->exploded) << "whole again for the replay";
   Frames(1);
-  EXPECT_FALSE(liveBlast) << "the shot's blast is gone before the replayed one";
+  ASSERT_TRUE(liveBlast) << "the blast is kept for the replay";
+  EXPECT_FALSE(liveBlast->activeSelf()) << "the shot's blast is switched off before the replayed one";
 
   EXPECT_TRUE(twin->blownUpInShot);
   auto& whole = *other.GetComponent<Torvex::CarControllerPlayBack>();
@@ -240,6 +241,8 @@ TEST_F(CarTest, ACarHandsOverToItsTwinAtOnPlayBackAndItsBlastDoesNotLingerIntoTh
   Move(replayed, {x, 1, 8}, {x, 1, 12});
   EXPECT_TRUE(twin->exploded);
   EXPECT_EQ(trace.Count("spawn", "effects/CarExplosion"), 2);
+  EXPECT_TRUE(liveBlast->activeSelf()) << "the replay's blast is the shot's copy shown again";
+  EXPECT_EQ(RootsNamed("CarExplosion").size(), 1u) << "and no second one was built";
   // The car the shot missed stays whole in the replay, wherever the replayed bullet passes.
   const float otherX = other.transform().position().x;
   Move(replayed, {otherX, 1, 18}, {otherX, 1, 22});

@@ -74,6 +74,16 @@ class ShippedCharactersTest : public world_test::WorldTest {
     engine::GameObject* model = character.FindChild(std::string("Body/") + limb + "/Model");
     return model != nullptr ? model->GetComponent<engine::MeshRenderer>() : nullptr;
   }
+  // The hands drawn on the forearms.
+  static std::array<engine::MeshRenderer*, 2> Hands(const engine::GameObject& character) {
+    std::array<engine::MeshRenderer*, 2> out{};
+    std::size_t i = 0;
+    for (const char* forearm : {"Body/LeftForearm/Hand", "Body/RightForearm/Hand"}) {
+      engine::GameObject* hand = character.FindChild(forearm);
+      out[i++] = hand != nullptr ? hand->GetComponent<engine::MeshRenderer>() : nullptr;
+    }
+    return out;
+  }
   static LimbPositions PositionsOf(const engine::GameObject& character) {
     LimbPositions out{};
     for (std::size_t i = 0; i < kLimbs.size(); ++i)
@@ -222,6 +232,9 @@ TEST_F(ShippedCharactersTest, AKilledEnemyFallsInItsDeadLookAndFallsAgainInTheKi
   std::array<std::shared_ptr<engine::Material>, kLimbs.size()> alive;  // each limb's living look
   for (std::size_t i = 0; i < kLimbs.size(); ++i)
     alive[i] = LimbModel(enemyObject, kLimbs[i])->sharedMaterial();
+  const auto hands = Hands(enemyObject);
+  ASSERT_TRUE(hands[0] && hands[1]);
+  const auto skin = hands[0]->sharedMaterial();
   const auto dead = Material("materials/enemy_dead.json");
   const LimbPositions standing = PositionsOf(enemyObject);
   engine::GameObject* headHitbox = enemyObject.FindChild("HeadHitbox");
@@ -253,6 +266,7 @@ TEST_F(ShippedCharactersTest, AKilledEnemyFallsInItsDeadLookAndFallsAgainInTheKi
   Frames(1);
   sampleLive();
   for (const char* limb : kLimbs) EXPECT_EQ(LimbModel(enemyObject, limb)->sharedMaterial(), dead) << limb;
+  for (auto* hand : hands) EXPECT_EQ(hand->sharedMaterial(), dead) << "a hand follows its forearm";
   // Live play until the kill-cam begins (the level is won one second after the last kill).
   ASSERT_TRUE(StepUntil([&] {
     if (recorder.isReplaying()) return true;
@@ -275,9 +289,11 @@ TEST_F(ShippedCharactersTest, AKilledEnemyFallsInItsDeadLookAndFallsAgainInTheKi
   for (auto* look : looks) handedOver.insert(look->renderer.Get());
   std::set<engine::Renderer*> limbModels;
   for (const char* limb : kLimbs) limbModels.insert(LimbModel(enemyObject, limb));
+  limbModels.insert(hands.begin(), hands.end());
   EXPECT_EQ(handedOver, limbModels) << "every limb's look is handed to the kill-cam";
   for (std::size_t i = 0; i < kLimbs.size(); ++i)
     EXPECT_EQ(LimbModel(enemyObject, kLimbs[i])->sharedMaterial(), alive[i]) << kLimbs[i];
+  for (auto* hand : hands) EXPECT_EQ(hand->sharedMaterial(), skin) << "a hand is skin again in the kill-cam";
   EXPECT_TRUE(headHitbox->GetComponent<engine::Collider>()->enabled())
       << "the replayed bullet finds the head";
   EXPECT_LT(LargestGap(PositionsOf(enemyObject), standing), 1e-2f) << "standing at the start of the kill-cam";
