@@ -154,6 +154,10 @@ class LevelManager final : public engine::Component {
 
   void Raise(const LevelHandler& event, const char* name);
   void InterstitialGate();
+  // The kill-cam's "REPLAY" screen, built switched off with the level and shown when the replay begins
+  // (recorded in the trace as a spawn then); built at that moment when it could not be prepared.
+  void PrepareReplayCanvas();
+  void ShowReplayCanvas();
   // Gives the level fitted bounds when its scene sets none.
   void EnsureBounds();
   engine::services::AnalyticsParams LevelParams() const;
@@ -169,7 +173,8 @@ class LevelManager final : public engine::Component {
 
   bool increasedLevel = false;
   bool interDisplayed = false;
-  bool reloading = false;  // ReplayLevel is under way: the scene is about to load again
+  bool reloading = false;              // ReplayLevel is under way: the scene is about to load again
+  bool replayCanvasPrepared_ = false;  // the replay screen waits switched off, not yet shown
 
   engine::Connection showWinOnHidden_;
   engine::Connection setAdTimeOnHidden_;
