@@ -214,12 +214,20 @@ engine::Sequence LevelManager::WinCo() {
   co_await engine::WaitEndOfFrame{};
 
   Raise(onPlayBack, "onPlayBack");
-  WinGame();
+  StartSequence("CheckForPlayBackFinish", CheckForPlayBackFinish());
+  // The frame the replay begins is busy enough: the level's end is logged, saved and announced in
+  // the next one, in the same order.
+  co_await engine::WaitFrame{};
+  AnnounceWin();
 }
 
 void LevelManager::WinGame() {
-  LogLevelAchieved();
   StartSequence("CheckForPlayBackFinish", CheckForPlayBackFinish());
+  AnnounceWin();
+}
+
+void LevelManager::AnnounceWin() {
+  LogLevelAchieved();
   IncreaseLevel();
   Raise(onWin, "onWin");
 }
@@ -467,7 +475,7 @@ void LevelManager::LoadScene(const std::string& name) {
 // --- helpers ---
 
 void LevelManager::Raise(const LevelHandler& event, const char* name) {
-  engine::trace::Emit("event", {{"name", name}});
+  if (engine::trace::Enabled()) engine::trace::Emit("event", {{"name", name}});
   event.Raise();
 }
 
