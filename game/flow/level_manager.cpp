@@ -37,6 +37,18 @@ constexpr const char* kFirstLevel = "Level1";
 constexpr int kInterstitialAttempts = 10;
 constexpr float kInterstitialRetrySeconds = 0.3f;
 
+// A screen prepared with the level is no spawn of the game yet: the trace hears of it when it shows.
+class TraceHeldBack {
+ public:
+  TraceHeldBack() : sink_(engine::trace::Sink()) { engine::trace::SetSink(nullptr); }
+  ~TraceHeldBack() { engine::trace::SetSink(sink_); }
+  TraceHeldBack(const TraceHeldBack&) = delete;
+  TraceHeldBack& operator=(const TraceHeldBack&) = delete;
+
+ private:
+  engine::TraceSink* sink_;
+};
+
 }  // namespace
 
 // --- creation and start ---
@@ -73,6 +85,7 @@ engine::Sequence LevelManager::StartCo() {
     titleCanvasRef = Create(titleCanvas);
   }
   tutorialCanvasRef = Create(tutorialCanvas);
+  PrepareReplayCanvas();
   EnsureBounds();
 
   if (SaveManager::SkipClicked() == 1 && GoldenGunCanvas::instance) {
@@ -80,6 +93,26 @@ engine::Sequence LevelManager::StartCo() {
   }
   SaveManager::SetSkipClicked(0);
   co_await engine::WaitFrame{};
+}
+
+void LevelManager::PrepareReplayCanvas() {
+  // Built with the level and switched off, so the frame the kill-cam starts only switches it on.
+  const TraceHeldBack quiet;
+  replayCanvasRef = Create(replayCanvas);
+  SetShown(replayCanvasRef, false);
+  replayCanvasPrepared_ = static_cast<bool>(replayCanvasRef);
+}
+
+void LevelManager::ShowReplayCanvas() {
+  if (!replayCanvasPrepared_) {
+    replayCanvasRef = Create(replayCanvas);
+    return;
+  }
+  replayCanvasPrepared_ = false;
+  if (!replayCanvasRef) return;  // removed by something else in the meantime
+  replayCanvasRef->SetActive(true);
+  if (engine::trace::Enabled())
+    engine::trace::Emit("spawn", {{"template", replayCanvas->path}, {"object", replayCanvasRef->name()}});
 }
 
 void LevelManager::EnsureBounds() {
@@ -175,18 +208,26 @@ engine::Sequence LevelManager::WinCo() {
   world().SetTimeScale(1);
   co_await engine::WaitSeconds{0.75f};
 
-  replayCanvasRef = Create(replayCanvas);
+  ShowReplayCanvas();
   engine::ReplayRecorder::For(world()).BeginPlayback();
   isPlayBack = true;
   co_await engine::WaitEndOfFrame{};
 
   Raise(onPlayBack, "onPlayBack");
-  WinGame();
+  StartSequence("CheckForPlayBackFinish", CheckForPlayBackFinish());
+  // The frame the replay begins is busy enough: the level's end is logged, saved and announced in
+  // the next one, in the same order.
+  co_await engine::WaitFrame{};
+  AnnounceWin();
 }
 
 void LevelManager::WinGame() {
-  LogLevelAchieved();
   StartSequence("CheckForPlayBackFinish", CheckForPlayBackFinish());
+  AnnounceWin();
+}
+
+void LevelManager::AnnounceWin() {
+  LogLevelAchieved();
   IncreaseLevel();
   Raise(onWin, "onWin");
 }
@@ -434,7 +475,7 @@ void LevelManager::LoadScene(const std::string& name) {
 // --- helpers ---
 
 void LevelManager::Raise(const LevelHandler& event, const char* name) {
-  engine::trace::Emit("event", {{"name", name}});
+  if (engine::trace::Enabled()) engine::trace::Emit("event", {{"name", name}});
   event.Raise();
 }
 

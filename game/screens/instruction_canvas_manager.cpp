@@ -1,6 +1,7 @@
 #include "game/screens/instruction_canvas_manager.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/time.h"
 #include "game/progress/save_manager.h"
 #include "game/screens/shown.h"
 #include "game/shooter/player_controller.h"
@@ -15,19 +16,19 @@ void InstructionCanvasManager::Start() {
 void InstructionCanvasManager::TapToShoot() {
   if (tutShown || !gameStarted) return;
   tutShown = true;
+  SetShown(tapToShoot, false);
   if (SaveManager::HighestLevel() < 2) {
-    StartSequence("TutCo", TutCo());
-  } else {
-    SetShown(tapToShoot, false);
+    SetShown(dragToCurve, true);
+    hintSecondsLeft_ = kDragHintSeconds;
   }
   if (PlayerController::instance) PlayerController::instance->StartGameShootBullet();
 }
 
-engine::Sequence InstructionCanvasManager::TutCo() {
-  SetShown(tapToShoot, false);
-  SetShown(dragToCurve, true);
-  co_await engine::WaitSeconds{kDragHintSeconds};
-  SetShown(dragToCurve, false);
+// Counted down here rather than in a sequence: the tap's frame starts nothing that allocates.
+void InstructionCanvasManager::Update() {
+  if (hintSecondsLeft_ <= 0) return;
+  hintSecondsLeft_ -= time().deltaTime;
+  if (hintSecondsLeft_ <= 0) SetShown(dragToCurve, false);
 }
 
 void InstructionCanvasManager::Reflect(engine::TypeBuilder<InstructionCanvasManager>& t) {

@@ -5,7 +5,6 @@
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
 #include "engine/core/reflect.h"
-#include "engine/core/sequence.h"
 
 namespace Torvex {
 
@@ -28,9 +27,10 @@ class InstructionCanvasManager : public engine::Component {
 
  protected:
   void Start() override;
+  void Update() override;
 
  private:
-  engine::Sequence TutCo();
+  float hintSecondsLeft_ = 0;  // scaled seconds the drag hint stays up
 };
 
 }  // namespace Torvex

@@ -70,6 +70,30 @@ TEST_F(WinAndLoseTest, TheWinRestoresTimeAfterAQuarterSecondOfScaledTimeThenRepl
   EXPECT_EQ(SaveManager::LevelToLoad(), "Level5");
 }
 
+TEST_F(WinAndLoseTest, TheReplayScreenWaitsHiddenFromTheStartAndShowsWhenTheReplayBegins) {
+  ASSERT_TRUE(lm->replayCanvasRef) << "prepared with the level";
+  engine::GameObject* const prepared = lm->replayCanvasRef.Get();
+  EXPECT_FALSE(prepared->activeSelf());
+  EXPECT_EQ(trace.Count("spawn", "screens/ReplayCanvas"), 0) << "preparing it is no spawn";
+
+  lm->AddEnemy(nullptr);
+  InFlight();
+  lm->OnEnemyDeath(nullptr);
+  ASSERT_TRUE(StepUntil([&] { return trace.Count("event", "onPlayBack") == 1; }));
+  EXPECT_EQ(lm->replayCanvasRef.Get(), prepared) << "shown, not built again";
+  EXPECT_TRUE(prepared->activeSelf());
+  ASSERT_EQ(trace.Count("spawn", "screens/ReplayCanvas"), 1);
+  EXPECT_EQ(trace.First("spawn", "screens/ReplayCanvas")->frame, trace.First("event", "onPlayBack")->frame);
+  EXPECT_LT(trace.IndexOf("spawn", "screens/ReplayCanvas"), trace.IndexOf("event", "onPlayBack"));
+  EXPECT_EQ(trace.Count("event", "onWin"), 0) << "announced in the next frame";
+  Frames(1);
+  EXPECT_EQ(trace.Count("event", "onWin"), 1);
+
+  ASSERT_TRUE(StepUntil([&] { return trace.Count("spawn", "screens/WinCanvas") == 1; }));
+  EXPECT_FALSE(prepared->activeSelf()) << "hidden for the win screen";
+  EXPECT_EQ(trace.Count("spawn", "screens/ReplayCanvas"), 1);
+}
+
 TEST_F(WinAndLoseTest, TheWinScreenFollowsTheKillCamWithoutAnAdManager) {
   lm->AddEnemy(nullptr);
   lm->OnEnemyDeath(nullptr);
