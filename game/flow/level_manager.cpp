@@ -214,20 +214,12 @@ engine::Sequence LevelManager::WinCo() {
   co_await engine::WaitEndOfFrame{};
 
   Raise(onPlayBack, "onPlayBack");
-  StartSequence("CheckForPlayBackFinish", CheckForPlayBackFinish());
-  // The frame the replay begins is busy enough: the level's end is logged, saved and announced in
-  // the next one, in the same order.
-  co_await engine::WaitFrame{};
-  AnnounceWin();
+  WinGame();
 }
 
 void LevelManager::WinGame() {
-  StartSequence("CheckForPlayBackFinish", CheckForPlayBackFinish());
-  AnnounceWin();
-}
-
-void LevelManager::AnnounceWin() {
   LogLevelAchieved();
+  StartSequence("CheckForPlayBackFinish", CheckForPlayBackFinish());
   IncreaseLevel();
   Raise(onWin, "onWin");
 }

@@ -43,7 +43,7 @@ class LevelManager final : public engine::Component {
   LevelHandler onSlowMo;            // the bullet became active and slowed time
   LevelHandler onAllKill;           // the last enemy is dead and the level is won
   LevelHandler onPlayBack;          // the kill-cam replay has begun
-  LevelHandler onWin;               // the frame after onPlayBack, once the win is logged and saved
+  LevelHandler onWin;               // right after onPlayBack
   LevelHandler onLose;              // the level is lost, or a horde level ended by an obstacle
 
   // --- templates (level design data) ---
@@ -153,8 +153,6 @@ class LevelManager final : public engine::Component {
   engine::Sequence ReplayLevelCo();
 
   void Raise(const LevelHandler& event, const char* name);
-  // Logs the level won, advances the saved level and raises onWin.
-  void AnnounceWin();
   void InterstitialGate();
   // The kill-cam's "REPLAY" screen, built switched off with the level and shown when the replay begins
   // (recorded in the trace as a spawn then); built at that moment when it could not be prepared.

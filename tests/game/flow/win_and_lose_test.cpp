@@ -85,9 +85,7 @@ TEST_F(WinAndLoseTest, TheReplayScreenWaitsHiddenFromTheStartAndShowsWhenTheRepl
   ASSERT_EQ(trace.Count("spawn", "screens/ReplayCanvas"), 1);
   EXPECT_EQ(trace.First("spawn", "screens/ReplayCanvas")->frame, trace.First("event", "onPlayBack")->frame);
   EXPECT_LT(trace.IndexOf("spawn", "screens/ReplayCanvas"), trace.IndexOf("event", "onPlayBack"));
-  EXPECT_EQ(trace.Count("event", "onWin"), 0) << "announced in the next frame";
-  Frames(1);
-  EXPECT_EQ(trace.Count("event", "onWin"), 1);
+  EXPECT_EQ(trace.Count("event", "onWin"), 1) << "right after onPlayBack";
 
   ASSERT_TRUE(StepUntil([&] { return trace.Count("spawn", "screens/WinCanvas") == 1; }));
   EXPECT_FALSE(prepared->activeSelf()) << "hidden for the win screen";

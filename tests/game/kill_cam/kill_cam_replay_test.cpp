@@ -89,10 +89,10 @@ TEST_F(KillCamReplayTest, TheReplayLooksAndSoundsLikeTheShotAndScoresNothing) {
   EXPECT_TRUE(enemies[1]->IsDead());
   EXPECT_EQ(lm->headShots, 1);
   EXPECT_FLOAT_EQ(currency->coinsToAdd, 30);
-  // The level's own events; LevelComplete follows in the frame after the replay begins.
-  std::vector<MissionObj::MissionType> liveMissionEvents = {MissionObj::MissionType::Headshot,
-                                                            MissionObj::MissionType::KillEnemy,
-                                                            MissionObj::MissionType::KillEnemy};
+  // The level's own events, LevelComplete included (logged as the replay begins).
+  const std::vector<MissionObj::MissionType> liveMissionEvents = {
+      MissionObj::MissionType::Headshot, MissionObj::MissionType::KillEnemy,
+      MissionObj::MissionType::KillEnemy, MissionObj::MissionType::LevelComplete};
   EXPECT_EQ(missions->events, liveMissionEvents);
   const double shotAt = Moment("event", "onBulletShot");
   const double livePopup = Moment("spawn", "effects/KillPopup") - shotAt;
@@ -102,8 +102,6 @@ TEST_F(KillCamReplayTest, TheReplayLooksAndSoundsLikeTheShotAndScoresNothing) {
   const double replayAt = Moment("spawn", "screens/ReplayCanvas");
   const float duration = engine::ReplayRecorder::For(*world).duration();
   Frames(1);
-  liveMissionEvents.push_back(MissionObj::MissionType::LevelComplete);
-  EXPECT_EQ(missions->events, liveMissionEvents);
   const std::vector<EnemyControllerPlayBack*> twins = world->FindAll<EnemyControllerPlayBack>();
   ASSERT_EQ(twins.size(), 2u);
   for (int i = 0; i < 2; ++i) {

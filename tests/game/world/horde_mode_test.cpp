@@ -42,9 +42,7 @@ TEST_F(HordeModeTest, TheCountdownRunsInRealSecondsAtSlowMotionAndWinsWithTheKil
   ASSERT_TRUE(StepUntil([&] { return lm->won; }, 0.5));
   EXPECT_EQ(display->text, "0");
   EXPECT_EQ(lm->currentEnemies, 3) << "won with the horde still walking";
-  // The level's end is logged in the frame after the replay begins.
-  ASSERT_TRUE(StepUntil([&] { return trace.Count("event", "onWin") == 1; }, 3));
-  EXPECT_EQ(trace.Count("event", "onPlayBack"), 1);
+  ASSERT_TRUE(StepUntil([&] { return trace.Count("event", "onPlayBack") == 1; }, 3));
   EXPECT_FALSE(display->gameObject().activeSelf()) << "the countdown is hidden for the kill-cam";
   int hordeEvents = 0;
   for (auto e : missions.events) hordeEvents += e == Torvex::MissionObj::MissionType::HordeComplete ? 1 : 0;
