@@ -63,6 +63,10 @@ class PhysicsWorld final : public WorldModule {
   std::vector<Collider*> OverlapSphere(Vec3 centre, float radius, int layerMask = kAllLayers);
   // The same into `out` (cleared first), without allocating once `out` has grown.
   void OverlapSphere(Vec3 centre, float radius, std::vector<Collider*>& out, int layerMask = kAllLayers);
+  // A list for queries whose result is read at once and not kept: the many small askers of a frame
+  // (hundreds of replayed limbs) share one list that has grown, where each of their own would grow
+  // once, in the frame it first finds something. Not for a query made while reading another's result.
+  std::vector<Collider*>& sharedQueryList() { return sharedQueryList_; }
 
   std::size_t bodyCount() const;      // simulated bodies
   std::size_t colliderCount() const;  // colliders taking part
@@ -87,6 +91,7 @@ class PhysicsWorld final : public WorldModule {
 
  private:
   std::unique_ptr<physics::PhysicsScene> scene_;
+  std::vector<Collider*> sharedQueryList_;
 };
 
 // PhysicsWorld::Of(world).OverlapSphere(...).

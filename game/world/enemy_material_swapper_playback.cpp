@@ -14,9 +14,11 @@ void EnemyMaterialSwapperPlayback::Start() {
 
 void EnemyMaterialSwapperPlayback::Update() {
   if (hit) return;
-  engine::PhysicsWorld::Of(world()).OverlapSphere(transform().position(), kHitRadius, nearby_);
+  engine::PhysicsWorld& physics = engine::PhysicsWorld::Of(world());
+  std::vector<engine::Collider*>& nearby = physics.sharedQueryList();
+  physics.OverlapSphere(transform().position(), kHitRadius, nearby);
   const bool explosions = ExplosionController::existing() > 0;
-  for (engine::Collider* collider : nearby_) {
+  for (engine::Collider* collider : nearby) {
     engine::GameObject& other = collider->gameObject();
     if (other.CompareTag("Bullet") || (explosions && other.GetComponent<ExplosionController>() != nullptr)) {
       hit = true;

@@ -3,7 +3,6 @@
 // takes its dead look as soon as the replayed bullet (or an explosion) comes within 2.5 units of the
 // character's origin — even when the bullet misses it, as the live swap happened at that moment.
 #include <memory>
-#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/ref.h"
@@ -31,9 +30,6 @@ class EnemyMaterialSwapperPlayback final : public engine::Component {
  protected:
   void Start() override;
   void Update() override;
-
- private:
-  std::vector<engine::Collider*> nearby_;  // reused every frame: the test allocates nothing
 };
 
 }  // namespace Torvex
