@@ -1,6 +1,11 @@
 #include "app/desktop/mesh_library.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <map>
 
 #include <epoxy/gl.h>
 
@@ -8,6 +13,27 @@ namespace app::desktop {
 namespace {
 
 const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+
+// Below this ratio of radius to distance a shape is about a dozen pixels across on a phone-sized view,
+// where the coarser rings no longer show.
+constexpr float kLowDetailRatio = 0.015f;
+
+bool HasLowDetail(std::size_t slot) {
+  return slot == static_cast<std::size_t>(PrimitiveMesh::Sphere) ||
+         slot == static_cast<std::size_t>(PrimitiveMesh::Capsule) ||
+         slot == static_cast<std::size_t>(PrimitiveMesh::Cylinder);
+}
+
+// The primitives are unit-sized: half the longest axis of the model matrix bounds them.
+float RadiusOf(const MeshInstance& instance) {
+  const engine::Mat4& m = instance.model;
+  float longest = 0;
+  for (int column = 0; column < 3; ++column) {
+    const float x = m.at(0, column), y = m.at(1, column), z = m.at(2, column);
+    longest = std::max(longest, x * x + y * y + z * z);
+  }
+  return 0.5f * std::sqrt(longest);
+}
 
 void Release(unsigned& vao, unsigned& vertices, unsigned& indices, unsigned& instances) {
   if (vao == 0) return;
@@ -21,6 +47,7 @@ void Release(unsigned& vao, unsigned& vertices, unsigned& indices, unsigned& ins
 
 MeshLibrary::~MeshLibrary() {
   for (GpuMesh& m : meshes_) Release(m.vao, m.vertices, m.indices, m.instances);
+  for (GpuMesh& m : lowDetail_) Release(m.vao, m.vertices, m.indices, m.instances);
 }
 
 void MeshLibrary::Build(GpuMesh& m, const std::vector<GpuVertex>& vertices,
@@ -66,14 +93,17 @@ void MeshLibrary::Build(GpuMesh& m, const std::vector<GpuVertex>& vertices,
 
 void MeshLibrary::Upload() {
   meshes_.resize(kPrimitiveMeshCount);
+  lowDetail_.resize(kPrimitiveMeshCount);
   for (int k = 0; k < kPrimitiveMeshCount; ++k) {
-    const MeshGeometry geometry = BuildPrimitive(static_cast<PrimitiveMesh>(k));
-    std::vector<GpuVertex> vertices;
-    vertices.reserve(geometry.vertices.size());
-    for (const MeshVertex& v : geometry.vertices)
-      vertices.push_back({v.position, v.normal, engine::Color::White()});
-    const std::vector<std::uint32_t> indices(geometry.indices.begin(), geometry.indices.end());
-    Build(meshes_[static_cast<std::size_t>(k)], vertices, indices);
+    for (bool low : {false, true}) {
+      const MeshGeometry geometry = BuildPrimitive(static_cast<PrimitiveMesh>(k), low);
+      std::vector<GpuVertex> vertices;
+      vertices.reserve(geometry.vertices.size());
+      for (const MeshVertex& v : geometry.vertices)
+        vertices.push_back({v.position, v.normal, engine::Color::White()});
+      const std::vector<std::uint32_t> indices(geometry.indices.begin(), geometry.indices.end());
+      Build((low ? lowDetail_ : meshes_)[static_cast<std::size_t>(k)], vertices, indices);
+    }
   }
 }
 
@@ -93,10 +123,38 @@ MeshLibrary::GpuMesh& MeshLibrary::MeshFor(const FrameScene& scene, std::size_t 
   return m;
 }
 
+MeshLibrary::GpuMesh& MeshLibrary::LowDetailFor(const FrameScene& scene, std::size_t slot) {
+  if (slot < kPrimitiveMeshCount) return HasLowDetail(slot) ? lowDetail_[slot] : meshes_[slot];
+  if (slot >= lowDetail_.size()) lowDetail_.resize(slot + 1);
+  GpuMesh& m = lowDetail_[slot];
+  const engine::MeshAsset* asset = scene.meshAssets[slot - kPrimitiveMeshCount].get();
+  if (m.asset == asset) return m;
+  Release(m.vao, m.vertices, m.indices, m.instances);
+  // Flat-shaded faces repeat each corner once per face; a depth-only pass needs each corner once.
+  std::map<std::array<float, 3>, std::uint32_t> corners;
+  std::vector<GpuVertex> vertices;
+  std::vector<std::uint32_t> indices;
+  indices.reserve(asset->indices.size());
+  for (const std::uint32_t index : asset->indices) {
+    const engine::Vec3 p = asset->vertices[index].position;
+    const auto [it, added] =
+        corners.try_emplace({p.x, p.y, p.z}, static_cast<std::uint32_t>(vertices.size()));
+    if (added) vertices.push_back({p, engine::Vec3::Up(), engine::Color::White()});
+    indices.push_back(it->second);
+  }
+  Build(m, vertices, indices);
+  m.asset = asset;
+  return m;
+}
+
 void MeshLibrary::DrawInstanced(const FrameScene& scene, std::size_t slot,
                                 const std::vector<MeshInstance>& instances) {
   if (instances.empty()) return;
-  GpuMesh& m = MeshFor(scene, slot);
+  Draw(MeshFor(scene, slot), instances);
+}
+
+void MeshLibrary::Draw(GpuMesh& m, const std::vector<MeshInstance>& instances) {
+  if (instances.empty()) return;
   glBindVertexArray(m.vao);
   glBindBuffer(GL_ARRAY_BUFFER, m.instances);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(MeshInstance)),
@@ -105,7 +163,8 @@ void MeshLibrary::DrawInstanced(const FrameScene& scene, std::size_t slot,
                           static_cast<GLsizei>(instances.size()));
 }
 
-void MeshLibrary::DrawAll(const FrameScene& scene, const MeshLists& lists, bool cullBackFaces) {
+void MeshLibrary::DrawAll(const FrameScene& scene, const MeshLists& lists, bool cullBackFaces,
+                          Detail detail) {
   for (std::size_t slot = 0; slot < lists.size(); ++slot) {
     if (lists[slot].empty()) continue;
     // A plane is one-sided in the data but seen from below by a low camera.
@@ -115,7 +174,22 @@ void MeshLibrary::DrawAll(const FrameScene& scene, const MeshLists& lists, bool 
     } else {
       glDisable(GL_CULL_FACE);
     }
-    DrawInstanced(scene, slot, lists[slot]);
+    if (detail == Detail::Low) {
+      Draw(LowDetailFor(scene, slot), lists[slot]);
+    } else if (detail == Detail::Full || !HasLowDetail(slot)) {
+      DrawInstanced(scene, slot, lists[slot]);
+    } else {
+      nearBatch_.clear();
+      farBatch_.clear();
+      const engine::Vec3 eye = scene.view.position;
+      for (const MeshInstance& instance : lists[slot]) {
+        const engine::Vec3 centre{instance.model.at(0, 3), instance.model.at(1, 3), instance.model.at(2, 3)};
+        const float distance = (centre - eye).Length();
+        (RadiusOf(instance) < distance * kLowDetailRatio ? farBatch_ : nearBatch_).push_back(instance);
+      }
+      Draw(meshes_[slot], nearBatch_);
+      Draw(lowDetail_[slot], farBatch_);
+    }
   }
 }
 

@@ -22,8 +22,14 @@ class MeshLibrary {
   // Streams `instances` into the slot's instance buffer and draws them all; a loaded mesh's slot
   // (scene.meshAssets) is uploaded on its first draw.
   void DrawInstanced(const FrameScene& scene, std::size_t slot, const std::vector<MeshInstance>& instances);
+  enum class Detail {
+    Full,
+    Low,     // the sun's map: depth only, on texels coarser than the finer rings
+    ByView,  // round shapes a dozen pixels across or smaller draw the low-detail version
+  };
   // Every slot of `lists`, culling back faces except on the (one-sided) plane.
-  void DrawAll(const FrameScene& scene, const MeshLists& lists, bool cullBackFaces);
+  void DrawAll(const FrameScene& scene, const MeshLists& lists, bool cullBackFaces,
+               Detail detail = Detail::ByView);
 
  private:
   struct GpuMesh {
@@ -39,8 +45,12 @@ class MeshLibrary {
   static void Build(GpuMesh& m, const std::vector<GpuVertex>& vertices,
                     const std::vector<std::uint32_t>& indices);
   GpuMesh& MeshFor(const FrameScene& scene, std::size_t slot);
+  GpuMesh& LowDetailFor(const FrameScene& scene, std::size_t slot);
+  void Draw(GpuMesh& m, const std::vector<MeshInstance>& instances);
 
-  std::vector<GpuMesh> meshes_;  // by slot
+  std::vector<GpuMesh> meshes_;     // by slot
+  std::vector<GpuMesh> lowDetail_;  // by slot: coarser round shapes, loaded meshes with shared corners
+  std::vector<MeshInstance> nearBatch_, farBatch_;  // reused each frame: no allocation once grown
 };
 
 }  // namespace app::desktop

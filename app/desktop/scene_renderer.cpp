@@ -18,7 +18,7 @@ constexpr float kGroundHalfSize = 300;
 constexpr float kGroundHeight = -0.002f;  // just under content floors at 0, so they win the depth test
 constexpr int kShadowMapSize = 1024;
 constexpr int kSoftwareShadowMapSize = 512;  // a software renderer pays for every texel
-constexpr int kSoftwareShadowRefresh = 2;    // and redraws the map every second frame
+constexpr int kSoftwareShadowRefresh = 4;    // and redraws the map every fourth frame
 
 void Set(int location, Vec3 v) { glUniform3f(location, v.x, v.y, v.z); }
 Vec3 Mix(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
