@@ -14,7 +14,7 @@ namespace {
 
 const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
-// Below this ratio of radius to distance a shape is about a dozen pixels across on a phone-sized view,
+// Below this ratio of radius to distance a shape is about a dozen pixels in radius on a phone-sized view,
 // where the coarser rings no longer show.
 constexpr float kLowDetailRatio = 0.015f;
 

@@ -25,7 +25,7 @@ class MeshLibrary {
   enum class Detail {
     Full,
     Low,     // the sun's map: depth only, on texels coarser than the finer rings
-    ByView,  // round shapes a dozen pixels across or smaller draw the low-detail version
+    ByView,  // round shapes about a dozen pixels in radius or smaller draw the low-detail version
   };
   // Every slot of `lists`, culling back faces except on the (one-sided) plane.
   void DrawAll(const FrameScene& scene, const MeshLists& lists, bool cullBackFaces,
