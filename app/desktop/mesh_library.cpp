@@ -114,13 +114,64 @@ MeshLibrary::GpuMesh& MeshLibrary::MeshFor(const FrameScene& scene, std::size_t 
   const engine::MeshAsset* asset = scene.meshAssets[slot - kPrimitiveMeshCount].get();
   if (m.asset == asset) return m;
   Release(m.vao, m.vertices, m.indices, m.instances);
-  std::vector<GpuVertex> vertices;
-  vertices.reserve(asset->vertices.size());
-  for (const engine::MeshAssetVertex& v : asset->vertices)
-    vertices.push_back({v.position, v.normal, v.color});
-  Build(m, vertices, asset->indices);
+  m.flatFaces = BuildFlatFaces(*asset, m);
+  if (!m.flatFaces) {
+    std::vector<GpuVertex> vertices;
+    vertices.reserve(asset->vertices.size());
+    for (const engine::MeshAssetVertex& v : asset->vertices)
+      vertices.push_back({v.position, v.normal, v.color});
+    Build(m, vertices, asset->indices);
+  }
   m.asset = asset;
   return m;
+}
+
+bool MeshLibrary::BuildFlatFaces(const engine::MeshAsset& asset, GpuMesh& m) {
+  const auto& in = asset.vertices;
+  const auto same = [](const engine::MeshAssetVertex& a, const engine::MeshAssetVertex& b) {
+    return a.normal == b.normal && a.color.r == b.color.r && a.color.g == b.color.g &&
+           a.color.b == b.color.b && a.color.a == b.color.a;
+  };
+  for (std::size_t i = 0; i + 2 < asset.indices.size(); i += 3) {
+    const auto& a = in[asset.indices[i]];
+    if (!same(a, in[asset.indices[i + 1]]) || !same(a, in[asset.indices[i + 2]])) return false;
+  }
+  // Each corner once; a face's normal and colour go on a corner no other face has claimed, turned to
+  // be the triangle's last (the winding stays), or on a copy of a corner when all three are claimed.
+  std::map<std::array<float, 3>, std::uint32_t> corners;
+  std::vector<GpuVertex> vertices;
+  std::vector<bool> claimed;
+  std::vector<std::uint32_t> indices;
+  indices.reserve(asset.indices.size());
+  const auto cornerOf = [&](engine::Vec3 p) {
+    const auto [it, added] =
+        corners.try_emplace({p.x, p.y, p.z}, static_cast<std::uint32_t>(vertices.size()));
+    if (added) {
+      vertices.push_back({p, engine::Vec3::Up(), engine::Color::White()});
+      claimed.push_back(false);
+    }
+    return it->second;
+  };
+  for (std::size_t i = 0; i + 2 < asset.indices.size(); i += 3) {
+    const engine::MeshAssetVertex& face = in[asset.indices[i]];
+    std::uint32_t c[3];
+    for (int k = 0; k < 3; ++k) c[k] = cornerOf(in[asset.indices[i + static_cast<std::size_t>(k)]].position);
+    int last = -1;
+    for (int k = 0; k < 3 && last < 0; ++k)
+      if (!claimed[c[k]]) last = k;
+    if (last < 0) {
+      last = 2;
+      c[2] = static_cast<std::uint32_t>(vertices.size());
+      vertices.push_back({in[asset.indices[i + 2]].position, engine::Vec3::Up(), engine::Color::White()});
+      claimed.push_back(false);
+    }
+    claimed[c[last]] = true;
+    vertices[c[last]].normal = face.normal;
+    vertices[c[last]].color = face.color;
+    indices.insert(indices.end(), {c[(last + 1) % 3], c[(last + 2) % 3], c[last]});
+  }
+  Build(m, vertices, indices);
+  return true;
 }
 
 MeshLibrary::GpuMesh& MeshLibrary::LowDetailFor(const FrameScene& scene, std::size_t slot) {
@@ -163,10 +214,11 @@ void MeshLibrary::Draw(GpuMesh& m, const std::vector<MeshInstance>& instances) {
                           static_cast<GLsizei>(instances.size()));
 }
 
-void MeshLibrary::DrawAll(const FrameScene& scene, const MeshLists& lists, bool cullBackFaces,
-                          Detail detail) {
+void MeshLibrary::DrawAll(const FrameScene& scene, const MeshLists& lists, bool cullBackFaces, Detail detail,
+                          Faces faces) {
   for (std::size_t slot = 0; slot < lists.size(); ++slot) {
     if (lists[slot].empty()) continue;
+    if (faces != Faces::Any && MeshFor(scene, slot).flatFaces != (faces == Faces::Flat)) continue;
     // A plane is one-sided in the data but seen from below by a low camera.
     const bool cull = cullBackFaces && slot != static_cast<std::size_t>(PrimitiveMesh::Plane);
     if (cull) {
