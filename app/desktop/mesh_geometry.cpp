@@ -7,8 +7,13 @@ namespace {
 
 using engine::Vec3;
 
-constexpr int kSlices = 24;
-constexpr int kStacks = 12;  // even: a capsule splits at the equator
+// Rings around and rows from pole to pole; rows stay even: a capsule splits at the equator.
+struct Detail {
+  int slices;
+  int stacks;
+};
+constexpr Detail kFull{24, 12};
+constexpr Detail kLow{10, 6};  // far away or in the sun's map, where a few pixels show the shape
 
 class Builder {
  public:
@@ -39,24 +44,24 @@ Vec3 OnSphere(float theta, float phi) {
   return {std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi)};
 }
 
-// Rows of rings from the top pole to the bottom one, each ring `kSlices + 1` vertices (the seam is
+// Rows of rings from the top pole to the bottom one, each ring `slices + 1` vertices (the seam is
 // doubled), joined by quads. `rowOffset(i)` lifts a row (the capsule's two halves).
 template <typename Offset>
-MeshGeometry RoundShape(const std::vector<float>& thetas, Offset rowOffset) {
+MeshGeometry RoundShape(const std::vector<float>& thetas, int slices, Offset rowOffset) {
   Builder b;
   const float radius = 0.5f;
   std::vector<std::uint16_t> first;
   for (std::size_t row = 0; row < thetas.size(); ++row) {
     first.push_back(0);
-    for (int s = 0; s <= kSlices; ++s) {
-      const float phi = 2.0f * engine::kPi * static_cast<float>(s) / kSlices;
+    for (int s = 0; s <= slices; ++s) {
+      const float phi = 2.0f * engine::kPi * static_cast<float>(s) / slices;
       const Vec3 n = OnSphere(thetas[row], phi);
       const std::uint16_t index = b.Vertex(n * radius + Vec3{0, rowOffset(row), 0}, n);
       if (s == 0) first.back() = index;
     }
   }
   for (std::size_t row = 0; row + 1 < thetas.size(); ++row) {
-    for (int s = 0; s < kSlices; ++s) {
+    for (int s = 0; s < slices; ++s) {
       const auto top = static_cast<std::uint16_t>(first[row] + s);
       const auto bottom = static_cast<std::uint16_t>(first[row + 1] + s);
       b.Quad(top, static_cast<std::uint16_t>(top + 1), static_cast<std::uint16_t>(bottom + 1), bottom);
@@ -81,35 +86,37 @@ MeshGeometry Box() {
   return b.Take();
 }
 
-MeshGeometry Sphere() {
+MeshGeometry Sphere(Detail d) {
+  const int stacks = d.stacks;
   std::vector<float> thetas;
-  for (int i = 0; i <= kStacks; ++i) thetas.push_back(engine::kPi * static_cast<float>(i) / kStacks);
-  return RoundShape(thetas, [](std::size_t) { return 0.0f; });
+  for (int i = 0; i <= stacks; ++i) thetas.push_back(engine::kPi * static_cast<float>(i) / stacks);
+  return RoundShape(thetas, d.slices, [](std::size_t) { return 0.0f; });
 }
 
-MeshGeometry Capsule() {
+MeshGeometry Capsule(Detail d) {
+  const int stacks = d.stacks;
   // Two hemispheres 1 apart: the equator ring appears once for each half, and the quads between the
   // two copies are the straight middle.
   std::vector<float> thetas;
-  for (int i = 0; i <= kStacks / 2; ++i) thetas.push_back(engine::kPi * static_cast<float>(i) / kStacks);
-  for (int i = kStacks / 2; i <= kStacks; ++i)
-    thetas.push_back(engine::kPi * static_cast<float>(i) / kStacks);
-  const std::size_t topRows = kStacks / 2 + 1;
-  return RoundShape(thetas, [topRows](std::size_t row) { return row < topRows ? 0.5f : -0.5f; });
+  for (int i = 0; i <= stacks / 2; ++i) thetas.push_back(engine::kPi * static_cast<float>(i) / stacks);
+  for (int i = stacks / 2; i <= stacks; ++i) thetas.push_back(engine::kPi * static_cast<float>(i) / stacks);
+  const std::size_t topRows = stacks / 2 + 1;
+  return RoundShape(thetas, d.slices, [topRows](std::size_t row) { return row < topRows ? 0.5f : -0.5f; });
 }
 
-MeshGeometry Cylinder() {
+MeshGeometry Cylinder(Detail d) {
+  const int slices = d.slices;
   Builder b;
   const float radius = 0.5f;
   std::uint16_t sideStart = 0;
-  for (int s = 0; s <= kSlices; ++s) {
-    const float phi = 2.0f * engine::kPi * static_cast<float>(s) / kSlices;
+  for (int s = 0; s <= slices; ++s) {
+    const float phi = 2.0f * engine::kPi * static_cast<float>(s) / slices;
     const Vec3 n{std::cos(phi), 0, std::sin(phi)};
     const std::uint16_t top = b.Vertex(n * radius + Vec3{0, 1, 0}, n);
     b.Vertex(n * radius - Vec3{0, 1, 0}, n);
     if (s == 0) sideStart = top;
   }
-  for (int s = 0; s < kSlices; ++s) {
+  for (int s = 0; s < slices; ++s) {
     const auto top = static_cast<std::uint16_t>(sideStart + 2 * s);
     b.Quad(top, static_cast<std::uint16_t>(top + 2), static_cast<std::uint16_t>(top + 3),
            static_cast<std::uint16_t>(top + 1));
@@ -118,11 +125,11 @@ MeshGeometry Cylinder() {
     const Vec3 n{0, y, 0};
     const std::uint16_t centre = b.Vertex(n, n);
     const std::uint16_t ringStart = static_cast<std::uint16_t>(centre + 1);
-    for (int s = 0; s <= kSlices; ++s) {
-      const float phi = 2.0f * engine::kPi * static_cast<float>(s) / kSlices;
+    for (int s = 0; s <= slices; ++s) {
+      const float phi = 2.0f * engine::kPi * static_cast<float>(s) / slices;
       b.Vertex(Vec3{std::cos(phi) * radius, y, std::sin(phi) * radius}, n);
     }
-    for (int s = 0; s < kSlices; ++s) {
+    for (int s = 0; s < slices; ++s) {
       b.Triangle(centre, static_cast<std::uint16_t>(ringStart + s),
                  static_cast<std::uint16_t>(ringStart + s + 1));
     }
@@ -140,16 +147,17 @@ MeshGeometry Plane() {
 
 }  // namespace
 
-MeshGeometry BuildPrimitive(PrimitiveMesh kind) {
+MeshGeometry BuildPrimitive(PrimitiveMesh kind, bool lowDetail) {
+  const Detail d = lowDetail ? kLow : kFull;
   switch (kind) {
     case PrimitiveMesh::Box:
       return Box();
     case PrimitiveMesh::Sphere:
-      return Sphere();
+      return Sphere(d);
     case PrimitiveMesh::Capsule:
-      return Capsule();
+      return Capsule(d);
     case PrimitiveMesh::Cylinder:
-      return Cylinder();
+      return Cylinder(d);
     case PrimitiveMesh::Plane:
       return Plane();
   }

@@ -23,6 +23,7 @@ struct MeshGeometry {
   std::vector<std::uint16_t> indices;
 };
 
-MeshGeometry BuildPrimitive(PrimitiveMesh kind);
+// `lowDetail`: the round shapes with fewer rings and rows, for far instances and the sun's map.
+MeshGeometry BuildPrimitive(PrimitiveMesh kind, bool lowDetail = false);
 
 }  // namespace app::desktop

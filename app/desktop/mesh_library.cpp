@@ -1,6 +1,11 @@
 #include "app/desktop/mesh_library.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <map>
 
 #include <epoxy/gl.h>
 
@@ -8,6 +13,27 @@ namespace app::desktop {
 namespace {
 
 const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+
+// Below this ratio of radius to distance a shape is about a dozen pixels in radius on a phone-sized view,
+// where the coarser rings no longer show.
+constexpr float kLowDetailRatio = 0.015f;
+
+bool HasLowDetail(std::size_t slot) {
+  return slot == static_cast<std::size_t>(PrimitiveMesh::Sphere) ||
+         slot == static_cast<std::size_t>(PrimitiveMesh::Capsule) ||
+         slot == static_cast<std::size_t>(PrimitiveMesh::Cylinder);
+}
+
+// The primitives are unit-sized: half the longest axis of the model matrix bounds them.
+float RadiusOf(const MeshInstance& instance) {
+  const engine::Mat4& m = instance.model;
+  float longest = 0;
+  for (int column = 0; column < 3; ++column) {
+    const float x = m.at(0, column), y = m.at(1, column), z = m.at(2, column);
+    longest = std::max(longest, x * x + y * y + z * z);
+  }
+  return 0.5f * std::sqrt(longest);
+}
 
 void Release(unsigned& vao, unsigned& vertices, unsigned& indices, unsigned& instances) {
   if (vao == 0) return;
@@ -21,6 +47,7 @@ void Release(unsigned& vao, unsigned& vertices, unsigned& indices, unsigned& ins
 
 MeshLibrary::~MeshLibrary() {
   for (GpuMesh& m : meshes_) Release(m.vao, m.vertices, m.indices, m.instances);
+  for (GpuMesh& m : lowDetail_) Release(m.vao, m.vertices, m.indices, m.instances);
 }
 
 void MeshLibrary::Build(GpuMesh& m, const std::vector<GpuVertex>& vertices,
@@ -66,14 +93,17 @@ void MeshLibrary::Build(GpuMesh& m, const std::vector<GpuVertex>& vertices,
 
 void MeshLibrary::Upload() {
   meshes_.resize(kPrimitiveMeshCount);
+  lowDetail_.resize(kPrimitiveMeshCount);
   for (int k = 0; k < kPrimitiveMeshCount; ++k) {
-    const MeshGeometry geometry = BuildPrimitive(static_cast<PrimitiveMesh>(k));
-    std::vector<GpuVertex> vertices;
-    vertices.reserve(geometry.vertices.size());
-    for (const MeshVertex& v : geometry.vertices)
-      vertices.push_back({v.position, v.normal, engine::Color::White()});
-    const std::vector<std::uint32_t> indices(geometry.indices.begin(), geometry.indices.end());
-    Build(meshes_[static_cast<std::size_t>(k)], vertices, indices);
+    for (bool low : {false, true}) {
+      const MeshGeometry geometry = BuildPrimitive(static_cast<PrimitiveMesh>(k), low);
+      std::vector<GpuVertex> vertices;
+      vertices.reserve(geometry.vertices.size());
+      for (const MeshVertex& v : geometry.vertices)
+        vertices.push_back({v.position, v.normal, engine::Color::White()});
+      const std::vector<std::uint32_t> indices(geometry.indices.begin(), geometry.indices.end());
+      Build((low ? lowDetail_ : meshes_)[static_cast<std::size_t>(k)], vertices, indices);
+    }
   }
 }
 
@@ -84,11 +114,86 @@ MeshLibrary::GpuMesh& MeshLibrary::MeshFor(const FrameScene& scene, std::size_t 
   const engine::MeshAsset* asset = scene.meshAssets[slot - kPrimitiveMeshCount].get();
   if (m.asset == asset) return m;
   Release(m.vao, m.vertices, m.indices, m.instances);
+  m.flatFaces = BuildFlatFaces(*asset, m);
+  if (!m.flatFaces) {
+    std::vector<GpuVertex> vertices;
+    vertices.reserve(asset->vertices.size());
+    for (const engine::MeshAssetVertex& v : asset->vertices)
+      vertices.push_back({v.position, v.normal, v.color});
+    Build(m, vertices, asset->indices);
+  }
+  m.asset = asset;
+  return m;
+}
+
+bool MeshLibrary::BuildFlatFaces(const engine::MeshAsset& asset, GpuMesh& m) {
+  const auto& in = asset.vertices;
+  const auto same = [](const engine::MeshAssetVertex& a, const engine::MeshAssetVertex& b) {
+    return a.normal == b.normal && a.color.r == b.color.r && a.color.g == b.color.g &&
+           a.color.b == b.color.b && a.color.a == b.color.a;
+  };
+  for (std::size_t i = 0; i + 2 < asset.indices.size(); i += 3) {
+    const auto& a = in[asset.indices[i]];
+    if (!same(a, in[asset.indices[i + 1]]) || !same(a, in[asset.indices[i + 2]])) return false;
+  }
+  // Each corner once; a face's normal and colour go on a corner no other face has claimed, turned to
+  // be the triangle's last (the winding stays), or on a copy of a corner when all three are claimed.
+  std::map<std::array<float, 3>, std::uint32_t> corners;
   std::vector<GpuVertex> vertices;
-  vertices.reserve(asset->vertices.size());
-  for (const engine::MeshAssetVertex& v : asset->vertices)
-    vertices.push_back({v.position, v.normal, v.color});
-  Build(m, vertices, asset->indices);
+  std::vector<bool> claimed;
+  std::vector<std::uint32_t> indices;
+  indices.reserve(asset.indices.size());
+  const auto cornerOf = [&](engine::Vec3 p) {
+    const auto [it, added] =
+        corners.try_emplace({p.x, p.y, p.z}, static_cast<std::uint32_t>(vertices.size()));
+    if (added) {
+      vertices.push_back({p, engine::Vec3::Up(), engine::Color::White()});
+      claimed.push_back(false);
+    }
+    return it->second;
+  };
+  for (std::size_t i = 0; i + 2 < asset.indices.size(); i += 3) {
+    const engine::MeshAssetVertex& face = in[asset.indices[i]];
+    std::uint32_t c[3];
+    for (int k = 0; k < 3; ++k) c[k] = cornerOf(in[asset.indices[i + static_cast<std::size_t>(k)]].position);
+    int last = -1;
+    for (int k = 0; k < 3 && last < 0; ++k)
+      if (!claimed[c[k]]) last = k;
+    if (last < 0) {
+      last = 2;
+      c[2] = static_cast<std::uint32_t>(vertices.size());
+      vertices.push_back({in[asset.indices[i + 2]].position, engine::Vec3::Up(), engine::Color::White()});
+      claimed.push_back(false);
+    }
+    claimed[c[last]] = true;
+    vertices[c[last]].normal = face.normal;
+    vertices[c[last]].color = face.color;
+    indices.insert(indices.end(), {c[(last + 1) % 3], c[(last + 2) % 3], c[last]});
+  }
+  Build(m, vertices, indices);
+  return true;
+}
+
+MeshLibrary::GpuMesh& MeshLibrary::LowDetailFor(const FrameScene& scene, std::size_t slot) {
+  if (slot < kPrimitiveMeshCount) return HasLowDetail(slot) ? lowDetail_[slot] : meshes_[slot];
+  if (slot >= lowDetail_.size()) lowDetail_.resize(slot + 1);
+  GpuMesh& m = lowDetail_[slot];
+  const engine::MeshAsset* asset = scene.meshAssets[slot - kPrimitiveMeshCount].get();
+  if (m.asset == asset) return m;
+  Release(m.vao, m.vertices, m.indices, m.instances);
+  // Flat-shaded faces repeat each corner once per face; a depth-only pass needs each corner once.
+  std::map<std::array<float, 3>, std::uint32_t> corners;
+  std::vector<GpuVertex> vertices;
+  std::vector<std::uint32_t> indices;
+  indices.reserve(asset->indices.size());
+  for (const std::uint32_t index : asset->indices) {
+    const engine::Vec3 p = asset->vertices[index].position;
+    const auto [it, added] =
+        corners.try_emplace({p.x, p.y, p.z}, static_cast<std::uint32_t>(vertices.size()));
+    if (added) vertices.push_back({p, engine::Vec3::Up(), engine::Color::White()});
+    indices.push_back(it->second);
+  }
+  Build(m, vertices, indices);
   m.asset = asset;
   return m;
 }
@@ -96,7 +201,11 @@ MeshLibrary::GpuMesh& MeshLibrary::MeshFor(const FrameScene& scene, std::size_t 
 void MeshLibrary::DrawInstanced(const FrameScene& scene, std::size_t slot,
                                 const std::vector<MeshInstance>& instances) {
   if (instances.empty()) return;
-  GpuMesh& m = MeshFor(scene, slot);
+  Draw(MeshFor(scene, slot), instances);
+}
+
+void MeshLibrary::Draw(GpuMesh& m, const std::vector<MeshInstance>& instances) {
+  if (instances.empty()) return;
   glBindVertexArray(m.vao);
   glBindBuffer(GL_ARRAY_BUFFER, m.instances);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(MeshInstance)),
@@ -105,9 +214,11 @@ void MeshLibrary::DrawInstanced(const FrameScene& scene, std::size_t slot,
                           static_cast<GLsizei>(instances.size()));
 }
 
-void MeshLibrary::DrawAll(const FrameScene& scene, const MeshLists& lists, bool cullBackFaces) {
+void MeshLibrary::DrawAll(const FrameScene& scene, const MeshLists& lists, bool cullBackFaces, Detail detail,
+                          Faces faces) {
   for (std::size_t slot = 0; slot < lists.size(); ++slot) {
     if (lists[slot].empty()) continue;
+    if (faces != Faces::Any && MeshFor(scene, slot).flatFaces != (faces == Faces::Flat)) continue;
     // A plane is one-sided in the data but seen from below by a low camera.
     const bool cull = cullBackFaces && slot != static_cast<std::size_t>(PrimitiveMesh::Plane);
     if (cull) {
@@ -115,7 +226,22 @@ void MeshLibrary::DrawAll(const FrameScene& scene, const MeshLists& lists, bool 
     } else {
       glDisable(GL_CULL_FACE);
     }
-    DrawInstanced(scene, slot, lists[slot]);
+    if (detail == Detail::Low) {
+      Draw(LowDetailFor(scene, slot), lists[slot]);
+    } else if (detail == Detail::Full || !HasLowDetail(slot)) {
+      DrawInstanced(scene, slot, lists[slot]);
+    } else {
+      nearBatch_.clear();
+      farBatch_.clear();
+      const engine::Vec3 eye = scene.view.position;
+      for (const MeshInstance& instance : lists[slot]) {
+        const engine::Vec3 centre{instance.model.at(0, 3), instance.model.at(1, 3), instance.model.at(2, 3)};
+        const float distance = (centre - eye).Length();
+        (RadiusOf(instance) < distance * kLowDetailRatio ? farBatch_ : nearBatch_).push_back(instance);
+      }
+      Draw(meshes_[slot], nearBatch_);
+      Draw(lowDetail_[slot], farBatch_);
+    }
   }
 }
 

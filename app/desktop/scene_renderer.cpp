@@ -1,6 +1,7 @@
 #include "app/desktop/scene_renderer.h"
 
 #include <cstddef>
+#include <string>
 
 #include <epoxy/gl.h>
 
@@ -18,7 +19,14 @@ constexpr float kGroundHalfSize = 300;
 constexpr float kGroundHeight = -0.002f;  // just under content floors at 0, so they win the depth test
 constexpr int kShadowMapSize = 1024;
 constexpr int kSoftwareShadowMapSize = 512;  // a software renderer pays for every texel
-constexpr int kSoftwareShadowRefresh = 2;    // and redraws the map every second frame
+constexpr int kSoftwareShadowRefresh = 4;    // and redraws the map every fourth frame
+
+// The mesh shaders with one normal and colour per face, taken from each triangle's last corner.
+std::string FlatShaded(const char* source) {
+  std::string text = source;
+  text.insert(text.find('\n') + 1, "#define SHADING flat\n");
+  return text;
+}
 
 void Set(int location, Vec3 v) { glUniform3f(location, v.x, v.y, v.z); }
 Vec3 Mix(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
@@ -39,6 +47,8 @@ bool SceneRenderer::Init(std::string& error) {
   if (!sky_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error) ||
       !ground_.Build("ground", shaders::kGroundVertex, shaders::kGroundFragment, error) ||
       !mesh_.Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, error) ||
+      !flatMesh_.Build("flat mesh", FlatShaded(shaders::kMeshVertex), FlatShaded(shaders::kMeshFragment),
+                       error) ||
       !effect_.Build("effect", shaders::kEffectVertex, shaders::kEffectFragment, error) ||
       !overlay_.Build("overlay", shaders::kOverlayVertex, shaders::kOverlayFragment, error)) {
     return false;
@@ -144,32 +154,40 @@ void SceneRenderer::DrawGround(const FrameScene& scene) {
   glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 }
 
-void SceneRenderer::UseMeshProgram(const FrameScene& scene) {
+void SceneRenderer::DrawMeshes(const FrameScene& scene, const MeshLists& lists) {
+  for (const bool flat : {false, true}) {
+    ShaderProgram& program = flat ? flatMesh_ : mesh_;
+    UseMeshProgram(scene, program);
+    meshes_.DrawAll(scene, lists, true, MeshLibrary::Detail::ByView,
+                    flat ? MeshLibrary::Faces::Flat : MeshLibrary::Faces::Smooth);
+  }
+}
+
+void SceneRenderer::UseMeshProgram(const FrameScene& scene, ShaderProgram& program) {
   const ViewSetup& view = scene.view;
-  mesh_.Use();
-  glUniformMatrix4fv(mesh_.Uniform("uViewProjection"), 1, GL_FALSE, view.viewProjection.m.data());
-  glUniformMatrix4fv(mesh_.Uniform("uLightViewProjection"), 1, GL_FALSE,
+  program.Use();
+  glUniformMatrix4fv(program.Uniform("uViewProjection"), 1, GL_FALSE, view.viewProjection.m.data());
+  glUniformMatrix4fv(program.Uniform("uLightViewProjection"), 1, GL_FALSE,
                      shadows_.lightViewProjection().m.data());
-  glUniform1i(mesh_.Uniform("uShadowMap"), 1);
-  Set(mesh_.Uniform("uLightDirection"), scene.light.towardLight.Normalized());
-  Set(mesh_.Uniform("uLightColor"), scene.light.color * 0.75f);
-  Set(mesh_.Uniform("uSkyAmbient"), SkyAmbient(scene.environment));
-  Set(mesh_.Uniform("uGroundAmbient"), GroundAmbient(scene.environment));
-  Set(mesh_.Uniform("uCameraPosition"), view.position);
-  Set(mesh_.Uniform("uFogColor"), scene.environment.horizon);
-  glUniform1f(mesh_.Uniform("uFogDistance"), scene.environment.fogDistance);
+  glUniform1i(program.Uniform("uShadowMap"), 1);
+  Set(program.Uniform("uLightDirection"), scene.light.towardLight.Normalized());
+  Set(program.Uniform("uLightColor"), scene.light.color * 0.75f);
+  Set(program.Uniform("uSkyAmbient"), SkyAmbient(scene.environment));
+  Set(program.Uniform("uGroundAmbient"), GroundAmbient(scene.environment));
+  Set(program.Uniform("uCameraPosition"), view.position);
+  Set(program.Uniform("uFogColor"), scene.environment.horizon);
+  glUniform1f(program.Uniform("uFogDistance"), scene.environment.fogDistance);
 }
 
 void SceneRenderer::DrawOpaqueMeshes(const FrameScene& scene) {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glDepthMask(GL_TRUE);
-  UseMeshProgram(scene);
   // The camera's projection mirrors the game's left-handed axes into OpenGL's, so outward faces wind
   // clockwise on screen.
   glFrontFace(GL_CW);
   glCullFace(GL_BACK);
-  meshes_.DrawAll(scene, scene.opaque, true);
+  DrawMeshes(scene, scene.opaque);
   glDisable(GL_CULL_FACE);
 }
 
@@ -182,10 +200,9 @@ void SceneRenderer::DrawTransparentMeshes(const FrameScene& scene) {
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  UseMeshProgram(scene);
   glFrontFace(GL_CW);
   glCullFace(GL_BACK);
-  meshes_.DrawAll(scene, scene.transparent, true);
+  DrawMeshes(scene, scene.transparent);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
 }
@@ -204,10 +221,9 @@ void SceneRenderer::DrawOverUi(const FrameScene& scene) {
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadows_.texture());
   glActiveTexture(GL_TEXTURE0);
-  UseMeshProgram(scene);
   glFrontFace(GL_CW);
   glCullFace(GL_BACK);
-  meshes_.DrawAll(scene, scene.overUi, true);
+  DrawMeshes(scene, scene.overUi);
   glDisable(GL_CULL_FACE);
   glBindVertexArray(0);
 }

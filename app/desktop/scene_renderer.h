@@ -29,13 +29,15 @@ class SceneRenderer {
  private:
   void DrawSky(const FrameScene& scene);
   void DrawGround(const FrameScene& scene);
-  void UseMeshProgram(const FrameScene& scene);
+  void UseMeshProgram(const FrameScene& scene, ShaderProgram& program);
+  // The smooth-shaded meshes, then the flat-shaded ones with their own program.
+  void DrawMeshes(const FrameScene& scene, const MeshLists& lists);
   void DrawOpaqueMeshes(const FrameScene& scene);
   void DrawTransparentMeshes(const FrameScene& scene);
   void DrawEffects(const FrameScene& scene);
   void DrawGrade(const FrameScene& scene);
 
-  ShaderProgram sky_, ground_, mesh_, effect_, overlay_;
+  ShaderProgram sky_, ground_, mesh_, flatMesh_, effect_, overlay_;
   MeshLibrary meshes_;
   ShadowMap shadows_;
   unsigned emptyVao_ = 0;  // full-screen passes make their vertices from gl_VertexID

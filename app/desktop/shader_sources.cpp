@@ -3,6 +3,9 @@
 namespace app::desktop::shaders {
 
 const char* const kMeshVertex = R"(#version 330 core
+#ifndef SHADING
+#define SHADING smooth
+#endif
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aModel0;
@@ -14,9 +17,9 @@ layout(location = 7) in float aEmission;
 layout(location = 8) in vec4 aVertexColor;  // the mesh's own colours, white where the material shows
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
-out vec3 vNormal;
+SHADING out vec3 vNormal;
 out vec3 vWorld;
-out vec4 vColor;
+SHADING out vec4 vColor;
 out float vEmission;
 out vec4 vShadow;
 void main() {
@@ -36,9 +39,12 @@ void main() {
 )";
 
 const char* const kMeshFragment = R"(#version 330 core
-in vec3 vNormal;
+#ifndef SHADING
+#define SHADING smooth
+#endif
+SHADING in vec3 vNormal;
 in vec3 vWorld;
-in vec4 vColor;
+SHADING in vec4 vColor;
 in float vEmission;
 in vec4 vShadow;
 uniform sampler2DShadow uShadowMap;

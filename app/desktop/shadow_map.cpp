@@ -106,7 +106,7 @@ bool ShadowMap::Render(const FrameScene& scene, MeshLibrary& meshes) {
   depthProgram_.Use();
   glUniformMatrix4fv(depthProgram_.Uniform("uLightViewProjection"), 1, GL_FALSE,
                      lightViewProjection_.m.data());
-  meshes.DrawAll(scene, scene.opaque, false);
+  meshes.DrawAll(scene, scene.opaque, false, MeshLibrary::Detail::Low);
   glDisable(GL_POLYGON_OFFSET_FILL);
   return true;
 }
