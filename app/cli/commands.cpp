@@ -22,7 +22,7 @@ int RunValidate(const std::vector<std::string>& args, std::ostream& out, std::os
   // Content that passes the checks must also be playable: the autopilot has to win every level.
   const LevelPlayer playLevels = [](const std::filesystem::path& dir, const LevelShare& share,
                                     std::ostream& out, std::ostream& err) {
-    return sim::ReportShippedLevels(dir, out, err, {share.part, share.parts});
+    return sim::ReportShippedLevels(dir, out, err, {share.index, share.count});
   };
   return RunValidateCommand(args, out, err, playLevels, sim::CheckLevelLinks);
 }

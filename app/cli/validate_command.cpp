@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr const char* kUsage = "usage: torvex validate [--no-play] [--part K/N] [DIR | --content DIR]\n";
+constexpr const char* kUsage = "usage: torvex validate [--no-play] [--share K/N] [DIR | --content DIR]\n";
 
 std::string Plural(int count, const char* word) {
   return std::to_string(count) + " " + word + (count == 1 ? "" : "s");
@@ -36,12 +36,12 @@ std::optional<LevelShare> ParseShare(const std::string& text) {
   if (slash == std::string::npos) return std::nullopt;
   try {
     std::size_t used = 0;
-    const int part = std::stoi(text.substr(0, slash), &used);
+    const int index = std::stoi(text.substr(0, slash), &used);
     if (used != slash) return std::nullopt;
     const std::string rest = text.substr(slash + 1);
-    const int parts = std::stoi(rest, &used);
-    if (used != rest.size() || part < 1 || part > parts || parts > 1000) return std::nullopt;
-    return LevelShare{part, parts};
+    const int count = std::stoi(rest, &used);
+    if (used != rest.size() || index < 1 || index > count || count > 1000) return std::nullopt;
+    return LevelShare{index, count};
   } catch (const std::exception&) {
     return std::nullopt;
   }
@@ -58,7 +58,7 @@ int RunValidateCommand(const std::vector<std::string>& args, std::ostream& out, 
                    "torvex validate");
   std::optional<std::string> shareText;
   command.add_flag("--no-play", noPlay, "check the content only");
-  command.add_option("--part", shareText, "play only share K of N of the build list's scenes (K/N)");
+  command.add_option("--share", shareText, "play only share K of N of the build list's scenes (K/N)");
   command.add_option("dir", folder, "the content folder (default: the game's content)");
   app::cli::AddContentOption(command, contentOption);
   if (std::optional<int> stop = app::cli::ParseCommandLine(command, kUsage, args, out, err)) return *stop;
@@ -70,7 +70,7 @@ int RunValidateCommand(const std::vector<std::string>& args, std::ostream& out, 
   if (shareText) {
     const std::optional<LevelShare> parsed = ParseShare(*shareText);
     if (!parsed) {
-      err << "torvex validate: --part takes K/N, with 1 <= K <= N (for example 2/4)\n" << kUsage;
+      err << "torvex validate: --share takes K/N, with 1 <= K <= N (for example 2/4)\n" << kUsage;
       return 2;
     }
     share = *parsed;

@@ -1,9 +1,9 @@
 #pragma once
-// `torvex validate [--no-play] [--part K/N] [DIR]`: checks a content folder (default: the game's content
+// `torvex validate [--no-play] [--share K/N] [DIR]`: checks a content folder (default: the game's content
 // folder) — build.json, every scene of the build list, every template and every data asset — and prints every
 // error, one per line, to `err`; when all is well, a one-line summary to `out`. Then, unless
 // `--no-play` is given, it plays the levels with `playLevels` (the game's autopilot, which the `torvex`
-// entry point hands in; this library knows nothing of the game). `--part K/N` plays only the K-th of N
+// entry point hands in; this library knows nothing of the game). `--share K/N` plays only the K-th of N
 // shares of the build list (scenes K, K+N, K+2N, …), so the levels can be played by N processes at once.
 //
 // Component and record types must be registered before this runs (the game's type registration,
@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-// Which share of the build list's scenes to play: `part` of `parts` (1-based).
+// Which share of the build list's scenes to play: `index` of `count` (1-based).
 struct LevelShare {
-  int part = 1;
-  int parts = 1;
+  int index = 1;
+  int count = 1;
 };
 
 // Plays the levels of a content folder that passed the checks; returns 0 when all is well, else 1.

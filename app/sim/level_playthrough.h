@@ -21,13 +21,13 @@
 
 namespace app::sim {
 
-// A share of the build list: scenes at positions part−1, part−1+parts, … (1-based `part`).
+// A share of the build list: scenes at positions index−1, index−1+count, … (1-based `index`).
 struct BuildListShare {
-  int part = 1;
-  int parts = 1;
+  int index = 1;
+  int count = 1;
 
   bool Includes(std::size_t position) const {
-    return parts <= 1 || static_cast<int>(position % static_cast<std::size_t>(parts)) == part - 1;
+    return count <= 1 || static_cast<int>(position % static_cast<std::size_t>(count)) == index - 1;
   }
 };
 

@@ -172,26 +172,26 @@ TEST_F(ValidateCommand, LevelsArePlayedAfterCleanContentUnlessNoPlayIsGiven) {
   }
 }
 
-// `--part K/N` hands the level player its share of the build list; anything but 1 ≤ K ≤ N is a usage
+// `--share K/N` hands the level player its share of the build list; anything but 1 ≤ K ≤ N is a usage
 // error, and nothing is played.
 TEST_F(ValidateCommand, APartOfTheLevelsIsPlayedWhenAsked) {
   struct Case {
     std::vector<std::string> args;
     int code;
-    int part, parts;  // what the player was given (0: not played)
+    int index, count;  // what the player was given (0: not played)
   };
   const Case cases[] = {
       {{Dir()}, 0, 1, 1},
-      {{"--part", "3/4", Dir()}, 0, 3, 4},
-      {{"--part=1/1", Dir()}, 0, 1, 1},
-      {{"--part", "0/4", Dir()}, 2, 0, 0},
-      {{"--part", "5/4", Dir()}, 2, 0, 0},
-      {{"--part", "2", Dir()}, 2, 0, 0},
-      {{"--part", "1/2x", Dir()}, 2, 0, 0},
-      {{"--part", "-1/2", Dir()}, 2, 0, 0},
+      {{"--share", "3/4", Dir()}, 0, 3, 4},
+      {{"--share=1/1", Dir()}, 0, 1, 1},
+      {{"--share", "0/4", Dir()}, 2, 0, 0},
+      {{"--share", "5/4", Dir()}, 2, 0, 0},
+      {{"--share", "2", Dir()}, 2, 0, 0},
+      {{"--share", "1/2x", Dir()}, 2, 0, 0},
+      {{"--share", "-1/2", Dir()}, 2, 0, 0},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.args.size() > 1 ? c.args[1] : "no part");
+    SCOPED_TRACE(c.args.size() > 1 ? c.args[1] : "no share");
     LevelShare given{0, 0};
     const LevelPlayer player = [&](const std::filesystem::path&, const LevelShare& share, std::ostream&,
                                    std::ostream&) {
@@ -200,8 +200,8 @@ TEST_F(ValidateCommand, APartOfTheLevelsIsPlayedWhenAsked) {
     };
     std::ostringstream out, err;
     EXPECT_EQ(RunValidateCommand(c.args, out, err, player), c.code) << err.str();
-    EXPECT_EQ(given.part, c.part);
-    EXPECT_EQ(given.parts, c.parts);
+    EXPECT_EQ(given.index, c.index);
+    EXPECT_EQ(given.count, c.count);
   }
 }
 

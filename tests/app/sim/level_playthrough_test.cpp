@@ -51,12 +51,12 @@ PlaythroughOptions Quick() {
 
 // The shares of a build list cover every scene exactly once, whatever the number of shares.
 TEST(LevelPlaythrough, TheSharesOfABuildListTakeEachSceneOnce) {
-  for (const int parts : {1, 2, 3, 4, 7}) {
+  for (const int count : {1, 2, 3, 4, 7}) {
     for (std::size_t position = 0; position < 12; ++position) {
       int takers = 0;
-      for (int part = 1; part <= parts; ++part)
-        takers += BuildListShare{part, parts}.Includes(position) ? 1 : 0;
-      EXPECT_EQ(takers, 1) << "scene " << position << " of " << parts << " shares";
+      for (int index = 1; index <= count; ++index)
+        takers += BuildListShare{index, count}.Includes(position) ? 1 : 0;
+      EXPECT_EQ(takers, 1) << "scene " << position << " of " << count << " shares";
     }
   }
   EXPECT_TRUE((BuildListShare{2, 4}.Includes(5)));

@@ -38,31 +38,13 @@ TEST(SqlitePrefsCrash, KilledWriterLosesNoCompletedWrite) {
 
   for (int round = 0; round < 4; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      close(fds[0]);
-      WriteCountsForever(file, fds[1]);
-    }
-    close(fds[1]);
-
     // Kill the writer right after a report: it is then in the middle of its next write.
-    const int reportsBeforeKill = killAfter(random);
-    std::int32_t lastReported = -1;
-    for (int i = 0; i < reportsBeforeKill; ++i) {
-      std::optional<std::int32_t> report = torvex_test::ReadReport<std::int32_t>(fds[0]);
-      ASSERT_TRUE(report) << "the writer stopped early";
-      lastReported = *report;
-    }
-    ASSERT_EQ(kill(child, SIGKILL), 0);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child status " << status;
-    while (std::optional<std::int32_t> report = torvex_test::ReadReport<std::int32_t>(fds[0]))
-      lastReported = *report;
-    close(fds[0]);
+    const auto killed = torvex_test::KillAfterReports<std::int32_t>(
+        [&](int fd) { WriteCountsForever(file, fd); }, killAfter(random));
+    ASSERT_TRUE(killed.reachedKill) << "the writer stopped early";
+    ASSERT_TRUE(WIFSIGNALED(killed.status) && WTERMSIG(killed.status) == SIGKILL)
+        << "child status " << killed.status;
+    const std::int32_t lastReported = killed.last.value_or(-1);
 
     SqlitePrefsOpenResult reopened = OpenSqlitePrefsFile(file);
     ASSERT_TRUE(reopened.store) << reopened.error;

@@ -79,28 +79,12 @@ TEST(ChestKill, AnOpeningIsStoredWholeOrNotAtAllAndNeverPaysTwice) {
       ASSERT_TRUE(fresh.Commit());
       engine::Prefs::Install(nullptr);
     }
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      close(fds[0]);
-      OpenChestsForever(file, fds[1]);
-    }
-    close(fds[1]);
     const int reports = killAfter(random);
-    int last = 0;
-    for (int i = 0; i < reports; ++i) {
-      std::optional<int> report = torvex_test::ReadReport<int>(fds[0]);
-      ASSERT_TRUE(report) << "the chest screens stopped early";
-      last = *report;
-    }
-    usleep(static_cast<useconds_t>(thenMicroseconds(random)));
-    ASSERT_EQ(kill(child, SIGKILL), 0);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    while (std::optional<int> report = torvex_test::ReadReport<int>(fds[0])) last = *report;
-    close(fds[0]);
+    const auto killed =
+        torvex_test::KillAfterReports<int>([&](int fd) { OpenChestsForever(file, fd); }, reports,
+                                           static_cast<unsigned>(thenMicroseconds(random)));
+    ASSERT_TRUE(killed.reachedKill) << "the chest screens stopped early";
+    const int last = killed.last.value_or(0);
 
     InstallStore(file);
     const int granted = SaveManager::GearsClaimed();

@@ -58,27 +58,10 @@ TEST(PurchaseKill, TheCoinsAndTheItemAreStoredTogetherOrNotAtAll) {
   int lastReported = 0;
   for (int round = 0; round < 3; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      close(fds[0]);
-      BuyForever(file, fds[1]);
-    }
-    close(fds[1]);
-    const int reports = killAfter(random);
-    int last = 0;
-    for (int i = 0; i < reports; ++i) {
-      std::optional<int> report = torvex_test::ReadReport<int>(fds[0]);
-      ASSERT_TRUE(report) << "the buyer stopped early";
-      last = *report;
-    }
-    ASSERT_EQ(kill(child, SIGKILL), 0);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    while (std::optional<int> report = torvex_test::ReadReport<int>(fds[0])) last = *report;
-    close(fds[0]);
+    const auto killed =
+        torvex_test::KillAfterReports<int>([&](int fd) { BuyForever(file, fd); }, killAfter(random));
+    ASSERT_TRUE(killed.reachedKill) << "the buyer stopped early";
+    const int last = killed.last.value_or(0);
 
     engine::SqlitePrefsOpenResult reopened = engine::OpenSqlitePrefsFile(file);
     ASSERT_TRUE(reopened.store) << reopened.error;
