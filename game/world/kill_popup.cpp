@@ -10,6 +10,7 @@
 #include "engine/ui/rect.h"
 #include "engine/ui/rect_transform.h"
 #include "game/flow/level_manager.h"
+#include "game/world/horde_mode_controller.h"
 
 namespace Torvex {
 
@@ -67,12 +68,12 @@ void KillPopup::LateUpdate() {
   const float scale = std::clamp(std::abs(transform().lossyScale().y) * perUnit, 0.5f, 1.5f);
   const float pixelToReference = engine::kReferenceHeight / camera->pixelHeight();
   const float top = screen.y * pixelToReference + 0.5f * rect->sizeDelta.y * scale;
-  const float limit = engine::kReferenceHeight * (1 - hudTop);
-  const float down = top > limit ? top - limit : 0.0f;
   // Sideways, the whole popup stays on the screen: a kill at the edge of the view keeps its text.
   const float x = screen.x * pixelToReference;
   const float width = camera->pixelWidth() * pixelToReference;
   const float halfWidth = 0.5f * rect->sizeDelta.x * scale;
+  const float limit = TopLimit(x - halfWidth, x + halfWidth);
+  const float down = top > limit ? top - limit : 0.0f;
   float across = 0;
   if (2 * halfWidth >= width) {
     across = 0.5f * width - x;
@@ -86,6 +87,17 @@ void KillPopup::LateUpdate() {
   const engine::Vec3 up = facing * engine::Vec3::Up();
   const engine::Vec3 right = facing * engine::Vec3::Right();
   transform().SetPosition(centre + (right * across - up * down) / perUnit);
+}
+
+// The horde countdown hangs below the HUD band, in the middle: a popup under it stays below it too.
+float KillPopup::TopLimit(float left, float right) const {
+  float limit = engine::kReferenceHeight * (1 - hudTop);
+  const HordeModeController* horde = HordeModeController::instance.Get();
+  const engine::Text* countdown = horde != nullptr ? horde->timerDisplay.Get() : nullptr;
+  if (countdown == nullptr || !countdown->gameObject().activeInHierarchy()) return limit;
+  const engine::Rect clear = engine::ScreenRectOf(countdown->gameObject());
+  if (right > clear.min.x && left < clear.max().x) limit = std::min(limit, clear.min.y);
+  return limit;
 }
 
 void KillPopup::Reflect(engine::TypeBuilder<KillPopup>& t) {

@@ -3,8 +3,8 @@
 // time (slow motion does not hold it up) and then removes itself. A popup of the live shot goes when
 // the kill-cam starts, which raises its own. It never covers the HUD along the top of the screen (the
 // coins, the enemies left, the level, the kill-cam's "REPLAY"): a popup whose top would reach into
-// that band is moved down, along the camera's up, until it does not; one at the side of the view is
-// moved in until the whole of it shows.
+// that band (or, in a horde level, the countdown just below it) is moved down, along the camera's up,
+// until it does not; one at the side of the view is moved in until the whole of it shows.
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/reflect.h"
@@ -37,6 +37,8 @@ class KillPopup : public engine::Component {
 
  private:
   void Finish();
+  // The highest a popup spanning [left, right] (reference pixels across) may reach on the screen.
+  float TopLimit(float left, float right) const;
 
   engine::Ref<engine::CanvasGroup> group_;
   engine::Connections connections_;

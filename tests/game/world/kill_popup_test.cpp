@@ -10,7 +10,9 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "engine/ui/ui_types.h"
+#include "game/world/horde_mode_controller.h"
 #include "game/world/world_types.h"
 #include "tests/game/flow/level_test_support.h"
 
@@ -150,6 +152,64 @@ TEST_F(KillPopupTest, APopupAtTheSideOfTheViewIsMovedInUntilItShowsWhole) {
     EXPECT_LE(x + halfWidth, width + 0.5f);
     if (c.x == 0) {
       EXPECT_FLOAT_EQ(popup.transform().position().x, 0) << "left where it was";
+    }
+    world->Destroy(popup);
+    Frames(1);
+  }
+}
+
+// In a horde level the countdown hangs in the middle just below the HUD band (the horde screen's
+// timer: 400 × 120 reference pixels, 505 down from the top). A popup under it is moved below it; one
+// beside it keeps to the band only.
+TEST_F(KillPopupTest, InAHordeLevelAPopupUnderTheCountdownIsMovedBelowIt) {
+  engine::RegisterMediaTypes();
+  auto& cameraObject = world->CreateObject("Camera");
+  auto& camera = cameraObject.AddComponent<engine::Camera>();
+  camera.isMain = true;
+  camera.fieldOfView = 60;
+  auto& hordeCanvas = world->CreateObject("HordeCanvas");
+  hordeCanvas.AddComponent<engine::Canvas>();
+  auto& timer = world->CreateObject("Timer", &hordeCanvas);
+  auto& timerRect = timer.AddComponent<engine::RectTransform>();
+  timerRect.anchorMin = timerRect.anchorMax = timerRect.pivot = {0.5f, 1};
+  timerRect.anchoredPosition = {0, -505};
+  timerRect.sizeDelta = {400, 120};
+  auto& horde = hordeCanvas.AddComponent<Torvex::HordeModeController>();
+  horde.timerDisplay = &timer.AddComponent<engine::Text>();
+  Frames(1);
+  const float countdownBottom = 1920 - 505 - 120;
+  const float toReference = 1920.0f / camera.pixelHeight();
+  // The popup's edges on screen, as in the renderer: 300 × 120 canvas units at its clamped scale.
+  auto placed = [&](const engine::GameObject& popup) {
+    const engine::Vec3 screen = camera.WorldToScreenPoint(popup.transform().position());
+    const float perUnit = 960.0f / std::tan(30.0f * engine::kDegToRad) / screen.z;
+    const float scale = std::clamp(0.01f * perUnit, 0.5f, 1.5f);
+    return engine::Rect{{screen.x * toReference - 150 * scale, screen.y * toReference - 60 * scale},
+                        {300 * scale, 120 * scale}};
+  };
+  struct Case {
+    const char* name;
+    engine::Vec3 at;
+    bool underTheCountdown;
+  };
+  const Case cases[] = {
+      {"high in the middle, where the countdown is", {0, 4.1f, 20}, true},
+      {"as high at the side, beside the countdown", {4.3f, 4.1f, 20}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::GameObject& popup = ShowPopup(c.name);
+    popup.transform().SetPosition(c.at);
+    popup.transform().SetLocalScale({0.01f, 0.01f, 0.01f});
+    popup.AddComponent<engine::RectTransform>().sizeDelta = {300, 120};
+    Frames(1);
+    const engine::Rect shown = placed(popup);
+    EXPECT_LE(shown.max().y, 1920 * (1 - 0.24f) + 0.5f) << "below the HUD band in any case";
+    if (c.underTheCountdown) {
+      EXPECT_NEAR(shown.max().y, countdownBottom, 1.0f) << "just below the countdown";
+    } else {
+      EXPECT_GT(shown.min.x, 540 + 200) << "beside the countdown";
+      EXPECT_GT(shown.max().y, countdownBottom + 20) << "left as high as the band allows";
     }
     world->Destroy(popup);
     Frames(1);
