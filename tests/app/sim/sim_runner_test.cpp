@@ -144,6 +144,22 @@ TEST(SimRunner, PressingAHiddenControlDoesNothing) {
   EXPECT_NE(run.errors.find("not shown"), std::string::npos);
 }
 
+// The debug panels' way in is an invisible corner a player may touch by chance: a tap there must
+// give itself away by no click (it still counts towards the ten that open the panel).
+TEST(SimRunner, TheHiddenWaysIntoTheDebugPanelsMakeNoSound) {
+  SimResult run = RunScenario(R"({"start": "boot", "steps": [
+      {"until": "scene:Level1", "timeout": 10},
+      {"frames": 2},
+      {"press": "LevelSelectDebugCanvas/TapButton"},
+      {"press": "MediatorDebugCanvas/TapButton"},
+      {"frames": 5},
+      {"expect": {"field:LevelSelectDebuggerController.tapCount": 1,
+                  "field:MediatorDebugController.tapCount": 1}}]})");
+  ASSERT_EQ(run.status, 0) << run.errors;
+  for (const auto& sound : run.Of("sound"))
+    EXPECT_EQ(sound["object"].get<std::string>().find("TapButton"), std::string::npos) << sound.dump();
+}
+
 // --- the first level, played with a finger ---
 
 // Level1 from a fresh store: the finger goes down on the tap-to-shoot control, which fires at once,
