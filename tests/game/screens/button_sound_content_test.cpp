@@ -1,7 +1,8 @@
 // Every button the player presses in the shipped screens clicks and gives under the finger: it carries
 // a ButtonSound, and a ButtonPressAnimHandler and ButtonPressLook beside an animator whose controller
-// has the "pressed" flag. The fire control (the tap-to-shoot overlay, which calls "TapToShoot") has
-// the shot's own sound and covers the screen, so it does neither.
+// has the "pressed" flag. Two controls do neither: the fire control (the tap-to-shoot overlay, which
+// calls "TapToShoot") has the shot's own sound and covers the screen, and the debug panels' hidden
+// corners (which count ten quick taps through "Tap") must not give themselves away.
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -13,11 +14,13 @@
 
 namespace {
 
-bool IsFireControl(const nlohmann::json& button) {
-  // It fires on the press.
+bool IsSilentControl(const nlohmann::json& button) {
+  // The fire control fires on the press.
   for (const char* event : {"onClick", "onPressed"}) {
-    for (const auto& call : button.value(event, nlohmann::json::array()))
-      if (call.value("call", "") == "TapToShoot") return true;
+    for (const auto& call : button.value(event, nlohmann::json::array())) {
+      const std::string name = call.value("call", "");
+      if (name == "TapToShoot" || name == "Tap") return true;
+    }
   }
   return false;
 }
@@ -30,7 +33,7 @@ bool Has(const nlohmann::json& components, const char* type) {
   return false;
 }
 
-// The paths of the buttons (fire control aside) whose components fail `check`.
+// The paths of the buttons (the silent controls aside) whose components fail `check`.
 void CollectButtons(const nlohmann::json& node, const std::string& path, const Check& check,
                     std::vector<std::string>& out) {
   if (node.is_object()) {
@@ -38,7 +41,7 @@ void CollectButtons(const nlohmann::json& node, const std::string& path, const C
     if (node.contains("components") && node["components"].is_array()) {
       bool button = false;
       for (const auto& c : node["components"]) {
-        if (c.is_object() && c.value("type", "") == "Button" && !IsFireControl(c)) button = true;
+        if (c.is_object() && c.value("type", "") == "Button" && !IsSilentControl(c)) button = true;
       }
       if (button && !check(node["components"])) out.push_back(here);
     }
