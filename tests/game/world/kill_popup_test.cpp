@@ -38,6 +38,26 @@ class KillPopupTest : public level_test::LevelTest {
     return popup;
   }
 
+  // The main camera at the origin looking along +z, 60° high.
+  engine::Camera& AddCamera() {
+    engine::RegisterMediaTypes();
+    auto& camera = world->CreateObject("Camera").AddComponent<engine::Camera>();
+    camera.isMain = true;
+    camera.fieldOfView = 60;
+    return camera;
+  }
+
+  // A popup of the shipped size (300 × 120 canvas units at a hundredth of a world unit each) at `at`,
+  // after the frame that places it.
+  engine::GameObject& ShowPopupAt(const char* name, engine::Vec3 at) {
+    engine::GameObject& popup = ShowPopup(name);
+    popup.transform().SetPosition(at);
+    popup.transform().SetLocalScale({0.01f, 0.01f, 0.01f});
+    popup.AddComponent<engine::RectTransform>().sizeDelta = {300, 120};
+    Frames(1);
+    return popup;
+  }
+
   Torvex::LevelManager* lm = nullptr;
 };
 
@@ -78,11 +98,7 @@ constexpr float kLevelDisplayBottom = 1920 - 440;
 constexpr float kReplayLabelBottom = 1920 - 300;
 
 TEST_F(KillPopupTest, APopupNeverCoversTheHudOrTheReplayLabel) {
-  engine::RegisterMediaTypes();
-  auto& cameraObject = world->CreateObject("Camera");
-  auto& camera = cameraObject.AddComponent<engine::Camera>();
-  camera.isMain = true;
-  camera.fieldOfView = 60;
+  engine::Camera& camera = AddCamera();
   Frames(1);
   // The popup's top on screen as the renderer draws it: its design half height, 60 canvas units,
   // at its clamped on-screen scale above its projected centre.
@@ -104,11 +120,7 @@ TEST_F(KillPopupTest, APopupNeverCoversTheHudOrTheReplayLabel) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    engine::GameObject& popup = ShowPopup(c.name);
-    popup.transform().SetPosition(c.at);
-    popup.transform().SetLocalScale({0.01f, 0.01f, 0.01f});
-    popup.AddComponent<engine::RectTransform>().sizeDelta = {300, 120};
-    Frames(1);
+    engine::GameObject& popup = ShowPopupAt(c.name, c.at);
     const float top = topOnScreen(popup);
     EXPECT_LE(top, kLevelDisplayBottom + 0.5f);
     EXPECT_LT(top, kReplayLabelBottom);
@@ -124,11 +136,7 @@ TEST_F(KillPopupTest, APopupNeverCoversTheHudOrTheReplayLabel) {
 }
 
 TEST_F(KillPopupTest, APopupAtTheSideOfTheViewIsMovedInUntilItShowsWhole) {
-  engine::RegisterMediaTypes();
-  auto& cameraObject = world->CreateObject("Camera");
-  auto& camera = cameraObject.AddComponent<engine::Camera>();
-  camera.isMain = true;
-  camera.fieldOfView = 60;
+  engine::Camera& camera = AddCamera();
   Frames(1);
   const float toReference = 1920.0f / camera.pixelHeight();
   const float width = camera.pixelWidth() * toReference;
@@ -139,11 +147,7 @@ TEST_F(KillPopupTest, APopupAtTheSideOfTheViewIsMovedInUntilItShowsWhole) {
   for (const Case& c : {Case{"in the middle", 0}, Case{"past the right edge", 4},
                         Case{"past the left edge", -4}, Case{"far off to the right", 30}}) {
     SCOPED_TRACE(c.name);
-    engine::GameObject& popup = ShowPopup(c.name);
-    popup.transform().SetPosition({c.x, 0, 10});
-    popup.transform().SetLocalScale({0.01f, 0.01f, 0.01f});
-    popup.AddComponent<engine::RectTransform>().sizeDelta = {300, 120};
-    Frames(1);
+    engine::GameObject& popup = ShowPopupAt(c.name, {c.x, 0, 10});
     const engine::Vec3 screen = camera.WorldToScreenPoint(popup.transform().position());
     const float perUnit = 960.0f / std::tan(30.0f * engine::kDegToRad) / screen.z;
     const float halfWidth = 150 * std::clamp(0.01f * perUnit, 0.5f, 1.5f);
@@ -162,11 +166,7 @@ TEST_F(KillPopupTest, APopupAtTheSideOfTheViewIsMovedInUntilItShowsWhole) {
 // timer: 400 × 120 reference pixels, 505 down from the top). A popup under it is moved below it; one
 // beside it keeps to the band only.
 TEST_F(KillPopupTest, InAHordeLevelAPopupUnderTheCountdownIsMovedBelowIt) {
-  engine::RegisterMediaTypes();
-  auto& cameraObject = world->CreateObject("Camera");
-  auto& camera = cameraObject.AddComponent<engine::Camera>();
-  camera.isMain = true;
-  camera.fieldOfView = 60;
+  engine::Camera& camera = AddCamera();
   auto& hordeCanvas = world->CreateObject("HordeCanvas");
   hordeCanvas.AddComponent<engine::Canvas>();
   auto& timer = world->CreateObject("Timer", &hordeCanvas);
@@ -198,11 +198,7 @@ TEST_F(KillPopupTest, InAHordeLevelAPopupUnderTheCountdownIsMovedBelowIt) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    engine::GameObject& popup = ShowPopup(c.name);
-    popup.transform().SetPosition(c.at);
-    popup.transform().SetLocalScale({0.01f, 0.01f, 0.01f});
-    popup.AddComponent<engine::RectTransform>().sizeDelta = {300, 120};
-    Frames(1);
+    engine::GameObject& popup = ShowPopupAt(c.name, c.at);
     const engine::Rect shown = placed(popup);
     EXPECT_LE(shown.max().y, 1920 * (1 - 0.24f) + 0.5f) << "below the HUD band in any case";
     if (c.underTheCountdown) {
