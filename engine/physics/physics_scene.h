@@ -66,11 +66,15 @@ class PhysicsScene {
 
   // --- queries ---
   void OverlapSphere(Vec3 centre, float radius, std::vector<Collider*>& out, int layerMask);
+  bool SphereMeets(const Collider& component, Vec3 centre, float radius);
+  // Queries take over what moved in this frame, once per frame: they stay cheap when many run.
+  void SyncForQueries();
 
   Vec3 gravity() const { return gravity_; }
   void SetGravity(Vec3 gravity);
   std::size_t bodyCount() const { return bodies_.size(); }
   std::size_t colliderCount() const;
+  std::uint64_t collidersVersion() const { return collidersVersion_; }
   void GetColliders(std::vector<Collider*>& out) const;
   std::size_t linkedJointCount() const;
   std::size_t overlapCount() const { return pairs_.size(); }
@@ -106,6 +110,8 @@ class PhysicsScene {
   void RemoveObject(ColliderRecord& collider);
   void PlaceObject(ColliderRecord& collider, const btTransform& frame);
   bool ChainIntact(const ColliderRecord& collider) const;
+  // Every collider joining or leaving: a new value, unique across worlds.
+  void CollidersChanged();
 
   // Transforms (physics_scene_sync.cpp).
   void TakeOverTransforms(bool checkScale);
@@ -178,6 +184,7 @@ class PhysicsScene {
   // every body's.
   btScalar staleReach_ = 0;
   std::int64_t querySyncFrame_ = -1;
+  std::uint64_t collidersVersion_ = 0;
 };
 
 // Damping that makes a body lose `drag` × dt of its velocity per fixed step of `dt`.

@@ -475,6 +475,7 @@ void PhysicsScene::BuildSolid(ColliderRecord& c) {
 }
 
 void PhysicsScene::Attach(ColliderRecord& c) {
+  CollidersChanged();
   GameObject* object = &c.component->gameObject();
   Rigidbody* owner = nullptr;
   c.chain.clear();
@@ -527,6 +528,7 @@ void PhysicsScene::AttachStatic(ColliderRecord& c) {
 }
 
 void PhysicsScene::Detach(ColliderRecord& c, bool rebuildBody) {
+  CollidersChanged();
   if (c.attachment == Attachment::Body) {
     BodyRecord& b = *c.body;
     if (c.trigger) {
