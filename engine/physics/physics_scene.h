@@ -121,6 +121,7 @@ class PhysicsScene {
   // A collider on a child object of its body, after that object moved against the body.
   void PlaceOnBody(ColliderRecord& collider, bool sweep);
   void AfterStep(float dt);
+  bool UnderJumpRoots(const GameObject& object) const;
 
   // Joints (physics_scene_joints.cpp).
   void LinkJoints();
@@ -154,8 +155,7 @@ class PhysicsScene {
   std::vector<std::unique_ptr<BodyRecord>> spareBodies_;  // records of bodies that left, for reuse
   std::vector<std::unique_ptr<ColliderRecord>> spareColliders_;
   std::vector<Collider*> belowScratch_;
-  std::vector<Rigidbody*> jumpBodies_;
-  std::vector<Collider*> jumpColliders_;
+  std::vector<const GameObject*> jumpRoots_;  // sorted
   std::vector<const ColliderRecord*> jumped_;
   std::vector<BodyRecord*> writeOrder_;  // dynamic bodies, parents before children
   // Bodies that joined with startAsleep since the last step: they go to sleep before the next one
