@@ -100,6 +100,7 @@ class PhysicsScene {
   void PutToSleepThoseStartingAsleep();
 
   // Colliders.
+  static std::unique_ptr<ColliderRecord> NewColliderRecord();
   void BuildSolid(ColliderRecord& collider);
   void Attach(ColliderRecord& collider);
   void AttachToBody(ColliderRecord& collider, BodyRecord& body, bool rebuild);
