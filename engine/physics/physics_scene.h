@@ -110,6 +110,8 @@ class PhysicsScene {
   void AddObject(ColliderRecord& collider);
   void RemoveObject(ColliderRecord& collider);
   void PlaceObject(ColliderRecord& collider, const btTransform& frame);
+  // The trigger's leaf covers the box (made, or moved with some room to spare, when it does not).
+  void FitTriggerLeaf(ColliderRecord& trigger, const btVector3& min, const btVector3& max);
   bool ChainIntact(const ColliderRecord& collider) const;
   // Every collider joining or leaving: a new value, unique across worlds.
   void CollidersChanged();
@@ -177,6 +179,11 @@ class PhysicsScene {
   std::vector<OverlapPair> merged_;
   std::vector<ColliderRecord*> testers_;
   std::vector<btCollisionObject*> candidates_;
+  // The triggers alone: a solid that moved can only begin a contact with one of them, and looking
+  // among a hundred triggers is cheaper than among every body and collider of the level.
+  btDbvt triggerTree_;
+  btAlignedObjectArray<const btDbvtNode*> triggerStack_;
+  std::vector<ColliderRecord*> triggerCandidates_;
   std::vector<Begin> begins_;
   std::vector<Begin> delivering_;
   std::uint64_t round_ = 0;

@@ -608,11 +608,34 @@ void PhysicsScene::RemoveObject(ColliderRecord& c) {
   if (!c.inWorld) return;
   dynamics_->removeCollisionObject(c.object.get());
   c.inWorld = false;
+  if (c.triggerLeaf != nullptr) {
+    triggerTree_.remove(c.triggerLeaf);
+    c.triggerLeaf = nullptr;
+  }
 }
 
 void PhysicsScene::PlaceObject(ColliderRecord& c, const btTransform& frame) {
   c.object->setWorldTransform(frame);
-  if (c.inWorld) dynamics_->updateSingleAabb(c.object.get());
+  if (!c.inWorld) return;
+  dynamics_->updateSingleAabb(c.object.get());
+  if (c.trigger) {
+    btVector3 min, max;
+    ShapeAabb(c.dims, frame, min, max);
+    FitTriggerLeaf(c, min, max);
+  }
+}
+
+void PhysicsScene::FitTriggerLeaf(ColliderRecord& c, const btVector3& min, const btVector3& max) {
+  // Room to spare, so that a trigger moving a little (a walker's) does not move its leaf every frame.
+  constexpr btScalar kRoom = btScalar(0.1);
+  btDbvtVolume box = btDbvtVolume::FromMM(min, max);
+  if (c.triggerLeaf != nullptr && c.triggerLeaf->volume.Contain(box)) return;
+  box.Expand(btVector3(kRoom, kRoom, kRoom));
+  if (c.triggerLeaf == nullptr) {
+    c.triggerLeaf = triggerTree_.insert(box, &c);
+  } else {
+    triggerTree_.update(c.triggerLeaf, box);
+  }
 }
 
 bool PhysicsScene::ChainIntact(const ColliderRecord& c) const {
