@@ -114,12 +114,15 @@ void PhysicsScene::FixedStep(float dt) {
   // Before the transforms are taken over: a body moved by code since it joined wakes again.
   if (!startingAsleep_.empty()) PutToSleepThoseStartingAsleep();
   TakeOverTransforms(/*checkScale=*/true);
-  for (auto& body : bodies_) {
-    BodyRecord& b = *body;
-    if (b.pendingAngularAcceleration.isZero()) continue;
-    if (!b.kinematic)
-      b.body->setAngularVelocity(b.body->getAngularVelocity() + b.pendingAngularAcceleration * dt);
-    b.pendingAngularAcceleration.setZero();
+  if (accelerationsPending_) {
+    accelerationsPending_ = false;
+    for (auto& body : bodies_) {
+      BodyRecord& b = *body;
+      if (b.pendingAngularAcceleration.isZero()) continue;
+      if (!b.kinematic)
+        b.body->setAngularVelocity(b.body->getAngularVelocity() + b.pendingAngularAcceleration * dt);
+      b.pendingAngularAcceleration.setZero();
+    }
   }
   dynamics_->stepSimulation(dt, 0, dt);
   AfterStep(dt);

@@ -40,6 +40,11 @@ class PhysicsScene {
   // Kinematic or driven switch, mass, freeze rotation.
   void BodyStateChanged(Rigidbody& component);
   void ApplyGravityAndDamping(BodyRecord& body);
+  // A continuous angular acceleration for the next step (ForceMode::Acceleration of a torque).
+  void AddAngularAcceleration(BodyRecord& body, const btVector3& acceleration) {
+    body.pendingAngularAcceleration += acceleration;
+    accelerationsPending_ = true;
+  }
 
   // --- colliders ---
   void AddCollider(Collider& component);
@@ -165,6 +170,7 @@ class PhysicsScene {
   // (not at once: attaching their colliders rebuilds them awake).
   std::vector<BodyRecord*> startingAsleep_;
   bool writeOrderDirty_ = false;
+  bool accelerationsPending_ = false;  // some body waits for an angular acceleration in the next step
   bool jointsDirty_ = false;
   std::uint32_t nextColliderId_ = 1;
   std::size_t triggerCount_ = 0;
