@@ -10,7 +10,7 @@
 namespace engine::physics::bullet_memory {
 namespace {
 
-constexpr std::size_t kClassSizes[] = {32, 64, 128, 256, 512, 1024};
+constexpr std::size_t kClassSizes[] = {32, 64, 128, 256, 512, kLargestKept};
 constexpr int kClasses = sizeof(kClassSizes) / sizeof(kClassSizes[0]);
 constexpr std::uint32_t kLarge = 0xffffffffu;
 

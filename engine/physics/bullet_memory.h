@@ -16,6 +16,9 @@ void Install();
 void* Allocate(std::size_t size);
 void Release(void* block);
 
+// The largest block kept on a free list; larger ones go straight to malloc and back.
+inline constexpr std::size_t kLargestKept = 1024;
+
 // Blocks waiting on the free lists, for tests.
 std::size_t KeptBlocks();
 

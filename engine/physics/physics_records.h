@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include <BulletCollision/BroadphaseCollision/btDbvt.h>
 #include <btBulletDynamicsCommon.h>
 
 #include "engine/core/math.h"
@@ -45,6 +46,8 @@ struct ColliderRecord {
   // Static colliders and triggers: their own Bullet object (triggers never enter Bullet's pairs).
   std::unique_ptr<btCollisionObject> object;
   bool inWorld = false;
+  // Triggers in the world: their leaf in the scene's tree of triggers (its box covers the solid).
+  btDbvtNode* triggerLeaf = nullptr;
 
   // Body colliders: the solid's frame relative to the body's object, and relative to the body's
   // centre-of-mass frame (what Bullet uses).

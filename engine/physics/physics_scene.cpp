@@ -1,6 +1,7 @@
 #include "engine/physics/physics_scene.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "engine/core/game_object.h"
@@ -94,6 +95,11 @@ std::size_t PhysicsScene::linkedJointCount() const {
       std::count_if(joints_.begin(), joints_.end(), [](const auto& j) { return j->constraint != nullptr; }));
 }
 
+void PhysicsScene::CollidersChanged() {
+  static std::atomic<std::uint64_t> last{0};
+  collidersVersion_ = ++last;
+}
+
 // ---------------------------------------------------------------------------------------------------
 // The frame
 
@@ -108,12 +114,15 @@ void PhysicsScene::FixedStep(float dt) {
   // Before the transforms are taken over: a body moved by code since it joined wakes again.
   if (!startingAsleep_.empty()) PutToSleepThoseStartingAsleep();
   TakeOverTransforms(/*checkScale=*/true);
-  for (auto& body : bodies_) {
-    BodyRecord& b = *body;
-    if (b.pendingAngularAcceleration.isZero()) continue;
-    if (!b.kinematic)
-      b.body->setAngularVelocity(b.body->getAngularVelocity() + b.pendingAngularAcceleration * dt);
-    b.pendingAngularAcceleration.setZero();
+  if (accelerationsPending_) {
+    accelerationsPending_ = false;
+    for (auto& body : bodies_) {
+      BodyRecord& b = *body;
+      if (b.pendingAngularAcceleration.isZero()) continue;
+      if (!b.kinematic)
+        b.body->setAngularVelocity(b.body->getAngularVelocity() + b.pendingAngularAcceleration * dt);
+      b.pendingAngularAcceleration.setZero();
+    }
   }
   dynamics_->stepSimulation(dt, 0, dt);
   AfterStep(dt);
@@ -166,13 +175,22 @@ struct CollectProxies final : btBroadphaseAabbCallback {
 };
 }  // namespace
 
+void PhysicsScene::SyncForQueries() {
+  if (querySyncFrame_ == world_.time().frameCount) return;
+  querySyncFrame_ = world_.time().frameCount;
+  TakeOverTransforms(/*checkScale=*/false);
+}
+
+bool PhysicsScene::SphereMeets(const Collider& component, Vec3 centre, float radius) {
+  SyncForQueries();  // first: taking over a re-parenting may move the collider to another body
+  const ColliderRecord* rec = component.record_;
+  if (rec == nullptr || rec->attachment == Attachment::Parked) return false;
+  return SphereOverlapsShape(ToBt(centre), std::max(0.0f, radius), rec->dims, FrameNow(*rec));
+}
+
 void PhysicsScene::OverlapSphere(Vec3 centre, float radius, std::vector<Collider*>& out, int layerMask) {
   out.clear();
-  // Take over what moved in this frame, once per frame: queries stay cheap when many run.
-  if (querySyncFrame_ != world_.time().frameCount) {
-    querySyncFrame_ = world_.time().frameCount;
-    TakeOverTransforms(/*checkScale=*/false);
-  }
+  SyncForQueries();
   const btVector3 c = ToBt(centre);
   const btScalar r = std::max(0.0f, radius);
   const btVector3 reach(r + staleReach_, r + staleReach_, r + staleReach_);

@@ -40,6 +40,11 @@ class PhysicsScene {
   // Kinematic or driven switch, mass, freeze rotation.
   void BodyStateChanged(Rigidbody& component);
   void ApplyGravityAndDamping(BodyRecord& body);
+  // A continuous angular acceleration for the next step (ForceMode::Acceleration of a torque).
+  void AddAngularAcceleration(BodyRecord& body, const btVector3& acceleration) {
+    body.pendingAngularAcceleration += acceleration;
+    accelerationsPending_ = true;
+  }
 
   // --- colliders ---
   void AddCollider(Collider& component);
@@ -66,11 +71,15 @@ class PhysicsScene {
 
   // --- queries ---
   void OverlapSphere(Vec3 centre, float radius, std::vector<Collider*>& out, int layerMask);
+  bool SphereMeets(const Collider& component, Vec3 centre, float radius);
+  // Queries take over what moved in this frame, once per frame: they stay cheap when many run.
+  void SyncForQueries();
 
   Vec3 gravity() const { return gravity_; }
   void SetGravity(Vec3 gravity);
   std::size_t bodyCount() const { return bodies_.size(); }
   std::size_t colliderCount() const;
+  std::uint64_t collidersVersion() const { return collidersVersion_; }
   void GetColliders(std::vector<Collider*>& out) const;
   std::size_t linkedJointCount() const;
   std::size_t overlapCount() const { return pairs_.size(); }
@@ -96,6 +105,7 @@ class PhysicsScene {
   void PutToSleepThoseStartingAsleep();
 
   // Colliders.
+  static std::unique_ptr<ColliderRecord> NewColliderRecord();
   void BuildSolid(ColliderRecord& collider);
   void Attach(ColliderRecord& collider);
   void AttachToBody(ColliderRecord& collider, BodyRecord& body, bool rebuild);
@@ -105,7 +115,11 @@ class PhysicsScene {
   void AddObject(ColliderRecord& collider);
   void RemoveObject(ColliderRecord& collider);
   void PlaceObject(ColliderRecord& collider, const btTransform& frame);
+  // The trigger's leaf covers the box (made, or moved with some room to spare, when it does not).
+  void FitTriggerLeaf(ColliderRecord& trigger, const btVector3& min, const btVector3& max);
   bool ChainIntact(const ColliderRecord& collider) const;
+  // Every collider joining or leaving: a new value, unique across worlds.
+  void CollidersChanged();
 
   // Transforms (physics_scene_sync.cpp).
   void TakeOverTransforms(bool checkScale);
@@ -115,6 +129,7 @@ class PhysicsScene {
   // A collider on a child object of its body, after that object moved against the body.
   void PlaceOnBody(ColliderRecord& collider, bool sweep);
   void AfterStep(float dt);
+  bool UnderJumpRoots(const GameObject& object) const;
 
   // Joints (physics_scene_joints.cpp).
   void LinkJoints();
@@ -148,14 +163,14 @@ class PhysicsScene {
   std::vector<std::unique_ptr<BodyRecord>> spareBodies_;  // records of bodies that left, for reuse
   std::vector<std::unique_ptr<ColliderRecord>> spareColliders_;
   std::vector<Collider*> belowScratch_;
-  std::vector<Rigidbody*> jumpBodies_;
-  std::vector<Collider*> jumpColliders_;
+  std::vector<const GameObject*> jumpRoots_;  // sorted
   std::vector<const ColliderRecord*> jumped_;
   std::vector<BodyRecord*> writeOrder_;  // dynamic bodies, parents before children
   // Bodies that joined with startAsleep since the last step: they go to sleep before the next one
   // (not at once: attaching their colliders rebuilds them awake).
   std::vector<BodyRecord*> startingAsleep_;
   bool writeOrderDirty_ = false;
+  bool accelerationsPending_ = false;  // some body waits for an angular acceleration in the next step
   bool jointsDirty_ = false;
   std::uint32_t nextColliderId_ = 1;
   std::size_t triggerCount_ = 0;
@@ -170,6 +185,11 @@ class PhysicsScene {
   std::vector<OverlapPair> merged_;
   std::vector<ColliderRecord*> testers_;
   std::vector<btCollisionObject*> candidates_;
+  // The triggers alone: a solid that moved can only begin a contact with one of them, and looking
+  // among a hundred triggers is cheaper than among every body and collider of the level.
+  btDbvt triggerTree_;
+  btAlignedObjectArray<const btDbvtNode*> triggerStack_;
+  std::vector<ColliderRecord*> triggerCandidates_;
   std::vector<Begin> begins_;
   std::vector<Begin> delivering_;
   std::uint64_t round_ = 0;
@@ -178,6 +198,7 @@ class PhysicsScene {
   // every body's.
   btScalar staleReach_ = 0;
   std::int64_t querySyncFrame_ = -1;
+  std::uint64_t collidersVersion_ = 0;
 };
 
 // Damping that makes a body lose `drag` × dt of its velocity per fixed step of `dt`.

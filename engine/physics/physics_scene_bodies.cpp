@@ -60,8 +60,14 @@ void EraseValue(std::vector<T*>& list, const T* value) {
 void PhysicsScene::AddBody(Rigidbody& component) {
   if (component.record_) return;
   std::unique_ptr<BodyRecord> record;
-  if (spareBodies_.empty()) {
+  const bool newRecord = spareBodies_.empty();
+  if (newRecord) {
     record = std::make_unique<BodyRecord>();
+    // Room made with the level for what a death adds: a limb's collider switched on and its joints
+    // linked (a chest holds four) would each grow an empty list in the kill frame.
+    record->solids.reserve(2);
+    record->triggers.reserve(1);
+    record->joints.reserve(4);
   } else {
     record = std::move(spareBodies_.back());
     spareBodies_.pop_back();
@@ -97,6 +103,12 @@ void PhysicsScene::AddBody(Rigidbody& component) {
   }
   belowScratch_ = std::move(below);
   RebuildBody(b);
+  if (newRecord && b.solids.empty() && b.triggers.empty()) {
+    // A body without colliders yet (a living character's limb) gets one when it dies: its record is
+    // made now, with the level, not in the kill frame. Only with a new body record, so that bodies
+    // switched off and on again never pile them up.
+    spareColliders_.push_back(NewColliderRecord());
+  }
   if (!b.kinematic) {
     b.body->setLinearVelocity(ToBt(component.savedVelocity_));
     b.body->setAngularVelocity(ToBt(component.savedAngularVelocity_));
@@ -362,11 +374,17 @@ void PhysicsScene::RefreshWriteOrder() {
 // ---------------------------------------------------------------------------------------------------
 // Colliders
 
+std::unique_ptr<ColliderRecord> PhysicsScene::NewColliderRecord() {
+  auto record = std::make_unique<ColliderRecord>();
+  record->chain.reserve(8);  // the objects up to its body: grown once, not at every level of it
+  return record;
+}
+
 void PhysicsScene::AddCollider(Collider& component) {
   if (component.record_) return;
   std::unique_ptr<ColliderRecord> record;
   if (spareColliders_.empty()) {
-    record = std::make_unique<ColliderRecord>();
+    record = NewColliderRecord();
   } else {
     record = std::move(spareColliders_.back());
     spareColliders_.pop_back();
@@ -475,6 +493,7 @@ void PhysicsScene::BuildSolid(ColliderRecord& c) {
 }
 
 void PhysicsScene::Attach(ColliderRecord& c) {
+  CollidersChanged();
   GameObject* object = &c.component->gameObject();
   Rigidbody* owner = nullptr;
   c.chain.clear();
@@ -527,6 +546,7 @@ void PhysicsScene::AttachStatic(ColliderRecord& c) {
 }
 
 void PhysicsScene::Detach(ColliderRecord& c, bool rebuildBody) {
+  CollidersChanged();
   if (c.attachment == Attachment::Body) {
     BodyRecord& b = *c.body;
     if (c.trigger) {
@@ -588,11 +608,34 @@ void PhysicsScene::RemoveObject(ColliderRecord& c) {
   if (!c.inWorld) return;
   dynamics_->removeCollisionObject(c.object.get());
   c.inWorld = false;
+  if (c.triggerLeaf != nullptr) {
+    triggerTree_.remove(c.triggerLeaf);
+    c.triggerLeaf = nullptr;
+  }
 }
 
 void PhysicsScene::PlaceObject(ColliderRecord& c, const btTransform& frame) {
   c.object->setWorldTransform(frame);
-  if (c.inWorld) dynamics_->updateSingleAabb(c.object.get());
+  if (!c.inWorld) return;
+  dynamics_->updateSingleAabb(c.object.get());
+  if (c.trigger) {
+    btVector3 min, max;
+    ShapeAabb(c.dims, frame, min, max);
+    FitTriggerLeaf(c, min, max);
+  }
+}
+
+void PhysicsScene::FitTriggerLeaf(ColliderRecord& c, const btVector3& min, const btVector3& max) {
+  // Room to spare, so that a trigger moving a little (a walker's) does not move its leaf every frame.
+  constexpr btScalar kRoom = btScalar(0.1);
+  btDbvtVolume box = btDbvtVolume::FromMM(min, max);
+  if (c.triggerLeaf != nullptr && c.triggerLeaf->volume.Contain(box)) return;
+  box.Expand(btVector3(kRoom, kRoom, kRoom));
+  if (c.triggerLeaf == nullptr) {
+    c.triggerLeaf = triggerTree_.insert(box, &c);
+  } else {
+    triggerTree_.update(c.triggerLeaf, box);
+  }
 }
 
 bool PhysicsScene::ChainIntact(const ColliderRecord& c) const {

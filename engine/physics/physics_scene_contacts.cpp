@@ -31,6 +31,12 @@ struct CollectProxies final : btBroadphaseAabbCallback {
   std::vector<btCollisionObject*>& out_;
 };
 
+struct CollectTriggers final : btDbvt::ICollide {
+  explicit CollectTriggers(std::vector<ColliderRecord*>& out) : out_(out) {}
+  void Process(const btDbvtNode* leaf) override { out_.push_back(static_cast<ColliderRecord*>(leaf->data)); }
+  std::vector<ColliderRecord*>& out_;
+};
+
 void SweptAabb(const ShapeDims& dims, const btTransform& t0, const btTransform& t1, btVector3& min,
                btVector3& max) {
   ShapeAabb(dims, t1, min, max);
@@ -77,9 +83,20 @@ void PhysicsScene::RunContactRound(bool full) {
     const btTransform t0 = tester->moved ? tester->sweepFrom : t1;
     btVector3 tMin, tMax;
     SweptAabb(tester->dims, t0, t1, tMin, tMax);
+    const btVector3 stale(staleReach_, staleReach_, staleReach_);
+    if (!tester->trigger) {
+      // A solid begins contacts with triggers only.
+      triggerCandidates_.clear();
+      if (triggerTree_.m_root != nullptr) {
+        CollectTriggers collect(triggerCandidates_);
+        triggerTree_.collideTVNoStackAlloc(
+            triggerTree_.m_root, btDbvtVolume::FromMM(tMin - stale, tMax + stale), triggerStack_, collect);
+      }
+      for (ColliderRecord* trigger : triggerCandidates_) ConsiderPair(*tester, t0, t1, tMin, tMax, *trigger);
+      continue;
+    }
     candidates_.clear();
     CollectProxies collect(candidates_);
-    const btVector3 stale(staleReach_, staleReach_, staleReach_);
     broadphase_->aabbTest(tMin - stale, tMax + stale, collect);
     for (btCollisionObject* object : candidates_) {
       if (object->getUserIndex() == kProxyBody) {
@@ -171,6 +188,7 @@ void PhysicsScene::WidenProxies(bool widen) {
     if (widen) {
       SweptAabb(c->dims, c->sweepFrom, c->object->getWorldTransform(), min, max);
       broadphase_->setAabb(c->object->getBroadphaseHandle(), min, max, dispatcher_.get());
+      if (c->trigger) FitTriggerLeaf(*c, min, max);  // left larger afterwards: looking finds more, never less
     } else {
       dynamics_->updateSingleAabb(c->object.get());
     }

@@ -67,44 +67,47 @@ void PhysicsScene::PlaceOnBody(ColliderRecord& c, bool sweep) {
   }
 }
 
+bool PhysicsScene::UnderJumpRoots(const GameObject& object) const {
+  for (const GameObject* o = &object; o != nullptr; o = o->parent()) {
+    if (std::binary_search(jumpRoots_.begin(), jumpRoots_.end(), o)) return true;
+  }
+  return false;
+}
+
 void PhysicsScene::Jump(const std::vector<GameObject*>& roots) {
+  // The records are looked over, not the roots' objects: a character has far more components than
+  // bodies and colliders, and reading them all was most of a kill-cam start.
+  jumpRoots_.assign(roots.begin(), roots.end());
+  if (!std::is_sorted(jumpRoots_.begin(), jumpRoots_.end())) std::sort(jumpRoots_.begin(), jumpRoots_.end());
   // Bodies first, so colliders on child objects are placed against their bodies' new poses.
-  for (GameObject* root : roots) {
-    jumpBodies_.clear();
-    root->GetComponentsInChildren(jumpBodies_);
-    for (Rigidbody* component : jumpBodies_) {
-      BodyRecord* b = component->record_;
-      if (b == nullptr) continue;
-      const Transform& transform = component->gameObject().transform();
-      const Vec3 position = transform.position();
-      const Quat rotation = transform.rotation();
-      b->syncedVersion = transform.version();
-      b->moved = false;
-      PlaceBodyAtTransform(*b, position, rotation);
-    }
+  for (auto& record : bodies_) {
+    BodyRecord& b = *record;
+    if (!UnderJumpRoots(b.component->gameObject())) continue;
+    const Transform& transform = b.component->gameObject().transform();
+    const Vec3 position = transform.position();
+    const Quat rotation = transform.rotation();
+    b.syncedVersion = transform.version();
+    b.moved = false;
+    PlaceBodyAtTransform(b, position, rotation);
   }
   jumped_.clear();
-  for (GameObject* root : roots) {
-    jumpColliders_.clear();
-    root->GetComponentsInChildren(jumpColliders_);
-    for (Collider* component : jumpColliders_) {
-      ColliderRecord* c = component->record_;
-      if (c == nullptr) continue;
-      if (c->attachment == Attachment::Static) {
-        const Transform& transform = component->gameObject().transform();
-        c->syncedPosition = transform.position();
-        c->syncedRotation = transform.rotation();
-        c->syncedVersion = transform.version();
-        const btTransform offset(btQuaternion::getIdentity(),
-                                 ToBt(Scale(component->center(), c->builtScale)));
-        PlaceObject(*c, ToBt(c->syncedPosition, c->syncedRotation) * offset);
-      } else if (c->attachment == Attachment::Body && c->chain.size() > 1) {
-        PlaceOnBody(*c, /*sweep=*/false);
-      }
-      c->moved = false;
-      c->fresh = true;
-      jumped_.push_back(c);
+  for (auto& record : colliders_) {
+    ColliderRecord& c = *record;
+    const Collider& component = *c.component;
+    if (!UnderJumpRoots(component.gameObject())) continue;
+    if (c.attachment == Attachment::Static) {
+      const Transform& transform = component.gameObject().transform();
+      c.syncedPosition = transform.position();
+      c.syncedRotation = transform.rotation();
+      c.syncedVersion = transform.version();
+      const btTransform offset(btQuaternion::getIdentity(), ToBt(Scale(component.center(), c.builtScale)));
+      PlaceObject(c, ToBt(c.syncedPosition, c.syncedRotation) * offset);
+    } else if (c.attachment == Attachment::Body && c.chain.size() > 1) {
+      PlaceOnBody(c, /*sweep=*/false);
     }
+    c.moved = false;
+    c.fresh = true;
+    jumped_.push_back(&c);
   }
   if (jumped_.empty()) return;
   std::sort(jumped_.begin(), jumped_.end());

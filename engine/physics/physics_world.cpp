@@ -27,10 +27,20 @@ void PhysicsWorld::OverlapSphere(Vec3 centre, float radius, std::vector<Collider
   scene_->OverlapSphere(centre, radius, out, layerMask);
 }
 
+bool PhysicsWorld::SphereMeets(const Collider& collider, Vec3 centre, float radius) {
+  return scene_->SphereMeets(collider, centre, radius);
+}
+
+void PhysicsWorld::GetQueryColliders(std::vector<Collider*>& out) {
+  scene_->SyncForQueries();
+  scene_->GetColliders(out);
+}
+
 void PhysicsWorld::Jump(const std::vector<GameObject*>& roots) { scene_->Jump(roots); }
 
 std::size_t PhysicsWorld::bodyCount() const { return scene_->bodyCount(); }
 std::size_t PhysicsWorld::colliderCount() const { return scene_->colliderCount(); }
+std::uint64_t PhysicsWorld::collidersVersion() const { return scene_->collidersVersion(); }
 void PhysicsWorld::GetColliders(std::vector<Collider*>& out) const { scene_->GetColliders(out); }
 std::size_t PhysicsWorld::linkedJointCount() const { return scene_->linkedJointCount(); }
 std::size_t PhysicsWorld::overlapCount() const { return scene_->overlapCount(); }

@@ -27,6 +27,7 @@
 // (or through its kinematic body) is tested along the straight path from where it was at the last
 // test; a dynamic body's colliders are tested where the simulation put them.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -63,13 +64,19 @@ class PhysicsWorld final : public WorldModule {
   std::vector<Collider*> OverlapSphere(Vec3 centre, float radius, int layerMask = kAllLayers);
   // The same into `out` (cleared first), without allocating once `out` has grown.
   void OverlapSphere(Vec3 centre, float radius, std::vector<Collider*>& out, int layerMask = kAllLayers);
-  // A list for queries whose result is read at once and not kept: the many small askers of a frame
-  // (hundreds of replayed limbs) share one list that has grown, where each of their own would grow
-  // once, in the frame it first finds something. Not for a query made while reading another's result.
-  std::vector<Collider*>& sharedQueryList() { return sharedQueryList_; }
+  // Whether the solid of `collider` meets the sphere, as OverlapSphere would find it (false while it
+  // takes no part): for askers that know the few colliders they look for, where hundreds of them
+  // searching the broadphase would cost more.
+  bool SphereMeets(const Collider& collider, Vec3 centre, float radius);
+  // The colliders such queries look among (GetColliders after taking over this frame's moves, as
+  // the frame's first query does), into `out` (cleared first).
+  void GetQueryColliders(std::vector<Collider*>& out);
 
   std::size_t bodyCount() const;      // simulated bodies
   std::size_t colliderCount() const;  // colliders taking part
+  // Changes whenever a collider joins or leaves (in any world): a list from GetColliders is
+  // complete while this stays the same.
+  std::uint64_t collidersVersion() const;
   // The colliders taking part (triggers included), into `out` (cleared first): cheaper than
   // looking through every component of the world for them.
   void GetColliders(std::vector<Collider*>& out) const;
@@ -91,7 +98,6 @@ class PhysicsWorld final : public WorldModule {
 
  private:
   std::unique_ptr<physics::PhysicsScene> scene_;
-  std::vector<Collider*> sharedQueryList_;
 };
 
 // PhysicsWorld::Of(world).OverlapSphere(...).

@@ -148,7 +148,7 @@ void Rigidbody::AddTorque(Vec3 torque, ForceMode mode) {
       body.applyTorque(t);
       break;
     case ForceMode::Acceleration:
-      record_->pendingAngularAcceleration += t * body.getAngularFactor();
+      physics_->scene().AddAngularAcceleration(*record_, t * body.getAngularFactor());
       break;
     case ForceMode::Impulse:
       body.applyTorqueImpulse(t);

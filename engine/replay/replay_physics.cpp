@@ -1,6 +1,7 @@
 #include "engine/replay/replay_physics.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "engine/core/game_object.h"
 
@@ -15,9 +16,11 @@ namespace engine {
 #if TORVEX_REPLAY_WITH_PHYSICS
 
 void ReplayPhysics::Drive(GameObject& object) {
-  bodies_.clear();
-  object.GetComponents(bodies_);
-  for (Rigidbody* body : bodies_) {
+  // Rigidbody is final: a type comparison finds it where a cast through every component (a limb has
+  // many) was most of a kill-cam start.
+  for (const auto& component : object.components()) {
+    if (component->destroyed() || typeid(*component) != typeid(Rigidbody)) continue;
+    auto* body = static_cast<Rigidbody*>(component.get());
     body->SetDrivenByTransform(true);
     driven_.emplace_back(body);
   }

@@ -30,8 +30,6 @@ class ReplayPhysics {
 
  private:
   std::vector<Ref<Component>> driven_;
-  // Scratch of the search, kept so that a kill-cam start allocates nothing once it has grown.
-  std::vector<Rigidbody*> bodies_;
 };
 
 }  // namespace engine

@@ -128,22 +128,15 @@ void ReplayRecorder::BeginPlayback() {
   }
   Apply(0, /*firstPose=*/true);
   // The jump to the first pose is no move through the level (objects switched on by it join the
-  // physics where they stand anyway).
+  // physics where they stand anyway). A recorded limb is named beside its recorded character: the
+  // physics looks each body and collider up among them, and finds most at once.
   jumping_.clear();
   for (const Track& track : tracks_) {
     GameObject* object = track.object.Get();
     if (object != nullptr && object->activeInHierarchy()) jumping_.push_back(object);
   }
-  // A recorded limb jumps with its recorded character: only the topmost are named.
   std::sort(jumping_.begin(), jumping_.end());
-  topmost_.clear();
-  for (GameObject* object : jumping_) {
-    bool below = false;
-    for (const GameObject* p = object->parent(); p != nullptr && !below; p = p->parent())
-      below = std::binary_search(jumping_.begin(), jumping_.end(), p);
-    if (!below) topmost_.push_back(object);
-  }
-  physics_.Jump(world_, topmost_);
+  physics_.Jump(world_, jumping_);
 }
 
 void ReplayRecorder::StopPlayback() {

@@ -105,10 +105,8 @@ class ReplayRecorder : public WorldModule {
   ReplayPhysics physics_;
   std::vector<std::uint32_t> order_;  // tracks, parents before children
   std::vector<std::uint32_t> depth_;
-  std::vector<std::size_t> lastShownFrame_;
-  std::vector<GameObject*> jumping_;  // the objects that jump to their first poses, by address
-  std::vector<GameObject*> topmost_;  // those of them not below another  // per track: the last
-                                      // recorded frame applied with it on
+  std::vector<std::size_t> lastShownFrame_;  // per track: the last recorded frame applied with it on
+  std::vector<GameObject*> jumping_;         // the objects that jump to their first poses, by address
   double recordingStart_ = 0;
   double playbackStart_ = 0;    // real time when the playback rate last changed
   double playbackAtStart_ = 0;  // recorded seconds played by then

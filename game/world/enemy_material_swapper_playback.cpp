@@ -2,9 +2,8 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
-#include "engine/physics/physics_world.h"
 #include "game/world/enemy_material_swapper.h"
-#include "game/world/explosion_controller.h"
+#include "game/world/playback_hitters.h"
 
 namespace Torvex {
 
@@ -14,20 +13,11 @@ void EnemyMaterialSwapperPlayback::Start() {
 
 void EnemyMaterialSwapperPlayback::Update() {
   if (hit) return;
-  engine::PhysicsWorld& physics = engine::PhysicsWorld::Of(world());
-  std::vector<engine::Collider*>& nearby = physics.sharedQueryList();
-  physics.OverlapSphere(transform().position(), kHitRadius, nearby);
-  const bool explosions = ExplosionController::existing() > 0;
-  for (engine::Collider* collider : nearby) {
-    engine::GameObject& other = collider->gameObject();
-    if (other.CompareTag("Bullet") || (explosions && other.GetComponent<ExplosionController>() != nullptr)) {
-      hit = true;
-      if (renderer) {
-        renderer->SetSharedMaterial(deathMat);
-        renderer->Flash(kHitFlashSeconds);
-      }
-      return;
-    }
+  if (!PlaybackHitters::Of(world()).AnyWithin(transform().position(), kHitRadius)) return;
+  hit = true;
+  if (renderer) {
+    renderer->SetSharedMaterial(deathMat);
+    renderer->Flash(kHitFlashSeconds);
   }
 }
 

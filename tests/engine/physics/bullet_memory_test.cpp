@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 
 #include <LinearMath/btAlignedAllocator.h>
+#include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
 
 namespace engine::physics {
@@ -27,8 +29,10 @@ TEST(BulletMemory, BlocksOfEverySizeAreAlignedAndOnlySmallOnesAreKept) {
     std::size_t size;
     bool kept;
   };
-  const Case cases[] = {{1, true},   {16, true},   {32, true},    {33, true},
-                        {500, true}, {1024, true}, {1025, false}, {70000, false}};
+  // The limit is the library's: the table follows it when it is raised.
+  constexpr std::size_t kLimit = bullet_memory::kLargestKept;
+  const Case cases[] = {{1, true},   {16, true},     {32, true},          {33, true},
+                        {500, true}, {kLimit, true}, {kLimit + 1, false}, {kLimit * 70, false}};
   for (const Case& c : cases) {
     void* block = bullet_memory::Allocate(c.size);
     ASSERT_NE(block, nullptr);
@@ -48,6 +52,19 @@ TEST(BulletMemory, BulletsOwnAllocationsComeFromTheLists) {
   const std::size_t kept = bullet_memory::KeptBlocks();
   btAlignedFree(block);
   EXPECT_EQ(bullet_memory::KeptBlocks(), kept + 1);
+}
+
+// A death links a ragdoll's joints: Bullet's constraints for them are small enough to be recycled.
+TEST(BulletMemory, TheJointsOfARagdollComeFromTheLists) {
+  btRigidBody& fixed = btTypedConstraint::getFixedBody();
+  const btTransform frame = btTransform::getIdentity();
+  std::unique_ptr<btTypedConstraint> joints[] = {std::make_unique<btConeTwistConstraint>(fixed, frame),
+                                                 std::make_unique<btHingeConstraint>(fixed, frame)};
+  for (auto& joint : joints) {
+    const std::size_t kept = bullet_memory::KeptBlocks();
+    joint.reset();
+    EXPECT_EQ(bullet_memory::KeptBlocks(), kept + 1);
+  }
 }
 
 }  // namespace

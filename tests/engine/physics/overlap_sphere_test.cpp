@@ -62,6 +62,55 @@ TEST_F(OverlapSphereTest, FindsTheSolidsTheSphereReallyMeets) {
   }
 }
 
+TEST_F(OverlapSphereTest, EachColliderMeetsTheSpheresOverlapSphereFindsItIn) {
+  PhysicsWorld& physics = PhysicsWorld::Of(world);
+  std::vector<Collider*> colliders;
+  physics.GetQueryColliders(colliders);
+  ASSERT_EQ(colliders.size(), 6u) << "the hidden and the switched-off collider take no part";
+  const Vec3 centres[] = {{0, 0, 0},    {1.5f, 0, 0},      {0.9f, 0.9f, 0.9f},
+                          {0, 0, 4.2f}, {-3, -0.5f, 1.5f}, {0, 1.5f, 0}};
+  int met = 0;
+  for (const Vec3& centre : centres) {
+    for (float radius : {0.25f, 0.6f, 0.75f, 1.05f, 1.2f}) {
+      const std::vector<std::string> found = Query(centre, radius);
+      for (Collider* collider : colliders) {
+        const std::string& name = collider->gameObject().name();
+        SCOPED_TRACE(name + " at " + std::to_string(centre.x) + "," + std::to_string(centre.y) + "," +
+                     std::to_string(centre.z) + " r " + std::to_string(radius));
+        const bool expected = std::find(found.begin(), found.end(), name) != found.end();
+        EXPECT_EQ(physics.SphereMeets(*collider, centre, radius), expected);
+        met += expected ? 1 : 0;
+      }
+    }
+  }
+  EXPECT_GT(met, 10);
+  Collider& shown = *world.FindObject("Off")->GetComponent<Collider>();
+  EXPECT_FALSE(physics.SphereMeets(shown, {0, 0, 0}, 0.1f)) << "switched off: it meets nothing";
+  shown.SetEnabled(true);
+  EXPECT_TRUE(physics.SphereMeets(shown, {0, 0, 0}, 0.1f));
+  shown.SetEnabled(false);
+  EXPECT_FALSE(physics.SphereMeets(shown, {0, 0, 0}, 0.1f));
+}
+
+TEST_F(OverlapSphereTest, TheCollidersVersionChangesWhenOneJoinsOrLeaves) {
+  PhysicsWorld& physics = PhysicsWorld::Of(world);
+  const std::uint64_t start = physics.collidersVersion();
+  StepFrames(world, 2);
+  world.FindObject("Crate")->transform().SetPosition({0, 5, 0});
+  StepFrames(world, 1);
+  EXPECT_EQ(physics.collidersVersion(), start) << "moves and steps are no joining";
+  GameObject& off = *world.FindObject("Off");
+  off.GetComponent<Collider>()->SetEnabled(true);
+  const std::uint64_t joined = physics.collidersVersion();
+  EXPECT_NE(joined, start);
+  off.GetComponent<Collider>()->SetEnabled(false);
+  EXPECT_NE(physics.collidersVersion(), joined);
+  World other;
+  MakeSphere(other, "Elsewhere", {0, 0, 0}, 0.5f, false, BodyKind::None);
+  EXPECT_NE(PhysicsWorld::Of(other).collidersVersion(), physics.collidersVersion())
+      << "another world's colliders never repeat this one's version";
+}
+
 TEST_F(OverlapSphereTest, FiltersByLayer) {
   EXPECT_EQ(Query({0, 1.5f, 0}, 1.2f, 1 << engine::layers::kEnemy), (std::vector<std::string>{"Enemy"}));
   EXPECT_EQ(Query({0, 1.5f, 0}, 1.2f, ~(1 << engine::layers::kEnemy)), (std::vector<std::string>{"Crate"}));

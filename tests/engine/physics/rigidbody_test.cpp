@@ -78,6 +78,25 @@ TEST(Rigidbody, ForcesInTheirFourModes) {
   }
 }
 
+// An angular acceleration turns the body in the next step only, whatever its inertia, and only the
+// bodies given one.
+TEST(Rigidbody, AnAngularAccelerationLastsOneStep) {
+  World world;
+  GameObject& wheel = MakeBox(world, "Wheel", {0, 0, 0}, {1, 1, 1}, false, BodyKind::Floating);
+  GameObject& other = MakeBox(world, "Other", {5, 0, 0}, {2, 2, 2}, false, BodyKind::Floating);
+  Rigidbody& body = *wheel.GetComponent<Rigidbody>();
+  body.SetAngularDrag(0);
+  other.GetComponent<Rigidbody>()->SetAngularDrag(0);
+  StepFrames(world, 1, kStep);
+  body.AddTorque({0, 3, 0}, ForceMode::Acceleration);
+  EXPECT_NEAR(body.angularVelocity().y, 0, 1e-6f) << "nothing before the step";
+  StepFrames(world, 1, kStep);
+  EXPECT_NEAR(body.angularVelocity().y, 3 * kStep, 1e-4f);
+  StepFrames(world, 1, kStep);
+  EXPECT_NEAR(body.angularVelocity().y, 3 * kStep, 1e-4f);
+  EXPECT_NEAR(other.GetComponent<Rigidbody>()->angularVelocity().y, 0, 1e-6f);
+}
+
 TEST(Rigidbody, TorqueSpinsAndKinematicBodiesIgnorePushes) {
   World world;
   GameObject& wheel = MakeBox(world, "Wheel", {0, 0, 0}, {1, 1, 1}, false, BodyKind::Floating);

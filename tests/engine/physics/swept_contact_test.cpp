@@ -1,6 +1,8 @@
 // No missed contacts: colliders moved by their transforms are tested along the path they swept, at
 // every frame rate and time scale, also in frames without a fixed step.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -150,6 +152,45 @@ TEST(SweptContacts, AJumpTouchesNothingOnTheWayAndBeginsWhatItLandsIn) {
     (void)between;
     (void)landing;
   }
+}
+
+// A jump names the roots of what jumps: every body and collider below them jumps (a limb's body, a
+// collider on a child of it, a static collider under a root without a body), and what is not below
+// them keeps its overlaps: a collider that stood where it stood begins nothing again.
+TEST(SweptContacts, AJumpMovesWhatIsBelowItsRootsAndLeavesTheRestStanding) {
+  World world;
+  GameObject& zone = MakeBox(world, "Zone", {0, 0, 0}, {2, 2, 2}, true, BodyKind::None);
+  MakeBox(world, "Between", {0, 0, 15}, {4, 4, 0.3f}, true, BodyKind::None);
+  MakeSphere(world, "Bystander", {0.5f, 0, 0}, 0.1f, false, BodyKind::Kinematic);
+  GameObject& figure = world.CreateObject("Figure");
+  figure.transform().SetPosition({0, 0, 30});
+  GameObject& limb = MakeSphere(world, "Limb", {0, 0.5f, 30}, 0.1f, false, BodyKind::Kinematic, &figure);
+  MakeSphere(world, "Hand", {0.5f, 0.5f, 30}, 0.1f, false, BodyKind::None, &limb);
+  // A static trigger below the figure, landing on the bystander.
+  GameObject& badge = MakeSphere(world, "Badge", {0.5f, 0, 30}, 0.1f, true, BodyKind::None, &figure);
+  auto& log = zone.AddComponent<ContactLog>();
+  auto& badgeLog = badge.AddComponent<ContactLog>();
+  StepFrames(world, 2, 1.0 / 60);
+  ASSERT_EQ(log.others, (std::vector<std::string>{"Bystander"}));
+
+  figure.transform().SetPosition({0, 0, 0});
+  PhysicsWorld::Of(world).Jump({&figure});
+  StepFrames(world, 2, 1.0 / 60);
+  std::vector<std::string> others = log.others;
+  std::sort(others.begin(), others.end());
+  EXPECT_EQ(others, (std::vector<std::string>{"Bystander", "Hand", "Limb"}))
+      << "everything below the figure begins where it landed, once; the bystander's overlap stands";
+  EXPECT_EQ(badgeLog.others, (std::vector<std::string>{"Bystander"}));
+  EXPECT_EQ(PhysicsWorld::Of(world).overlapCount(), 4u);
+
+  // Jumped again where they stand (a kill-cam played twice): only the jumped ones begin again.
+  PhysicsWorld::Of(world).Jump({&limb, &figure});
+  StepFrames(world, 2, 1.0 / 60);
+  EXPECT_EQ(log.CountOf("Bystander"), 1);
+  EXPECT_EQ(log.CountOf("Limb"), 2);
+  EXPECT_EQ(log.CountOf("Hand"), 2);
+  EXPECT_EQ(badgeLog.CountOf("Bystander"), 2);
+  EXPECT_EQ(log.CountOf("Between"), 0);
 }
 
 }  // namespace

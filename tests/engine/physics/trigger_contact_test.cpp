@@ -257,4 +257,29 @@ TEST(TriggerContacts, ContactsOfObjectsMovedInTheFrameArriveAfterLateUpdate) {
   EXPECT_TRUE(afterLateUpdate);
 }
 
+// Falling bodies look for triggers where the triggers stand now, however far or little code moved
+// them (and a trigger grown by a new scale covers its new size).
+TEST(TriggerContacts, ABodyFallingIntoATriggerMovedByCodeMeetsItWhereItIsNow) {
+  for (float move : {0.05f, 5.0f, 50.0f}) {
+    SCOPED_TRACE(move);
+    World world;
+    GameObject& zone = MakeBox(world, "Zone", {0, 0, 0}, {1, 0.2f, 1}, true, BodyKind::None);
+    StepFrames(world, 2);
+    zone.transform().SetPosition({move, 0, 0});
+    StepFrames(world, 1);
+    GameObject& here = MakeSphere(world, "Here", {move, 2, 0}, 0.1f, false, BodyKind::Dynamic);
+    GameObject& wide = MakeSphere(world, "Wide", {move + 1.5f, 2, 0}, 0.1f, false, BodyKind::Dynamic);
+    if (move > 1) MakeSphere(world, "There", {0, 2, 0}, 0.1f, false, BodyKind::Dynamic);
+    auto& log = zone.AddComponent<ContactLog>();
+    StepFrames(world, 20);
+    zone.transform().SetLocalScale({4, 1, 1});  // now reaches the wide one's path
+    StepFrames(world, 40);
+    EXPECT_EQ(log.CountOf("Here"), 1);
+    EXPECT_EQ(log.CountOf("Wide"), 1);
+    EXPECT_EQ(log.CountOf("There"), 0) << "nothing is left where the trigger was";
+    EXPECT_LT(here.transform().position().y, -1) << "the ball fell through the trigger";
+    EXPECT_LT(wide.transform().position().y, -1);
+  }
+}
+
 }  // namespace

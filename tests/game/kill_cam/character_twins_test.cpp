@@ -281,4 +281,22 @@ TEST_F(MaterialSwapperTwinTest, TheDeadLookStaysOnceTheBulletHasPassed) {
   EXPECT_EQ(swapper.renderer->sharedMaterial(), deadLook);
 }
 
+TEST_F(MaterialSwapperTwinTest, TheDeadLookComesWhenTheBulletArrivesOrIsSwitchedOnNearby) {
+  auto& nearArrival = AddSwapper({0, 0, 0});
+  auto& nearSwitch = AddSwapper({0, 0, 100});
+  engine::GameObject& flying = Thing("Bullet", {0, 0, 50});
+  flying.SetTag("Bullet");
+  engine::GameObject& parked = Thing("Bullet", {1, 0, 100});
+  parked.SetTag("Bullet");
+  parked.GetComponent<engine::SphereCollider>()->SetEnabled(false);
+  Frames(2);
+  EXPECT_FALSE(nearArrival.hit);
+  EXPECT_FALSE(nearSwitch.hit) << "a bullet whose collider is off turns nobody";
+  flying.transform().SetPosition({0, 1, 0});
+  parked.GetComponent<engine::SphereCollider>()->SetEnabled(true);
+  Frames(1);
+  EXPECT_TRUE(nearArrival.hit);
+  EXPECT_TRUE(nearSwitch.hit);
+}
+
 }  // namespace
