@@ -5,8 +5,12 @@
 
 #include <epoxy/gl.h>
 
+#include "app/desktop/mesh_detail.h"
 #include "app/desktop/render_target.h"
 #include "app/desktop/shader_sources.h"
+#include "engine/core/content_error.h"
+#include "engine/core/log.h"
+#include "engine/media/mesh_asset.h"
 
 namespace app::desktop {
 namespace {
@@ -43,7 +47,7 @@ SceneRenderer::~SceneRenderer() {
   if (effectBuffer_ != 0) glDeleteBuffers(1, &effectBuffer_);
 }
 
-bool SceneRenderer::Init(std::string& error) {
+bool SceneRenderer::Init(const std::filesystem::path& contentDir, std::string& error) {
   if (!sky_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error) ||
       !ground_.Build("ground", shaders::kGroundVertex, shaders::kGroundFragment, error) ||
       !mesh_.Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, error) ||
@@ -54,6 +58,19 @@ bool SceneRenderer::Init(std::string& error) {
     return false;
   }
   meshes_.Upload();
+  meshes_.SetFarFinder(
+      [contentDir](const engine::MeshAsset& mesh) -> std::shared_ptr<const engine::MeshAsset> {
+        const std::string path = FarVersionPath(mesh.name);
+        std::error_code missing;
+        if (path.empty() || !std::filesystem::is_regular_file(contentDir / path, missing)) return nullptr;
+        try {
+          return engine::LoadMeshAsset(contentDir / path, path);
+        } catch (const engine::ContentError& e) {
+          // The near version still draws: a broken far copy costs speed, not the picture.
+          engine::log::Error(std::string("far version of '") + mesh.name + "': " + e.what());
+          return nullptr;
+        }
+      });
   const bool software = IsSoftwareRenderer();
   if (!shadows_.Init(software ? kSoftwareShadowMapSize : kShadowMapSize, error,
                      software ? kSoftwareShadowRefresh : 1))

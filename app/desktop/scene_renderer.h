@@ -3,6 +3,7 @@
 // primitive meshes (opaque, then see-through), both shadowed by the sun, contact shadows, trails and
 // particles, and the slow-motion grade over it all (a
 // post-process: a camera with postProcessing off shows none).
+#include <filesystem>
 #include <string>
 
 #include "app/desktop/frame_scene.h"
@@ -20,7 +21,10 @@ class SceneRenderer {
   SceneRenderer& operator=(const SceneRenderer&) = delete;
 
   // Compiles the programs and uploads the meshes; false with `error` when the driver refuses them.
-  bool Init(std::string& error);
+  // Far versions of loaded meshes are read from `contentDir` when first needed.
+  bool Init(const std::filesystem::path& contentDir, std::string& error);
+  // Triangles of meshes drawn since the last call, the sun's map included.
+  std::size_t TakeTriangleCount() { return meshes_.TakeTriangleCount(); }
   // Into the bound framebuffer, inside the current viewport.
   void Draw(const FrameScene& scene);
   // The meshes of screen canvases, after the UI: over it and over the level.
