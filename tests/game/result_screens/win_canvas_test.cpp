@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/progress/save_manager.h"
+#include "game/world/effect_pool.h"
 #include "game/world/horde_mode_controller.h"
 #include "tests/game/result_screens/result_screens_test_support.h"
 
@@ -106,7 +107,13 @@ TEST_F(WinCanvasTest, ConfettiFlyFromTheMainCameraAFifthOfASecondAfterOpening) {
   WonLevel(1, 0, 0, 10);
   Open();
   const double opened = world->time().unscaledTime;
+  // Built with the screen, from the level's pool; the trace hears of them when they fly.
+  for (const auto& confetti : screen.canvas->confettis)
+    EXPECT_EQ(Torvex::EffectPool::Of(*world).copiesOf(*confetti), 1u);
+  EXPECT_EQ(trace.Count("spawn", "effects/ConfettiLeft"), 0);
   RealSeconds(0.5);
+  for (const auto& confetti : screen.canvas->confettis)
+    EXPECT_EQ(Torvex::EffectPool::Of(*world).copiesOf(*confetti), 1u);
   ASSERT_EQ(trace.Count("spawn", "effects/ConfettiLeft"), 1);
   ASSERT_EQ(trace.Count("spawn", "effects/ConfettiRight"), 1);
   EXPECT_NEAR(trace.First("spawn", "effects/ConfettiLeft")->t - opened, 0.2, 1.5 * kFrame);
