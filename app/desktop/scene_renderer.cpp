@@ -1,5 +1,6 @@
 #include "app/desktop/scene_renderer.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 
@@ -26,9 +27,15 @@ constexpr int kSoftwareShadowMapSize = 512;  // a software renderer pays for eve
 constexpr int kSoftwareShadowRefresh = 4;    // and redraws the map every fourth frame
 
 // The mesh shaders with one normal and colour per face, taken from each triangle's last corner.
-std::string FlatShaded(const char* source) {
-  std::string text = source;
+std::string FlatShaded(std::string text) {
   text.insert(text.find('\n') + 1, "#define SHADING flat\n");
+  return text;
+}
+
+// A fragment shader of the 3D view with the slow-motion grade's functions.
+std::string WithGrade(const char* source) {
+  std::string text = source;
+  text.insert(text.find('\n') + 1, shaders::kGradeFunctions);
   return text;
 }
 
@@ -48,13 +55,12 @@ SceneRenderer::~SceneRenderer() {
 }
 
 bool SceneRenderer::Init(const std::filesystem::path& contentDir, std::string& error) {
-  if (!sky_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error) ||
-      !ground_.Build("ground", shaders::kGroundVertex, shaders::kGroundFragment, error) ||
-      !mesh_.Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, error) ||
-      !flatMesh_.Build("flat mesh", FlatShaded(shaders::kMeshVertex), FlatShaded(shaders::kMeshFragment),
-                       error) ||
-      !effect_.Build("effect", shaders::kEffectVertex, shaders::kEffectFragment, error) ||
-      !overlay_.Build("overlay", shaders::kOverlayVertex, shaders::kOverlayFragment, error)) {
+  if (!sky_.Build("sky", shaders::kSkyVertex, WithGrade(shaders::kSkyFragment), error) ||
+      !ground_.Build("ground", shaders::kGroundVertex, WithGrade(shaders::kGroundFragment), error) ||
+      !mesh_.Build("mesh", shaders::kMeshVertex, WithGrade(shaders::kMeshFragment), error) ||
+      !flatMesh_.Build("flat mesh", FlatShaded(shaders::kMeshVertex),
+                       FlatShaded(WithGrade(shaders::kMeshFragment)), error) ||
+      !effect_.Build("effect", shaders::kEffectVertex, WithGrade(shaders::kEffectFragment), error)) {
     return false;
   }
   meshes_.Upload();
@@ -94,11 +100,16 @@ bool SceneRenderer::Init(const std::filesystem::path& contentDir, std::string& e
 }
 
 void SceneRenderer::Draw(const FrameScene& scene) {
+  GLint viewport[4] = {0, 0, 1, 1};
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  viewport_ = {static_cast<float>(viewport[0]), static_cast<float>(viewport[1]),
+               1.0f / static_cast<float>(std::max(viewport[2], 1)),
+               1.0f / static_cast<float>(std::max(viewport[3], 1))};
+  grade_ = scene.view.postProcessing ? scene.slowMotion : 0.0f;
   if (scene.view.hasCamera) {
     // The shadow pass draws into its own buffer: the frame's buffer and viewport come back after.
-    GLint framebuffer = 0, viewport[4] = {0, 0, 0, 0};
+    GLint framebuffer = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
-    glGetIntegerv(GL_VIEWPORT, viewport);
     if (shadows_.Render(scene, meshes_)) {
       glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
       glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
@@ -120,8 +131,13 @@ void SceneRenderer::Draw(const FrameScene& scene) {
     DrawTransparentMeshes(scene);
     DrawEffects(scene);
   }
-  DrawGrade(scene);
   glBindVertexArray(0);
+}
+
+void SceneRenderer::SetGrade(ShaderProgram& program, float strength) const {
+  glUniform1f(program.Uniform("uGrade"), strength);
+  Set(program.Uniform("uGradeTint"), kSlowMotionTint);
+  glUniform4f(program.Uniform("uGradeViewport"), viewport_[0], viewport_[1], viewport_[2], viewport_[3]);
 }
 
 void SceneRenderer::DrawSky(const FrameScene& scene) {
@@ -141,6 +157,7 @@ void SceneRenderer::DrawSky(const FrameScene& scene) {
   Set(sky_.Uniform("uHorizon"), scene.environment.horizon);
   Set(sky_.Uniform("uSunDirection"), scene.light.towardLight.Normalized());
   Set(sky_.Uniform("uSunColor"), scene.light.color);
+  SetGrade(sky_, grade_);
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
 }
@@ -167,14 +184,16 @@ void SceneRenderer::DrawGround(const FrameScene& scene) {
   glUniform1f(ground_.Uniform("uStripWidth"), e.groundWidth);
   glUniform1i(ground_.Uniform("uPattern"), e.pattern);
   Set(ground_.Uniform("uLightColor"), scene.light.color);
+  SetGrade(ground_, grade_);
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 }
 
-void SceneRenderer::DrawMeshes(const FrameScene& scene, const MeshLists& lists) {
+void SceneRenderer::DrawMeshes(const FrameScene& scene, const MeshLists& lists, float grade) {
   for (const bool flat : {false, true}) {
     ShaderProgram& program = flat ? flatMesh_ : mesh_;
     UseMeshProgram(scene, program);
+    SetGrade(program, grade);
     meshes_.DrawAll(scene, lists, true, MeshLibrary::Detail::ByView,
                     flat ? MeshLibrary::Faces::Flat : MeshLibrary::Faces::Smooth);
   }
@@ -204,7 +223,7 @@ void SceneRenderer::DrawOpaqueMeshes(const FrameScene& scene) {
   // clockwise on screen.
   glFrontFace(GL_CW);
   glCullFace(GL_BACK);
-  DrawMeshes(scene, scene.opaque);
+  DrawMeshes(scene, scene.opaque, grade_);
   glDisable(GL_CULL_FACE);
 }
 
@@ -219,7 +238,7 @@ void SceneRenderer::DrawTransparentMeshes(const FrameScene& scene) {
   glDepthMask(GL_FALSE);
   glFrontFace(GL_CW);
   glCullFace(GL_BACK);
-  DrawMeshes(scene, scene.transparent);
+  DrawMeshes(scene, scene.transparent, grade_);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
 }
@@ -240,7 +259,7 @@ void SceneRenderer::DrawOverUi(const FrameScene& scene) {
   glActiveTexture(GL_TEXTURE0);
   glFrontFace(GL_CW);
   glCullFace(GL_BACK);
-  DrawMeshes(scene, scene.overUi);
+  DrawMeshes(scene, scene.overUi, 0);  // over the UI, which the grade does not cover
   glDisable(GL_CULL_FACE);
   glBindVertexArray(0);
 }
@@ -252,6 +271,7 @@ void SceneRenderer::DrawEffects(const FrameScene& scene) {
   glEnable(GL_BLEND);
   effect_.Use();
   glUniformMatrix4fv(effect_.Uniform("uViewProjection"), 1, GL_FALSE, scene.view.viewProjection.m.data());
+  SetGrade(effect_, grade_);
   glBindVertexArray(effectVao_);
   glBindBuffer(GL_ARRAY_BUFFER, effectBuffer_);
   const auto draw = [](const std::vector<EffectVertex>& vertices) {
@@ -261,23 +281,12 @@ void SceneRenderer::DrawEffects(const FrameScene& scene) {
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
   };
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glUniform1i(effect_.Uniform("uAdditive"), 0);
   draw(scene.effects);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE);  // light adds up: a flash over fire over sparks
+  glUniform1i(effect_.Uniform("uAdditive"), 1);
   draw(scene.glowEffects);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-}
-
-void SceneRenderer::DrawGrade(const FrameScene& scene) {
-  if (scene.slowMotion <= 0 || !scene.view.postProcessing) return;
-  glDisable(GL_DEPTH_TEST);
-  glDepthMask(GL_FALSE);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  overlay_.Use();
-  glUniform1f(overlay_.Uniform("uStrength"), scene.slowMotion);
-  Set(overlay_.Uniform("uTint"), kSlowMotionTint);
-  glBindVertexArray(emptyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
 }  // namespace app::desktop
