@@ -68,7 +68,8 @@ void main() {
   vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
   vec3 toEye = normalize(uCameraPosition - vWorld);
   // A thin rim keeps silhouettes readable against a background of the same tone.
-  float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * 0.25;
+  float facing = 1.0 - max(dot(n, toEye), 0.0);
+  float rim = facing * facing * facing * 0.25;  // pow() costs a software renderer a log and an exp
   vec3 lit = vColor.rgb * (ambient + uLightColor * diffuse) + vec3(rim);
   vec3 color = mix(lit, vColor.rgb * 1.6 + vec3(0.15), vEmission);
   float fog = clamp(length(uCameraPosition - vWorld) / uFogDistance, 0.0, 1.0);
@@ -100,7 +101,17 @@ void main() {
   // Below the horizon the sky shows the fog the ground fades into, so the world never ends in a void.
   vec3 color = mix(uHorizon, uZenith, pow(max(dir.y, 0.0), 0.55));
   float sun = max(dot(dir, uSunDirection), 0.0);
-  color += uSunColor * (pow(sun, 600.0) * 1.5 + pow(sun, 12.0) * 0.18);
+  // sun^12 and sun^600 by squaring: pow() costs a software renderer a log and an exp each.
+  float s4 = sun * sun;
+  s4 *= s4;
+  float s8 = s4 * s4;
+  float s12 = s8 * s4;
+  float s24 = s12 * s12;
+  float s72 = s24 * s24 * s24;
+  float s144 = s72 * s72;
+  float s288 = s144 * s144;
+  float s600 = s288 * s288 * s24;
+  color += uSunColor * (s600 * 1.5 + s12 * 0.18);
   fragColor = vec4(graded(color), 1.0);
 }
 )";
