@@ -298,9 +298,10 @@ vec4 gradeHere() {
   float vignette = smoothstep(0.6, 1.35, edge);
   return vec4(mix(uGradeTint, vec3(0.02, 0.03, 0.08), vignette), uGrade * (0.12 + 0.6 * vignette));
 }
+// Clamped first, as the frame buffer clamped what a pass wrote before a grade drawn over it.
 vec3 graded(vec3 color) {
   vec4 g = gradeHere();
-  return mix(color, g.rgb, g.a);
+  return mix(clamp(color, 0.0, 1.0), g.rgb, g.a);
 }
 )";
 

@@ -175,9 +175,13 @@ engine::Sequence WinCanvas::SpawnConfetti() {
   co_await engine::WaitSeconds{0.2f};
   engine::Camera* camera = engine::Camera::main();
   engine::GameObject* parent = camera != nullptr ? &camera->gameObject() : nullptr;
+  // Taken where they fly from, since a burst starts where its copy is switched on; then they ride
+  // the camera.
+  const engine::Vec3 at =
+      parent != nullptr ? parent->transform().TransformPoint(confettiSpawnPoint) : confettiSpawnPoint;
   const engine::Quat facing = parent != nullptr ? parent->transform().rotation() : engine::Quat::Identity();
   for (const auto& confetti : confettis) {
-    if (engine::GameObject* effect = SpawnPooled(*this, "confettis", confetti, {}, facing)) {
+    if (engine::GameObject* effect = SpawnPooled(*this, "confettis", confetti, at, facing)) {
       effect->SetParent(parent);
       effect->transform().SetLocalPosition(confettiSpawnPoint);
     }

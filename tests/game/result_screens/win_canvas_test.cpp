@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/media/particle_system.h"
 #include "game/progress/save_manager.h"
 #include "game/world/effect_pool.h"
 #include "game/world/horde_mode_controller.h"
@@ -122,6 +123,12 @@ TEST_F(WinCanvasTest, ConfettiFlyFromTheMainCameraAFifthOfASecondAfterOpening) {
     ASSERT_NE(confetti, nullptr) << name;
     EXPECT_EQ(confetti->transform().localPosition(), (engine::Vec3{0, 1, 4}));
   }
+  // The burst starts at the spawn point in front of the camera, not at the camera itself.
+  const auto* burst = cameraObject.FindChild("ConfettiLeft")->GetComponent<engine::ParticleSystem>();
+  ASSERT_NE(burst, nullptr);
+  ASSERT_EQ(burst->particles().size(), 3u);
+  for (const engine::Particle& p : burst->particles())
+    EXPECT_LT((p.position - engine::Vec3{0, 6, -6}).Length(), 1e-3f) << p.position.y << " " << p.position.z;
 }
 
 TEST_F(WinCanvasTest, TheNextButtonShowsAfterTwoAndAHalfSecondsOfRealTimeEvenInSlowMotion) {
