@@ -10,6 +10,10 @@ Low-poly, flat-shaded parts in the game's axes (x right, y up, z forward, metres
                    origin 0.45 m above the ground, where his Bottoms holder sits)
 Each limb's origin is its ragdoll body's origin, so a limb mesh sits on its body at scale 1.
 
+Every character limb also gets a far version in content/meshes/far/ (same name): the same shape and
+colours with fewer sides and rings and without the face's small details, about a third of the
+triangles. The renderer draws it where the limb is only a few pixels tall (a horde down the street).
+
 The renderer multiplies the material colour into the vertex colours: surfaces that wear the
 material (a shirt, trousers, skin, a gun's finish) are white here, details (eyes, hair, belt, shoes,
 dark metal) carry their own colour and keep it under any tint.
@@ -374,6 +378,80 @@ def bullet():
     return m
 
 
+# ---- far versions of the limbs ------------------------------------------------------------------
+# Drawn a dozen pixels tall or less: the silhouette, the hair, the eyes and the belt still read there;
+# ears, nose, lips and brows are below a pixel.
+
+
+def head_far():
+    m = Mesh()
+
+    def skull_colour(p):
+        x, y, z = p
+        if y > 0.075 or (y > -0.02 and z < -0.02) or (y > 0.035 and z < 0.09 and abs(x) < 0.125):
+            return HAIR
+        return WHITE
+
+    ellipsoid(m, (0, 0.005, 0), (0.132, 0.148, 0.136), segments=8, rings=5, shade=skull_colour)
+    for side in (-1, 1):
+        box(m, (side * 0.05, 0.02, 0.122), (0.04, 0.05, 0.02), colour=EYE)
+    loft(m, [(-0.165, 0.052, 0.05), (-0.09, 0.05, 0.048)], segments=6)
+    return m
+
+
+def torso_far():
+    m = Mesh()
+
+    def shirt(p):
+        return BELT if p[1] < -0.128 else WHITE
+
+    loft(m, [(-0.19, 0.148, 0.1), (-0.13, 0.15, 0.102), (0.12, 0.18, 0.112), (0.195, 0.1, 0.07)],
+         segments=8, square=3.2, shade=shirt, turn=0.5)
+    box(m, (0, -0.16, 0.104), (0.055, 0.045, 0.012), colour=BUCKLE)
+    return m
+
+
+def hips_far():
+    m = Mesh()
+    loft(m, [(-0.13, 0.13, 0.085), (0.0, 0.158, 0.1), (0.125, 0.148, 0.095)], segments=8, square=3.0,
+         turn=0.5)
+    return m
+
+
+def upper_arm_far():
+    return limb([(-0.15, 0.04, 0.04), (0.0, 0.062, 0.06), (0.15, 0.038, 0.037)], segments=6)
+
+
+def forearm_far():
+    return limb([(-0.14, 0.036, 0.036), (0.0, 0.05, 0.048), (0.14, 0.034, 0.033)], segments=6)
+
+
+def hand_far():
+    m = Mesh()
+    loft(m, [(-0.055, 0.03, 0.018), (0.05, 0.042, 0.024)], segments=6, square=3.0)
+    return m
+
+
+def thigh_far():
+    return limb([(-0.24, 0.05, 0.05), (0.0, 0.08, 0.08), (0.24, 0.06, 0.06)], segments=6)
+
+
+def shin_far():
+    m = Mesh()
+    loft(m, [(-0.215, 0.046, 0.046), (0.05, 0.064, 0.066), (0.235, 0.045, 0.045)], segments=6)
+    loft(m, [(-0.085, 0.044, 0.032, 0, -0.245), (0.06, 0.056, 0.036, 0, -0.252),
+             (0.115, 0.044, 0.024, 0, -0.262)],
+         segments=6, axis="z", square=2.6, colour=SHOE,
+         shade=lambda p: SOLE if p[1] < -0.268 else SHOE)
+    return m
+
+
+FAR_MESHES = {
+    "head": head_far, "torso": torso_far, "hips": hips_far, "upper_arm": upper_arm_far,
+    "forearm": forearm_far, "hand": hand_far, "thigh": thigh_far, "shin": shin_far,
+}
+
+
 MESHES = {
     "head": head, "torso": torso, "hips": hips, "upper_arm": upper_arm, "forearm": forearm, "hand": hand,
     "thigh": thigh, "shin": shin, "pistol": pistol, "sniper_rifle": sniper_rifle,
@@ -436,13 +514,20 @@ def glb(mesh, name):
             struct.pack("<I4s", len(binary), b"BIN\0") + binary)
 
 
+def write(folder, name, mesh):
+    data = glb(mesh, name)
+    os.makedirs(os.path.join(OUT, folder), exist_ok=True)
+    with open(os.path.join(OUT, folder, name + ".glb"), "wb") as f:
+        f.write(data)
+    print("meshes/%s: %d triangles, %d bytes" % (os.path.join(folder, name + ".glb").lstrip("./"),
+                                                 len(mesh.triangles), len(data)))
+
+
 def main():
-    os.makedirs(OUT, exist_ok=True)
     for name, build in MESHES.items():
-        data = glb(build(), name)
-        with open(os.path.join(OUT, name + ".glb"), "wb") as f:
-            f.write(data)
-        print("meshes/%s.glb: %d bytes" % (name, len(data)))
+        write(".", name, build())
+    for name, build in FAR_MESHES.items():
+        write("far", name, build())
 
 
 if __name__ == "__main__":

@@ -42,7 +42,8 @@ std::unique_ptr<FrameRenderer> FrameRenderer::Create(const std::filesystem::path
     return nullptr;
   }
   std::unique_ptr<FrameRenderer> renderer(new FrameRenderer(std::move(*font), contentDir));
-  if (!renderer->sceneRenderer_.Init(error) || !renderer->uiRenderer_.Init(renderer->font_, error))
+  if (!renderer->sceneRenderer_.Init(contentDir, error) ||
+      !renderer->uiRenderer_.Init(renderer->font_, error))
     return nullptr;
   if (!renderer->SetOutputSize(static_cast<int>(engine::kReferenceWidth / 2),
                                static_cast<int>(engine::kReferenceHeight / 2))) {
@@ -93,6 +94,7 @@ void FrameRenderer::Render(const engine::World& world) {
   stats_.uiBatches = ui_.batches().size();
   stats_.uiVertices = ui_.vertices().size();
   stats_.effectVertices = scene_.effects.size() + scene_.glowEffects.size();
+  stats_.triangles = sceneRenderer_.TakeTriangleCount();
 }
 
 }  // namespace app::desktop

@@ -35,6 +35,7 @@ struct RenderStats {
   std::size_t uiBatches = 0;
   std::size_t uiVertices = 0;
   std::size_t effectVertices = 0;
+  std::size_t triangles = 0;  // of meshes, in the view and the sun's map (when it was redrawn)
 };
 
 class FrameRenderer {

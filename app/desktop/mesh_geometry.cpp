@@ -13,7 +13,8 @@ struct Detail {
   int stacks;
 };
 constexpr Detail kFull{24, 12};
-constexpr Detail kLow{10, 6};  // far away or in the sun's map, where a few pixels show the shape
+constexpr Detail kMiddle{16, 8};  // a few dozen pixels across, where 24 slices are more than show
+constexpr Detail kLow{10, 6};     // far away or in the sun's map, where a few pixels show the shape
 
 class Builder {
  public:
@@ -148,7 +149,13 @@ MeshGeometry Plane() {
 }  // namespace
 
 MeshGeometry BuildPrimitive(PrimitiveMesh kind, bool lowDetail) {
-  const Detail d = lowDetail ? kLow : kFull;
+  return BuildPrimitive(kind, lowDetail ? PrimitiveDetail::Low : PrimitiveDetail::Full);
+}
+
+MeshGeometry BuildPrimitive(PrimitiveMesh kind, PrimitiveDetail detail) {
+  const Detail d = detail == PrimitiveDetail::Low      ? kLow
+                   : detail == PrimitiveDetail::Middle ? kMiddle
+                                                       : kFull;
   switch (kind) {
     case PrimitiveMesh::Box:
       return Box();

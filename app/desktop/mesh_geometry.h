@@ -23,7 +23,16 @@ struct MeshGeometry {
   std::vector<std::uint16_t> indices;
 };
 
+// How finely the round shapes (sphere, capsule, cylinder) are divided; boxes and planes are the same
+// at every detail.
+enum class PrimitiveDetail {
+  Full,    // 24 slices, 12 rows
+  Middle,  // 16 slices, 8 rows: a few dozen pixels across
+  Low,     // 10 slices, 6 rows: far instances and the sun's map
+};
+
 // `lowDetail`: the round shapes with fewer rings and rows, for far instances and the sun's map.
 MeshGeometry BuildPrimitive(PrimitiveMesh kind, bool lowDetail = false);
+MeshGeometry BuildPrimitive(PrimitiveMesh kind, PrimitiveDetail detail);
 
 }  // namespace app::desktop

@@ -9,30 +9,17 @@
 
 #include <epoxy/gl.h>
 
+#include "app/desktop/mesh_detail.h"
+
 namespace app::desktop {
 namespace {
 
 const void* Offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
-// Below this ratio of radius to distance a shape is about a dozen pixels in radius on a phone-sized view,
-// where the coarser rings no longer show.
-constexpr float kLowDetailRatio = 0.015f;
-
 bool HasLowDetail(std::size_t slot) {
   return slot == static_cast<std::size_t>(PrimitiveMesh::Sphere) ||
          slot == static_cast<std::size_t>(PrimitiveMesh::Capsule) ||
          slot == static_cast<std::size_t>(PrimitiveMesh::Cylinder);
-}
-
-// The primitives are unit-sized: half the longest axis of the model matrix bounds them.
-float RadiusOf(const MeshInstance& instance) {
-  const engine::Mat4& m = instance.model;
-  float longest = 0;
-  for (int column = 0; column < 3; ++column) {
-    const float x = m.at(0, column), y = m.at(1, column), z = m.at(2, column);
-    longest = std::max(longest, x * x + y * y + z * z);
-  }
-  return 0.5f * std::sqrt(longest);
 }
 
 void Release(unsigned& vao, unsigned& vertices, unsigned& indices, unsigned& instances) {
@@ -48,6 +35,11 @@ void Release(unsigned& vao, unsigned& vertices, unsigned& indices, unsigned& ins
 MeshLibrary::~MeshLibrary() {
   for (GpuMesh& m : meshes_) Release(m.vao, m.vertices, m.indices, m.instances);
   for (GpuMesh& m : lowDetail_) Release(m.vao, m.vertices, m.indices, m.instances);
+  for (GpuMesh& m : midDetail_) Release(m.vao, m.vertices, m.indices, m.instances);
+  for (FarVersion& f : far_) {
+    Release(f.view.vao, f.view.vertices, f.view.indices, f.view.instances);
+    Release(f.map.vao, f.map.vertices, f.map.indices, f.map.instances);
+  }
 }
 
 void MeshLibrary::Build(GpuMesh& m, const std::vector<GpuVertex>& vertices,
@@ -94,15 +86,20 @@ void MeshLibrary::Build(GpuMesh& m, const std::vector<GpuVertex>& vertices,
 void MeshLibrary::Upload() {
   meshes_.resize(kPrimitiveMeshCount);
   lowDetail_.resize(kPrimitiveMeshCount);
+  midDetail_.resize(kPrimitiveMeshCount);
   for (int k = 0; k < kPrimitiveMeshCount; ++k) {
-    for (bool low : {false, true}) {
-      const MeshGeometry geometry = BuildPrimitive(static_cast<PrimitiveMesh>(k), low);
+    for (const PrimitiveDetail detail :
+         {PrimitiveDetail::Full, PrimitiveDetail::Middle, PrimitiveDetail::Low}) {
+      const MeshGeometry geometry = BuildPrimitive(static_cast<PrimitiveMesh>(k), detail);
       std::vector<GpuVertex> vertices;
       vertices.reserve(geometry.vertices.size());
       for (const MeshVertex& v : geometry.vertices)
         vertices.push_back({v.position, v.normal, engine::Color::White()});
       const std::vector<std::uint32_t> indices(geometry.indices.begin(), geometry.indices.end());
-      Build((low ? lowDetail_ : meshes_)[static_cast<std::size_t>(k)], vertices, indices);
+      auto& set = detail == PrimitiveDetail::Low      ? lowDetail_
+                  : detail == PrimitiveDetail::Middle ? midDetail_
+                                                      : meshes_;
+      Build(set[static_cast<std::size_t>(k)], vertices, indices);
     }
   }
 }
@@ -181,21 +178,65 @@ MeshLibrary::GpuMesh& MeshLibrary::LowDetailFor(const FrameScene& scene, std::si
   const engine::MeshAsset* asset = scene.meshAssets[slot - kPrimitiveMeshCount].get();
   if (m.asset == asset) return m;
   Release(m.vao, m.vertices, m.indices, m.instances);
-  // Flat-shaded faces repeat each corner once per face; a depth-only pass needs each corner once.
+  BuildSharedCorners(*asset, m);
+  m.asset = asset;
+  return m;
+}
+
+// Flat-shaded faces repeat each corner once per face; a depth-only pass needs each corner once.
+void MeshLibrary::BuildSharedCorners(const engine::MeshAsset& asset, GpuMesh& m) {
   std::map<std::array<float, 3>, std::uint32_t> corners;
   std::vector<GpuVertex> vertices;
   std::vector<std::uint32_t> indices;
-  indices.reserve(asset->indices.size());
-  for (const std::uint32_t index : asset->indices) {
-    const engine::Vec3 p = asset->vertices[index].position;
+  indices.reserve(asset.indices.size());
+  for (const std::uint32_t index : asset.indices) {
+    const engine::Vec3 p = asset.vertices[index].position;
     const auto [it, added] =
         corners.try_emplace({p.x, p.y, p.z}, static_cast<std::uint32_t>(vertices.size()));
     if (added) vertices.push_back({p, engine::Vec3::Up(), engine::Color::White()});
     indices.push_back(it->second);
   }
   Build(m, vertices, indices);
-  m.asset = asset;
-  return m;
+}
+
+MeshLibrary::GpuMesh* MeshLibrary::FarFor(const FrameScene& scene, std::size_t slot, bool sharedCorners) {
+  if (slot < kPrimitiveMeshCount || !findFar_) return nullptr;
+  if (slot >= far_.size()) far_.resize(slot + 1);
+  FarVersion& f = far_[slot];
+  const engine::MeshAsset* asset = scene.meshAssets[slot - kPrimitiveMeshCount].get();
+  if (f.of != asset) {
+    Release(f.view.vao, f.view.vertices, f.view.indices, f.view.instances);
+    Release(f.map.vao, f.map.vertices, f.map.indices, f.map.instances);
+    f.of = asset;
+    f.asset = findFar_(*asset);
+    if (f.asset) {
+      // Drawn by the same program as the near version: the same kind of faces, or not at all.
+      const bool flat = MeshFor(scene, slot).flatFaces;
+      if (flat && !BuildFlatFaces(*f.asset, f.view)) {
+        f.asset.reset();
+      } else if (!flat) {
+        std::vector<GpuVertex> vertices;
+        vertices.reserve(f.asset->vertices.size());
+        for (const engine::MeshAssetVertex& v : f.asset->vertices)
+          vertices.push_back({v.position, v.normal, v.color});
+        Build(f.view, vertices, f.asset->indices);
+      }
+      if (f.asset) BuildSharedCorners(*f.asset, f.map);
+    }
+  }
+  if (!f.asset) return nullptr;
+  return sharedCorners ? &f.map : &f.view;
+}
+
+float MeshLibrary::RadiusOfSlot(const FrameScene& scene, std::size_t slot) const {
+  if (slot < kPrimitiveMeshCount) return 0.5f;  // the primitives are unit-sized
+  return scene.meshAssets[slot - kPrimitiveMeshCount]->radius;
+}
+
+std::size_t MeshLibrary::TakeTriangleCount() {
+  const std::size_t count = triangles_;
+  triangles_ = 0;
+  return count;
 }
 
 void MeshLibrary::DrawInstanced(const FrameScene& scene, std::size_t slot,
@@ -212,10 +253,12 @@ void MeshLibrary::Draw(GpuMesh& m, const std::vector<MeshInstance>& instances) {
                instances.data(), GL_STREAM_DRAW);
   glDrawElementsInstanced(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr,
                           static_cast<GLsizei>(instances.size()));
+  triangles_ += static_cast<std::size_t>(m.indexCount / 3) * instances.size();
 }
 
 void MeshLibrary::DrawAll(const FrameScene& scene, const MeshLists& lists, bool cullBackFaces, Detail detail,
-                          Faces faces) {
+                          Faces faces, const std::function<bool(const MeshInstance&, float radius)>& keep) {
+  const engine::Vec3 eye = scene.view.position;
   for (std::size_t slot = 0; slot < lists.size(); ++slot) {
     if (lists[slot].empty()) continue;
     if (faces != Faces::Any && MeshFor(scene, slot).flatFaces != (faces == Faces::Flat)) continue;
@@ -226,22 +269,36 @@ void MeshLibrary::DrawAll(const FrameScene& scene, const MeshLists& lists, bool 
     } else {
       glDisable(GL_CULL_FACE);
     }
-    if (detail == Detail::Low) {
-      Draw(LowDetailFor(scene, slot), lists[slot]);
-    } else if (detail == Detail::Full || !HasLowDetail(slot)) {
-      DrawInstanced(scene, slot, lists[slot]);
-    } else {
-      nearBatch_.clear();
-      farBatch_.clear();
-      const engine::Vec3 eye = scene.view.position;
-      for (const MeshInstance& instance : lists[slot]) {
-        const engine::Vec3 centre{instance.model.at(0, 3), instance.model.at(1, 3), instance.model.at(2, 3)};
-        const float distance = (centre - eye).Length();
-        (RadiusOf(instance) < distance * kLowDetailRatio ? farBatch_ : nearBatch_).push_back(instance);
-      }
-      Draw(meshes_[slot], nearBatch_);
-      Draw(lowDetail_[slot], farBatch_);
+    const bool low = detail == Detail::Low;
+    const bool loaded = slot >= kPrimitiveMeshCount;
+    GpuMesh* far = nullptr;
+    GpuMesh* middle = nullptr;
+    if (detail == Detail::ByView && !loaded && HasLowDetail(slot)) {
+      far = &lowDetail_[slot];
+      middle = &midDetail_[slot];
+    } else if (detail != Detail::Full && loaded) {
+      far = FarFor(scene, slot, low);  // the map's primitives are all low already
     }
+    GpuMesh& near = low ? LowDetailFor(scene, slot) : MeshFor(scene, slot);
+    if (far == nullptr && !keep) {
+      Draw(near, lists[slot]);
+      continue;
+    }
+    nearBatch_.clear();
+    midBatch_.clear();
+    farBatch_.clear();
+    const float radius = RadiusOfSlot(scene, slot);
+    for (const MeshInstance& instance : lists[slot]) {
+      if (keep && !keep(instance, radius)) continue;
+      const ViewDetail d = far != nullptr ? DetailFor(instance, radius, eye, loaded) : ViewDetail::Full;
+      (d == ViewDetail::Far                ? farBatch_
+       : d == ViewDetail::Middle && middle ? midBatch_
+                                           : nearBatch_)
+          .push_back(instance);
+    }
+    Draw(near, nearBatch_);
+    if (middle != nullptr) Draw(*middle, midBatch_);
+    if (far != nullptr) Draw(*far, farBatch_);
   }
 }
 

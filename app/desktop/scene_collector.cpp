@@ -88,30 +88,51 @@ void PushQuad(std::vector<EffectVertex>& out, const EffectVertex (&v)[4]) {
 
 void SceneCollector::Visit(const engine::GameObject& object, const engine::Canvas* screenCanvas) {
   if (!object.activeInHierarchy()) return;
-  if (const auto* canvas = object.GetComponent<engine::Canvas>(); canvas != nullptr && !screenCanvas) {
-    if (!canvas->enabled()) return;
-    if (!canvas->isWorldSpace()) screenCanvas = canvas;
+  if (!screenCanvas) {
+    for (const auto& component : object.components()) {
+      if (component->destroyed() || kinds_.Of(*component) != ComponentKind::Canvas) continue;
+      const auto& canvas = static_cast<const engine::Canvas&>(*component);
+      if (!canvas.enabled()) return;
+      if (!canvas.isWorldSpace()) screenCanvas = &canvas;
+      break;
+    }
   }
   for (const auto& component : object.components()) {
     const engine::Component* c = component.get();
     if (!c->enabled() || c->destroyPending()) continue;
-    if (auto* mesh = dynamic_cast<const engine::MeshRenderer*>(c)) {
-      if (screenCanvas != nullptr) {
-        screenMeshes_.push_back(mesh);
-        screenMeshOrder_ = std::max(screenMeshOrder_, screenCanvas->sortingOrder);
-      } else {
-        meshes_.push_back(mesh);
+    switch (kinds_.Of(*c)) {
+      case ComponentKind::Mesh: {
+        const auto* mesh = static_cast<const engine::MeshRenderer*>(c);
+        if (screenCanvas != nullptr) {
+          screenMeshes_.push_back(mesh);
+          screenMeshOrder_ = std::max(screenMeshOrder_, screenCanvas->sortingOrder);
+        } else {
+          meshes_.push_back(mesh);
+        }
+        break;
       }
-    } else if (auto* system = dynamic_cast<const engine::ParticleSystem*>(c)) {
-      particles_.push_back(system);
-    } else if (auto* trail = dynamic_cast<const engine::TrailRenderer*>(c)) {
-      trails_.push_back(trail);
-    } else if (auto* light = dynamic_cast<const engine::Light*>(c)) {
-      if (sun_ == nullptr && light->lightType == engine::LightType::Directional) sun_ = light;
-    } else if (auto* environment = dynamic_cast<const engine::Environment*>(c)) {
-      if (environment_ == nullptr) environment_ = environment;
-    } else if (auto* camera = dynamic_cast<const engine::Camera*>(c)) {
-      if (firstCamera_ == nullptr || (camera->isMain && !firstCamera_->isMain)) firstCamera_ = camera;
+      case ComponentKind::Particles:
+        particles_.push_back(static_cast<const engine::ParticleSystem*>(c));
+        break;
+      case ComponentKind::Trail:
+        trails_.push_back(static_cast<const engine::TrailRenderer*>(c));
+        break;
+      case ComponentKind::Light: {
+        const auto* light = static_cast<const engine::Light*>(c);
+        if (sun_ == nullptr && light->lightType == engine::LightType::Directional) sun_ = light;
+        break;
+      }
+      case ComponentKind::Environment:
+        if (environment_ == nullptr) environment_ = static_cast<const engine::Environment*>(c);
+        break;
+      case ComponentKind::Camera: {
+        const auto* camera = static_cast<const engine::Camera*>(c);
+        if (firstCamera_ == nullptr || (camera->isMain && !firstCamera_->isMain)) firstCamera_ = camera;
+        break;
+      }
+      case ComponentKind::Canvas:
+      case ComponentKind::Other:
+        break;
     }
   }
   for (const engine::GameObject* child : object.children()) Visit(*child, screenCanvas);

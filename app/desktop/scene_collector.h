@@ -12,6 +12,7 @@
 #include <span>
 #include <vector>
 
+#include "app/desktop/component_kinds.h"
 #include "app/desktop/frame_scene.h"
 
 namespace engine {
@@ -57,6 +58,7 @@ class SceneCollector {
   const engine::Camera* firstCamera_ = nullptr;
   const engine::Camera* camera_ = nullptr;
   std::array<engine::Vec4, 6> planes_{};
+  ComponentKinds kinds_;
 };
 
 }  // namespace app::desktop

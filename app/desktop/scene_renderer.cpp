@@ -1,12 +1,17 @@
 #include "app/desktop/scene_renderer.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <string>
 
 #include <epoxy/gl.h>
 
+#include "app/desktop/mesh_detail.h"
 #include "app/desktop/render_target.h"
 #include "app/desktop/shader_sources.h"
+#include "engine/core/content_error.h"
+#include "engine/core/log.h"
+#include "engine/media/mesh_asset.h"
 
 namespace app::desktop {
 namespace {
@@ -22,9 +27,15 @@ constexpr int kSoftwareShadowMapSize = 512;  // a software renderer pays for eve
 constexpr int kSoftwareShadowRefresh = 4;    // and redraws the map every fourth frame
 
 // The mesh shaders with one normal and colour per face, taken from each triangle's last corner.
-std::string FlatShaded(const char* source) {
-  std::string text = source;
+std::string FlatShaded(std::string text) {
   text.insert(text.find('\n') + 1, "#define SHADING flat\n");
+  return text;
+}
+
+// A fragment shader of the 3D view with the slow-motion grade's functions.
+std::string WithGrade(const char* source) {
+  std::string text = source;
+  text.insert(text.find('\n') + 1, shaders::kGradeFunctions);
   return text;
 }
 
@@ -43,17 +54,29 @@ SceneRenderer::~SceneRenderer() {
   if (effectBuffer_ != 0) glDeleteBuffers(1, &effectBuffer_);
 }
 
-bool SceneRenderer::Init(std::string& error) {
-  if (!sky_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error) ||
-      !ground_.Build("ground", shaders::kGroundVertex, shaders::kGroundFragment, error) ||
-      !mesh_.Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, error) ||
-      !flatMesh_.Build("flat mesh", FlatShaded(shaders::kMeshVertex), FlatShaded(shaders::kMeshFragment),
-                       error) ||
-      !effect_.Build("effect", shaders::kEffectVertex, shaders::kEffectFragment, error) ||
-      !overlay_.Build("overlay", shaders::kOverlayVertex, shaders::kOverlayFragment, error)) {
+bool SceneRenderer::Init(const std::filesystem::path& contentDir, std::string& error) {
+  if (!sky_.Build("sky", shaders::kSkyVertex, WithGrade(shaders::kSkyFragment), error) ||
+      !ground_.Build("ground", shaders::kGroundVertex, WithGrade(shaders::kGroundFragment), error) ||
+      !mesh_.Build("mesh", shaders::kMeshVertex, WithGrade(shaders::kMeshFragment), error) ||
+      !flatMesh_.Build("flat mesh", FlatShaded(shaders::kMeshVertex),
+                       FlatShaded(WithGrade(shaders::kMeshFragment)), error) ||
+      !effect_.Build("effect", shaders::kEffectVertex, WithGrade(shaders::kEffectFragment), error)) {
     return false;
   }
   meshes_.Upload();
+  meshes_.SetFarFinder(
+      [contentDir](const engine::MeshAsset& mesh) -> std::shared_ptr<const engine::MeshAsset> {
+        const std::string path = FarVersionPath(mesh.name);
+        std::error_code missing;
+        if (path.empty() || !std::filesystem::is_regular_file(contentDir / path, missing)) return nullptr;
+        try {
+          return engine::LoadMeshAsset(contentDir / path, path);
+        } catch (const engine::ContentError& e) {
+          // The near version still draws: a broken far copy costs speed, not the picture.
+          engine::log::Error(std::string("far version of '") + mesh.name + "': " + e.what());
+          return nullptr;
+        }
+      });
   const bool software = IsSoftwareRenderer();
   if (!shadows_.Init(software ? kSoftwareShadowMapSize : kShadowMapSize, error,
                      software ? kSoftwareShadowRefresh : 1))
@@ -77,11 +100,16 @@ bool SceneRenderer::Init(std::string& error) {
 }
 
 void SceneRenderer::Draw(const FrameScene& scene) {
+  GLint viewport[4] = {0, 0, 1, 1};
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  viewport_ = {static_cast<float>(viewport[0]), static_cast<float>(viewport[1]),
+               1.0f / static_cast<float>(std::max(viewport[2], 1)),
+               1.0f / static_cast<float>(std::max(viewport[3], 1))};
+  grade_ = scene.view.postProcessing ? scene.slowMotion : 0.0f;
   if (scene.view.hasCamera) {
     // The shadow pass draws into its own buffer: the frame's buffer and viewport come back after.
-    GLint framebuffer = 0, viewport[4] = {0, 0, 0, 0};
+    GLint framebuffer = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
-    glGetIntegerv(GL_VIEWPORT, viewport);
     if (shadows_.Render(scene, meshes_)) {
       glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
       glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
@@ -103,8 +131,13 @@ void SceneRenderer::Draw(const FrameScene& scene) {
     DrawTransparentMeshes(scene);
     DrawEffects(scene);
   }
-  DrawGrade(scene);
   glBindVertexArray(0);
+}
+
+void SceneRenderer::SetGrade(ShaderProgram& program, float strength) const {
+  glUniform1f(program.Uniform("uGrade"), strength);
+  Set(program.Uniform("uGradeTint"), kSlowMotionTint);
+  glUniform4f(program.Uniform("uGradeViewport"), viewport_[0], viewport_[1], viewport_[2], viewport_[3]);
 }
 
 void SceneRenderer::DrawSky(const FrameScene& scene) {
@@ -124,6 +157,7 @@ void SceneRenderer::DrawSky(const FrameScene& scene) {
   Set(sky_.Uniform("uHorizon"), scene.environment.horizon);
   Set(sky_.Uniform("uSunDirection"), scene.light.towardLight.Normalized());
   Set(sky_.Uniform("uSunColor"), scene.light.color);
+  SetGrade(sky_, grade_);
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
 }
@@ -150,14 +184,16 @@ void SceneRenderer::DrawGround(const FrameScene& scene) {
   glUniform1f(ground_.Uniform("uStripWidth"), e.groundWidth);
   glUniform1i(ground_.Uniform("uPattern"), e.pattern);
   Set(ground_.Uniform("uLightColor"), scene.light.color);
+  SetGrade(ground_, grade_);
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 }
 
-void SceneRenderer::DrawMeshes(const FrameScene& scene, const MeshLists& lists) {
+void SceneRenderer::DrawMeshes(const FrameScene& scene, const MeshLists& lists, float grade) {
   for (const bool flat : {false, true}) {
     ShaderProgram& program = flat ? flatMesh_ : mesh_;
     UseMeshProgram(scene, program);
+    SetGrade(program, grade);
     meshes_.DrawAll(scene, lists, true, MeshLibrary::Detail::ByView,
                     flat ? MeshLibrary::Faces::Flat : MeshLibrary::Faces::Smooth);
   }
@@ -187,7 +223,7 @@ void SceneRenderer::DrawOpaqueMeshes(const FrameScene& scene) {
   // clockwise on screen.
   glFrontFace(GL_CW);
   glCullFace(GL_BACK);
-  DrawMeshes(scene, scene.opaque);
+  DrawMeshes(scene, scene.opaque, grade_);
   glDisable(GL_CULL_FACE);
 }
 
@@ -202,7 +238,7 @@ void SceneRenderer::DrawTransparentMeshes(const FrameScene& scene) {
   glDepthMask(GL_FALSE);
   glFrontFace(GL_CW);
   glCullFace(GL_BACK);
-  DrawMeshes(scene, scene.transparent);
+  DrawMeshes(scene, scene.transparent, grade_);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
 }
@@ -223,7 +259,7 @@ void SceneRenderer::DrawOverUi(const FrameScene& scene) {
   glActiveTexture(GL_TEXTURE0);
   glFrontFace(GL_CW);
   glCullFace(GL_BACK);
-  DrawMeshes(scene, scene.overUi);
+  DrawMeshes(scene, scene.overUi, 0);  // over the UI, which the grade does not cover
   glDisable(GL_CULL_FACE);
   glBindVertexArray(0);
 }
@@ -235,6 +271,7 @@ void SceneRenderer::DrawEffects(const FrameScene& scene) {
   glEnable(GL_BLEND);
   effect_.Use();
   glUniformMatrix4fv(effect_.Uniform("uViewProjection"), 1, GL_FALSE, scene.view.viewProjection.m.data());
+  SetGrade(effect_, grade_);
   glBindVertexArray(effectVao_);
   glBindBuffer(GL_ARRAY_BUFFER, effectBuffer_);
   const auto draw = [](const std::vector<EffectVertex>& vertices) {
@@ -244,23 +281,12 @@ void SceneRenderer::DrawEffects(const FrameScene& scene) {
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
   };
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glUniform1i(effect_.Uniform("uAdditive"), 0);
   draw(scene.effects);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE);  // light adds up: a flash over fire over sparks
+  glUniform1i(effect_.Uniform("uAdditive"), 1);
   draw(scene.glowEffects);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-}
-
-void SceneRenderer::DrawGrade(const FrameScene& scene) {
-  if (scene.slowMotion <= 0 || !scene.view.postProcessing) return;
-  glDisable(GL_DEPTH_TEST);
-  glDepthMask(GL_FALSE);
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  overlay_.Use();
-  glUniform1f(overlay_.Uniform("uStrength"), scene.slowMotion);
-  Set(overlay_.Uniform("uTint"), kSlowMotionTint);
-  glBindVertexArray(emptyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
 }
 
 }  // namespace app::desktop

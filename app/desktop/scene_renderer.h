@@ -1,8 +1,10 @@
 #pragma once
 // Draws a FrameScene: the sun's shadow map first, then the sky gradient, the endless ground, lit
 // primitive meshes (opaque, then see-through), both shadowed by the sun, contact shadows, trails and
-// particles, and the slow-motion grade over it all (a
-// post-process: a camera with postProcessing off shows none).
+// particles. Every pass applies the slow-motion grade to what it writes (a post-process look: a camera
+// with postProcessing off shows none).
+#include <array>
+#include <filesystem>
 #include <string>
 
 #include "app/desktop/frame_scene.h"
@@ -20,7 +22,10 @@ class SceneRenderer {
   SceneRenderer& operator=(const SceneRenderer&) = delete;
 
   // Compiles the programs and uploads the meshes; false with `error` when the driver refuses them.
-  bool Init(std::string& error);
+  // Far versions of loaded meshes are read from `contentDir` when first needed.
+  bool Init(const std::filesystem::path& contentDir, std::string& error);
+  // Triangles of meshes drawn since the last call, the sun's map included.
+  std::size_t TakeTriangleCount() { return meshes_.TakeTriangleCount(); }
   // Into the bound framebuffer, inside the current viewport.
   void Draw(const FrameScene& scene);
   // The meshes of screen canvases, after the UI: over it and over the level.
@@ -31,16 +36,19 @@ class SceneRenderer {
   void DrawGround(const FrameScene& scene);
   void UseMeshProgram(const FrameScene& scene, ShaderProgram& program);
   // The smooth-shaded meshes, then the flat-shaded ones with their own program.
-  void DrawMeshes(const FrameScene& scene, const MeshLists& lists);
+  void DrawMeshes(const FrameScene& scene, const MeshLists& lists, float grade);
+  // The slow-motion grade's uniforms of one program: `strength` 0 leaves colours as they are.
+  void SetGrade(ShaderProgram& program, float strength) const;
   void DrawOpaqueMeshes(const FrameScene& scene);
   void DrawTransparentMeshes(const FrameScene& scene);
   void DrawEffects(const FrameScene& scene);
-  void DrawGrade(const FrameScene& scene);
 
-  ShaderProgram sky_, ground_, mesh_, flatMesh_, effect_, overlay_;
+  ShaderProgram sky_, ground_, mesh_, flatMesh_, effect_;
   MeshLibrary meshes_;
   ShadowMap shadows_;
-  unsigned emptyVao_ = 0;  // full-screen passes make their vertices from gl_VertexID
+  std::array<float, 4> viewport_{0, 0, 1, 1};  // the frame's view: its corner, 1 / its size
+  float grade_ = 0;                            // this frame's slow-motion grade
+  unsigned emptyVao_ = 0;                      // full-screen passes make their vertices from gl_VertexID
   unsigned effectVao_ = 0, effectBuffer_ = 0;
 };
 

@@ -68,11 +68,12 @@ void main() {
   vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
   vec3 toEye = normalize(uCameraPosition - vWorld);
   // A thin rim keeps silhouettes readable against a background of the same tone.
-  float rim = pow(1.0 - max(dot(n, toEye), 0.0), 3.0) * 0.25;
+  float facing = 1.0 - max(dot(n, toEye), 0.0);
+  float rim = facing * facing * facing * 0.25;  // pow() costs a software renderer a log and an exp
   vec3 lit = vColor.rgb * (ambient + uLightColor * diffuse) + vec3(rim);
   vec3 color = mix(lit, vColor.rgb * 1.6 + vec3(0.15), vEmission);
   float fog = clamp(length(uCameraPosition - vWorld) / uFogDistance, 0.0, 1.0);
-  fragColor = vec4(mix(color, uFogColor, fog * fog * (1.0 - vEmission)), vColor.a);
+  fragColor = vec4(graded(mix(color, uFogColor, fog * fog * (1.0 - vEmission))), vColor.a);
 }
 )";
 
@@ -100,8 +101,18 @@ void main() {
   // Below the horizon the sky shows the fog the ground fades into, so the world never ends in a void.
   vec3 color = mix(uHorizon, uZenith, pow(max(dir.y, 0.0), 0.55));
   float sun = max(dot(dir, uSunDirection), 0.0);
-  color += uSunColor * (pow(sun, 600.0) * 1.5 + pow(sun, 12.0) * 0.18);
-  fragColor = vec4(color, 1.0);
+  // sun^12 and sun^600 by squaring: pow() costs a software renderer a log and an exp each.
+  float s4 = sun * sun;
+  s4 *= s4;
+  float s8 = s4 * s4;
+  float s12 = s8 * s4;
+  float s24 = s12 * s12;
+  float s72 = s24 * s24 * s24;
+  float s144 = s72 * s72;
+  float s288 = s144 * s144;
+  float s600 = s288 * s288 * s24;
+  color += uSunColor * (s600 * 1.5 + s12 * 0.18);
+  fragColor = vec4(graded(color), 1.0);
 }
 )";
 
@@ -205,7 +216,7 @@ void main() {
   }
   color *= mix(vec3(0.85), uLightColor, 0.4) * (0.45 + 0.55 * sunLight(vShadow));
   float fog = clamp(dist / uFogDistance, 0.0, 1.0);
-  fragColor = vec4(mix(color, uFogColor, fog * fog), 1.0);
+  fragColor = vec4(graded(mix(color, uFogColor, fog * fog)), 1.0);
 }
 )";
 
@@ -226,12 +237,14 @@ void main() {
 const char* const kEffectFragment = R"(#version 330 core
 in vec2 vShape;
 in vec4 vColor;
+uniform bool uAdditive;  // light added to what lies under it, which the grade covers in part
 out vec4 fragColor;
 void main() {
   float r = length(vShape);
   float alpha = vColor.a * (1.0 - smoothstep(0.35, 1.0, r));
   if (alpha <= 0.002) discard;
-  fragColor = vec4(vColor.rgb, alpha);
+  vec3 color = uAdditive ? vColor.rgb * (1.0 - gradeHere().a) : graded(vColor.rgb);
+  fragColor = vec4(color, alpha);
 }
 )";
 
@@ -269,17 +282,26 @@ void main() {
 }
 )";
 
-const char* const kOverlayFragment = R"(#version 330 core
-in vec2 vUv;
-uniform float uStrength;  // 0 at normal speed, 1 in full slow motion
-uniform vec3 uTint;
-out vec4 fragColor;
-void main() {
+// The slow-motion grade, applied by every pass of the 3D view to what it writes (WithGrade in
+// scene_renderer.cpp puts this after the #version line): a blue tint and a dark vignette, the same at
+// every pixel whatever drew it, so the view needs no full-screen pass of its own for it. Blending
+// mixes graded colours as it would have mixed the plain ones and graded the result.
+const char* const kGradeFunctions = R"(
+uniform float uGrade;          // 0 at normal speed, 1 in full slow motion
+uniform vec3 uGradeTint;
+uniform vec4 uGradeViewport;   // the view's corner in pixels, then 1 / its width and height
+// The grade's colour and how much of it covers this pixel.
+vec4 gradeHere() {
+  vec2 uv = (gl_FragCoord.xy - uGradeViewport.xy) * uGradeViewport.zw;
   // 1 at the middle of each edge, about 1.4 in the corners.
-  float edge = length((vUv - 0.5) * 2.0);
+  float edge = length((uv - 0.5) * 2.0);
   float vignette = smoothstep(0.6, 1.35, edge);
-  vec3 color = mix(uTint, vec3(0.02, 0.03, 0.08), vignette);
-  fragColor = vec4(color, uStrength * (0.12 + 0.6 * vignette));
+  return vec4(mix(uGradeTint, vec3(0.02, 0.03, 0.08), vignette), uGrade * (0.12 + 0.6 * vignette));
+}
+// Clamped first, as the frame buffer clamped what a pass wrote before a grade drawn over it.
+vec3 graded(vec3 color) {
+  vec4 g = gradeHere();
+  return mix(clamp(color, 0.0, 1.0), g.rgb, g.a);
 }
 )";
 

@@ -3,6 +3,10 @@
 // view-projection matrix (gl_math.h) reaches OpenGL's clip space.
 namespace app::desktop::shaders {
 
+// The fragment shaders of the 3D view below (mesh, sky, ground, effect) call graded(): the slow-motion
+// grade, whose uniforms and functions these are, inserted after their #version line.
+extern const char* const kGradeFunctions;
+
 // Lit primitives, one instance per mesh renderer: model matrix, colour, emission.
 extern const char* const kMeshVertex;
 extern const char* const kMeshFragment;
@@ -18,9 +22,8 @@ extern const char* const kEffectFragment;
 // The UI in reference pixels: textured, tinted quads (the font atlas's white texel for plain colour).
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;
-// The slow-motion grade over the 3D view (a full-screen triangle).
+// A full-screen triangle with its 0…1 coordinates (the edge smoothing pass).
 extern const char* const kOverlayVertex;
-extern const char* const kOverlayFragment;
 
 // Smooths edges in one full-screen pass where multisampling costs too much (a software renderer).
 extern const char* const kFxaaFragment;

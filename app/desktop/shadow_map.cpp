@@ -5,6 +5,7 @@
 
 #include <epoxy/gl.h>
 
+#include "app/desktop/mesh_detail.h"
 #include "app/desktop/shader_sources.h"
 
 namespace app::desktop {
@@ -15,6 +16,9 @@ using engine::Quat;
 using engine::Vec3;
 
 constexpr float kJumpMetres = 1.5f;  // the view moved this far since the map was drawn: draw it again
+// A caster this small for its distance from the view (about three pixels in radius) throws a shadow
+// no one can see.
+constexpr float kTinyCasterRatio = 0.004f;
 
 // The sun's orthographic view of the box around `centre`.
 Mat4 LightViewProjection(Vec3 towardLight, Vec3 centre, int size) {
@@ -106,7 +110,20 @@ bool ShadowMap::Render(const FrameScene& scene, MeshLibrary& meshes) {
   depthProgram_.Use();
   glUniformMatrix4fv(depthProgram_.Uniform("uLightViewProjection"), 1, GL_FALSE,
                      lightViewProjection_.m.data());
-  meshes.DrawAll(scene, scene.opaque, false, MeshLibrary::Detail::Low);
+  const Mat4& light = lightViewProjection_;
+  const Vec3& eye = view.position;
+  // Two references: small enough for std::function to hold without allocating.
+  const auto casts = [&light, &eye](const MeshInstance& instance, float meshRadius) {
+    const Mat4& m = instance.model;
+    const Vec3 centre{m.at(0, 3), m.at(1, 3), m.at(2, 3)};
+    const float radius = meshRadius * ScaleOf(m);
+    if (radius < (centre - eye).Length() * kTinyCasterRatio) return false;
+    // Outside the map's box it draws nothing: the orthographic box is 2 × 2 in clip space.
+    const Vec3 p = light.MultiplyPoint(centre);
+    const float reach = 1 + radius / kHalfExtent;
+    return std::abs(p.x) <= reach && std::abs(p.y) <= reach;
+  };
+  meshes.DrawAll(scene, scene.opaque, false, MeshLibrary::Detail::Low, MeshLibrary::Faces::Any, casts);
   glDisable(GL_POLYGON_OFFSET_FILL);
   return true;
 }

@@ -41,7 +41,7 @@ std::optional<BenchRenderer> OpenBenchRenderer(benchmark::State& state) {
 
 void MeasureFrames(benchmark::State& state, app::desktop::FrameRenderer& renderer, engine::World& world,
                    const std::function<void()>& advance) {
-  double cpu = 0, glCalls = 0, frame = 0;
+  double cpu = 0, glCalls = 0, frame = 0, triangles = 0;
   std::size_t allocations = 0;
   std::int64_t frames = 0;
   for (auto _ : state) {
@@ -56,6 +56,7 @@ void MeasureFrames(benchmark::State& state, app::desktop::FrameRenderer& rendere
     allocations += AllocationCount() - before;
     cpu += renderer.stats().collectSeconds;
     glCalls += renderer.stats().drawSeconds;
+    triangles += static_cast<double>(renderer.stats().triangles);
     ++frames;
   }
   const double n = static_cast<double>(std::max<std::int64_t>(frames, 1));
@@ -67,6 +68,7 @@ void MeasureFrames(benchmark::State& state, app::desktop::FrameRenderer& rendere
   state.counters["meshes"] = static_cast<double>(renderer.stats().meshes);
   state.counters["culled"] = static_cast<double>(renderer.stats().culled);
   state.counters["ui_batches"] = static_cast<double>(renderer.stats().uiBatches);
+  state.counters["triangles"] = triangles / n;
 }
 
 }  // namespace bench

@@ -2,7 +2,8 @@
 // What the drawing benchmarks share: a hidden window with its GL context and renderer, and the
 // measured loop with its counters — fps (whole frames, the GPU's work finished), cpu_ms (the CPU side
 // of drawing: walking the world, culling, batching, UI layout), gl_ms (issuing GL calls), outside_gl
-// (the CPU side's share of the frame), allocs (heap allocations per drawn frame).
+// (the CPU side's share of the frame), allocs (heap allocations per drawn frame), triangles (of meshes
+// per frame, the sun's map included on the frames that redraw it).
 #include <benchmark/benchmark.h>
 
 #include <functional>

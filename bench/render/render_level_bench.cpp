@@ -1,8 +1,9 @@
-// Cost of drawing Level1 as shipped, in flight: the game loaded as `torvex play` loads it, the shot
-// fired by a tap, the bullet in slow motion with enemies ahead of it on screen. Needs a display with
-// OpenGL 3.3 (xvfb-run is fine). Counters: see render_bench_support.h, and enemies_on_screen (the mean over
-// the measured frames of the enemies whose feet or head are in the main camera's view; never 0 in a measured
-// frame).
+// Cost of drawing a level as shipped, in flight: the game loaded as `torvex play` loads it, the shot
+// fired by a tap, the bullet in slow motion with enemies ahead of it on screen. Level1 stands for the
+// usual level; Level9, Level21 and Level30 are the hordes (24, 30 and 36 walking figures). Needs a display
+// with OpenGL 3.3 (xvfb-run is fine). Counters: see render_bench_support.h, and enemies_on_screen (the mean
+// over the measured frames of the enemies whose feet or head are in the main camera's view; never 0 in a
+// measured frame).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -38,20 +39,20 @@ int EnemiesOnScreen(const engine::World& world) {
   return seen;
 }
 
-void BM_RenderLevel1InFlight(benchmark::State& state) {
+void RenderLevelInFlight(benchmark::State& state, const std::string& level) {
   auto gl = bench::OpenBenchRenderer(state);
   if (!gl) return;
   app::desktop::FrameRenderer* renderer = gl->renderer.get();
   std::unique_ptr<engine::World> world = app::CreateGameWorld({});
   auto* scenes = world->GetModule<engine::SceneManager>();
-  if (scenes == nullptr || !scenes->CanLoad("Level1")) {
-    state.SkipWithError("Level1 is not in the content's build list");
+  if (scenes == nullptr || !scenes->CanLoad(level)) {
+    state.SkipWithError((level + " is not in the content's build list").c_str());
     return;
   }
   auto* input = world->GetModule<engine::Input>();
   // Load, settle, tap to fire, and let the bullet get going; true when it flies toward enemies in view.
   auto launch = [&] {
-    scenes->LoadSceneNow("Level1");
+    scenes->LoadSceneNow(level);
     for (int frame = 0; frame < 40; ++frame) {
       if (frame == 10) input->FeedPointerDown({540, 900});
       if (frame == 11) input->FeedPointerUp({540, 900});
@@ -79,6 +80,12 @@ void BM_RenderLevel1InFlight(benchmark::State& state) {
       onScreen / static_cast<double>(std::max<std::int64_t>(state.iterations(), 1));
   if (failed) state.SkipWithError("a second shot did not show enemies");
 }
+void BM_RenderLevel1InFlight(benchmark::State& state) { RenderLevelInFlight(state, "Level1"); }
 BENCHMARK(BM_RenderLevel1InFlight)->Unit(benchmark::kMillisecond)->Iterations(300);
+
+void BM_RenderHordeInFlight(benchmark::State& state, const char* level) { RenderLevelInFlight(state, level); }
+BENCHMARK_CAPTURE(BM_RenderHordeInFlight, Level9, "Level9")->Unit(benchmark::kMillisecond)->Iterations(150);
+BENCHMARK_CAPTURE(BM_RenderHordeInFlight, Level21, "Level21")->Unit(benchmark::kMillisecond)->Iterations(150);
+BENCHMARK_CAPTURE(BM_RenderHordeInFlight, Level30, "Level30")->Unit(benchmark::kMillisecond)->Iterations(150);
 
 }  // namespace

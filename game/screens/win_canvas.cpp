@@ -20,6 +20,7 @@
 #include "game/screens/shown.h"
 #include "game/screens/tutorial_canvas.h"
 #include "game/world/horde_mode_controller.h"
+#include "game/world/spawn.h"
 
 namespace Torvex {
 namespace {
@@ -55,6 +56,8 @@ engine::GameObject* Create(engine::World& world, const std::shared_ptr<const eng
 void WinCanvas::Awake() {
   instance = this;
   TutorialCanvas::HideUnderCoveringScreen();
+  // Built with the screen, from the level's pool, so the moment they fly builds nothing.
+  for (const auto& confetti : confettis) PreparePooled(*this, "confettis", confetti, 1);
 }
 
 // The screen opens: everything it does at once, in this order.
@@ -172,8 +175,14 @@ engine::Sequence WinCanvas::SpawnConfetti() {
   co_await engine::WaitSeconds{0.2f};
   engine::Camera* camera = engine::Camera::main();
   engine::GameObject* parent = camera != nullptr ? &camera->gameObject() : nullptr;
+  // Taken where they fly from, since a burst starts where its copy is switched on; then they ride
+  // the camera.
+  const engine::Vec3 at =
+      parent != nullptr ? parent->transform().TransformPoint(confettiSpawnPoint) : confettiSpawnPoint;
+  const engine::Quat facing = parent != nullptr ? parent->transform().rotation() : engine::Quat::Identity();
   for (const auto& confetti : confettis) {
-    if (engine::GameObject* effect = Create(world(), confetti, parent)) {
+    if (engine::GameObject* effect = SpawnPooled(*this, "confettis", confetti, at, facing)) {
+      effect->SetParent(parent);
       effect->transform().SetLocalPosition(confettiSpawnPoint);
     }
   }

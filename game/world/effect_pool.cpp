@@ -32,9 +32,10 @@ EffectPool& EffectPool::Of(engine::World& world) {
   return world.AddModule(std::make_unique<EffectPool>());
 }
 
-std::size_t EffectPool::copiesOf(const engine::Template& tmpl) const {
-  return static_cast<std::size_t>(std::count_if(copies_.begin(), copies_.end(),
-                                                [&](const Copy& c) { return c.tmpl == &tmpl && c.object; }));
+std::size_t EffectPool::copiesOf(const engine::Template& tmpl, Use use) const {
+  return static_cast<std::size_t>(std::count_if(copies_.begin(), copies_.end(), [&](const Copy& c) {
+    return c.tmpl == &tmpl && c.use == use && c.object;
+  }));
 }
 
 void EffectPool::Prepare(engine::World& world, const std::shared_ptr<const engine::Template>& tmpl,
@@ -42,13 +43,20 @@ void EffectPool::Prepare(engine::World& world, const std::shared_ptr<const engin
   if (!tmpl) return;
   std::erase_if(copies_, [](const Copy& c) { return !c.object; });
   const TraceHeldBack quiet;
-  for (std::size_t kept = copiesOf(*tmpl); kept < copies; ++kept) Build(world, tmpl);
+  for (std::size_t kept = copiesOf(*tmpl); kept < copies; ++kept) Build(world, tmpl, Use::Again);
+}
+
+void EffectPool::PrepareOneMore(engine::World& world, const std::shared_ptr<const engine::Template>& tmpl) {
+  if (!tmpl) return;
+  std::erase_if(copies_, [](const Copy& c) { return !c.object; });
+  const TraceHeldBack quiet;
+  Build(world, tmpl, Use::Once);
 }
 
 // Built under a switched-off holder, so that nothing of the copy wakes (no sound, no timer) before
 // it is first taken; then moved out of it, switched off itself.
-EffectPool::Copy& EffectPool::Build(engine::World& world,
-                                    const std::shared_ptr<const engine::Template>& tmpl) {
+EffectPool::Copy& EffectPool::Build(engine::World& world, const std::shared_ptr<const engine::Template>& tmpl,
+                                    Use use) {
   if (!holder_) {
     holder_ = &world.CreateObject("EffectPool");
     holder_->SetActive(false);
@@ -61,6 +69,7 @@ EffectPool::Copy& EffectPool::Build(engine::World& world,
   Copy copy;
   copy.tmpl = tmpl.get();
   copy.object = &object;
+  copy.use = use;
   found_.clear();
   object.GetComponentsInChildren(found_, /*includeInactive=*/true);
   for (engine::ParticleSystem* system : found_) copy.particles.emplace_back(system);
@@ -71,6 +80,7 @@ EffectPool::Copy& EffectPool::Build(engine::World& world,
 bool EffectPool::Free(const Copy& copy) {
   const engine::GameObject* object = copy.object.Get();
   if (object == nullptr || object->destroyPending()) return false;
+  if (copy.use == Use::Once && copy.taken) return false;
   if (!object->activeSelf()) return true;
   if (copy.particles.empty()) return false;  // busy until it switches itself off
   return std::none_of(copy.particles.begin(), copy.particles.end(), [](const auto& system) {
@@ -80,15 +90,15 @@ bool EffectPool::Free(const Copy& copy) {
 
 engine::GameObject& EffectPool::Take(engine::World& world,
                                      const std::shared_ptr<const engine::Template>& tmpl,
-                                     engine::Vec3 position, engine::Quat rotation) {
+                                     engine::Vec3 position, engine::Quat rotation, Use use) {
   auto it = std::find_if(copies_.begin(), copies_.end(),
-                         [&](const Copy& c) { return c.tmpl == tmpl.get() && Free(c); });
+                         [&](const Copy& c) { return c.tmpl == tmpl.get() && c.use == use && Free(c); });
   Copy* copy = nullptr;
   if (it != copies_.end()) {
     copy = &*it;
   } else {
     const TraceHeldBack quiet;
-    copy = &Build(world, tmpl);
+    copy = &Build(world, tmpl, use);
   }
   engine::GameObject& object = *copy->object;
   // Switched off and on again, so that every part starts from its beginning (its timers too).

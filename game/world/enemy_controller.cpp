@@ -97,6 +97,7 @@ void EnemyController::Start() {
   // Enough for the deaths of one shot to overlap; a busier shot builds more.
   if (SaveManager::BloodOn() == 1) PreparePooled(*this, "deathFX", deathFX, kPooledDeathEffects);
   PreparePooled(*this, "headshotTextPrefab", headshotTextPrefab, kPooledPopups);
+  if (canShoot) PrepareOwnPooled(*this, "bullet", bullet);
 }
 
 void EnemyController::LateUpdate() {
@@ -175,7 +176,8 @@ engine::Sequence EnemyController::ShootCo() {
   // seconds of real time.
   co_await engine::WaitSeconds{shootDelay * time().timeScale()};
   // Fired whether or not this enemy died meanwhile: its extra count is cleared only by the shot.
-  engine::GameObject* shot = Spawn(*this, "bullet", bullet, MarkerPosition(*this, shootPoint));
+  engine::GameObject* shot = SpawnPooled(*this, "bullet", bullet, MarkerPosition(*this, shootPoint),
+                                         engine::Quat::Identity(), EffectPool::Use::Once);
   if (shot == nullptr) {
     engine::log::Error("'" + gameObject().Path() + "': field 'EnemyController.bullet': no shot to fire");
     co_return;

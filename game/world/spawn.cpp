@@ -7,7 +7,6 @@
 #include "engine/core/log.h"
 #include "engine/core/transform.h"
 #include "engine/scene/instantiate.h"
-#include "game/world/effect_pool.h"
 
 namespace Torvex {
 
@@ -26,10 +25,10 @@ engine::GameObject* Spawn(const engine::Component& owner, const char* field,
 
 engine::GameObject* SpawnPooled(const engine::Component& owner, const char* field,
                                 const std::shared_ptr<const engine::Template>& tmpl, engine::Vec3 position,
-                                engine::Quat rotation) {
+                                engine::Quat rotation, EffectPool::Use use) {
   if (!tmpl) return nullptr;
   try {
-    return &EffectPool::Of(owner.world()).Take(owner.world(), tmpl, position, rotation);
+    return &EffectPool::Of(owner.world()).Take(owner.world(), tmpl, position, rotation, use);
   } catch (const engine::ContentError& e) {
     engine::log::Error("'" + owner.gameObject().Path() + "': field '" + field + "': template '" + tmpl->path +
                        "' could not be created: " + e.what());
@@ -42,6 +41,17 @@ void PreparePooled(const engine::Component& owner, const char* field,
   if (!tmpl) return;
   try {
     EffectPool::Of(owner.world()).Prepare(owner.world(), tmpl, copies);
+  } catch (const engine::ContentError& e) {
+    engine::log::Error("'" + owner.gameObject().Path() + "': field '" + field + "': template '" + tmpl->path +
+                       "' could not be created: " + e.what());
+  }
+}
+
+void PrepareOwnPooled(const engine::Component& owner, const char* field,
+                      const std::shared_ptr<const engine::Template>& tmpl) {
+  if (!tmpl) return;
+  try {
+    EffectPool::Of(owner.world()).PrepareOneMore(owner.world(), tmpl);
   } catch (const engine::ContentError& e) {
     engine::log::Error("'" + owner.gameObject().Path() + "': field '" + field + "': template '" + tmpl->path +
                        "' could not be created: " + e.what());

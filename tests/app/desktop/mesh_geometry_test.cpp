@@ -26,13 +26,23 @@ TEST(MeshGeometryTest, ShapesHaveTheirUsualSizesUnitNormalsAndOutwardFaces) {
       {PrimitiveMesh::Plane, "plane", {5.0f, 0.0f, 5.0f}},
   };
   for (const Extent& c : cases)
-    for (const bool low : {false, true}) {
-      SCOPED_TRACE(std::string(c.name) + (low ? " (low detail)" : ""));
-      const MeshGeometry g = BuildPrimitive(c.kind, low);
-      // The low-detail round shapes are the cheaper stand-ins: far fewer triangles.
+    for (const PrimitiveDetail detail :
+         {PrimitiveDetail::Full, PrimitiveDetail::Middle, PrimitiveDetail::Low}) {
+      const bool low = detail == PrimitiveDetail::Low;
+      SCOPED_TRACE(std::string(c.name) + (low                                 ? " (low detail)"
+                                          : detail == PrimitiveDetail::Middle ? " (middle)"
+                                                                              : ""));
+      const MeshGeometry g = BuildPrimitive(c.kind, detail);
+      // The coarser round shapes are the cheaper stand-ins: far fewer triangles, the middle between.
       const bool round = c.kind != PrimitiveMesh::Box && c.kind != PrimitiveMesh::Plane;
+      const std::size_t full = BuildPrimitive(c.kind).indices.size();
       if (low && round) {
-        EXPECT_LT(g.indices.size() * 2, BuildPrimitive(c.kind).indices.size());
+        EXPECT_LT(g.indices.size() * 2, full);
+        EXPECT_EQ(g.indices.size(), BuildPrimitive(c.kind, true).indices.size());
+      }
+      if (detail == PrimitiveDetail::Middle && round) {
+        EXPECT_LE(g.indices.size() * 3, full * 2);
+        EXPECT_GT(g.indices.size(), BuildPrimitive(c.kind, true).indices.size());
       }
       ASSERT_FALSE(g.indices.empty());
       ASSERT_EQ(g.indices.size() % 3, 0u);
@@ -46,7 +56,7 @@ TEST(MeshGeometryTest, ShapesHaveTheirUsualSizesUnitNormalsAndOutwardFaces) {
       EXPECT_NEAR(-lo.x, c.half.x, 1e-3f);
       EXPECT_NEAR(hi.y, c.half.y, 1e-3f);
       EXPECT_NEAR(-lo.y, c.half.y, 1e-3f);
-      EXPECT_NEAR(hi.z, c.half.z, 3e-2f);  // a ring of 24 (or 10) slices just misses ±z
+      EXPECT_NEAR(hi.z, c.half.z, 3e-2f);  // a ring of 24 (or 16 or 10) slices just misses ±z
       for (std::size_t i = 0; i < g.indices.size(); i += 3) {
         ASSERT_LT(g.indices[i + 2], g.vertices.size());
         const Vec3 a = g.vertices[g.indices[i]].position;

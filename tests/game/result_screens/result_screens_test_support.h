@@ -151,7 +151,14 @@ class WinScreenTest : public ResultScreenTest {
     win.goldEnemyBodySprite = std::make_shared<engine::Sprite>("textures/gold_body.png");
     win.randomSkinUnlockCanvas = level_test::ScreenTemplate("RandomSkinUnlockCanvas");
     win.androidReviewPromptCanvas = level_test::ScreenTemplate("AndroidReviewPromptCanvas");
-    win.confettis = {level_test::MakeTemplate("effects/ConfettiLeft", {{"name", "ConfettiLeft"}}),
+    // A still burst on the left one: its particles show where it was switched on.
+    win.confettis = {level_test::MakeTemplate("effects/ConfettiLeft", {{"name", "ConfettiLeft"},
+                                                                       {"components",
+                                                                        {{{"type", "ParticleSystem"},
+                                                                          {"playOnAwake", true},
+                                                                          {"count", 3},
+                                                                          {"lifetime", 5},
+                                                                          {"startSpeed", 0}}}}}),
                      level_test::MakeTemplate("effects/ConfettiRight", {{"name", "ConfettiRight"}})};
     win.confettiSpawnPoint = {0, 1, 4};
     screen.canvas = &win;

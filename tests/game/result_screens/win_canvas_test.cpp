@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/media/particle_system.h"
 #include "game/progress/save_manager.h"
+#include "game/world/effect_pool.h"
 #include "game/world/horde_mode_controller.h"
 #include "tests/game/result_screens/result_screens_test_support.h"
 
@@ -106,7 +108,13 @@ TEST_F(WinCanvasTest, ConfettiFlyFromTheMainCameraAFifthOfASecondAfterOpening) {
   WonLevel(1, 0, 0, 10);
   Open();
   const double opened = world->time().unscaledTime;
+  // Built with the screen, from the level's pool; the trace hears of them when they fly.
+  for (const auto& confetti : screen.canvas->confettis)
+    EXPECT_EQ(Torvex::EffectPool::Of(*world).copiesOf(*confetti), 1u);
+  EXPECT_EQ(trace.Count("spawn", "effects/ConfettiLeft"), 0);
   RealSeconds(0.5);
+  for (const auto& confetti : screen.canvas->confettis)
+    EXPECT_EQ(Torvex::EffectPool::Of(*world).copiesOf(*confetti), 1u);
   ASSERT_EQ(trace.Count("spawn", "effects/ConfettiLeft"), 1);
   ASSERT_EQ(trace.Count("spawn", "effects/ConfettiRight"), 1);
   EXPECT_NEAR(trace.First("spawn", "effects/ConfettiLeft")->t - opened, 0.2, 1.5 * kFrame);
@@ -115,6 +123,12 @@ TEST_F(WinCanvasTest, ConfettiFlyFromTheMainCameraAFifthOfASecondAfterOpening) {
     ASSERT_NE(confetti, nullptr) << name;
     EXPECT_EQ(confetti->transform().localPosition(), (engine::Vec3{0, 1, 4}));
   }
+  // The burst starts at the spawn point in front of the camera, not at the camera itself.
+  const auto* burst = cameraObject.FindChild("ConfettiLeft")->GetComponent<engine::ParticleSystem>();
+  ASSERT_NE(burst, nullptr);
+  ASSERT_EQ(burst->particles().size(), 3u);
+  for (const engine::Particle& p : burst->particles())
+    EXPECT_LT((p.position - engine::Vec3{0, 6, -6}).Length(), 1e-3f) << p.position.y << " " << p.position.z;
 }
 
 TEST_F(WinCanvasTest, TheNextButtonShowsAfterTwoAndAHalfSecondsOfRealTimeEvenInSlowMotion) {

@@ -174,3 +174,31 @@ TEST_F(EffectPoolTest, CopiesGoWithTheirLevel) {
 }
 
 }  // namespace
+
+// An enemy's shot is taken once: hidden after its hit it stays as it is for the kill-cam, so the
+// next shooter gets its own prepared copy, and a copy for effects never serves as a shot.
+TEST_F(EffectPoolTest, ACopyTakenOnceIsNeverHandedOutAgainEvenHidden) {
+  using Use = EffectPool::Use;
+  const auto shot = level_test::MakeTemplate("effects/TestShot", {{"name", "Shot"}});
+  pool().PrepareOneMore(*world, shot);
+  pool().PrepareOneMore(*world, shot);
+  pool().Prepare(*world, shot, 1);  // the same template prepared for reuse stays apart
+  EXPECT_EQ(pool().copiesOf(*shot, Use::Once), 2u);
+  EXPECT_EQ(pool().copiesOf(*shot, Use::Again), 1u);
+  EXPECT_EQ(trace.Count("spawn", "effects/TestShot"), 0) << "preparing is no spawn";
+
+  engine::GameObject& first = pool().Take(*world, shot, {1, 0, 0}, engine::Quat::Identity(), Use::Once);
+  first.SetActive(false);  // hit and hidden
+  Frames(1);
+  engine::GameObject& second = pool().Take(*world, shot, {2, 0, 0}, engine::Quat::Identity(), Use::Once);
+  EXPECT_NE(&first, &second);
+  EXPECT_FALSE(first.activeSelf());
+  EXPECT_EQ(first.transform().position(), (engine::Vec3{1, 0, 0}))
+      << "the hidden shot stays where it was hit";
+  engine::GameObject& third = pool().Take(*world, shot, {3, 0, 0}, engine::Quat::Identity(), Use::Once);
+  EXPECT_NE(&third, &first);
+  EXPECT_NE(&third, &second);
+  EXPECT_EQ(pool().copiesOf(*shot, Use::Once), 3u) << "one shot more than prepared builds one more";
+  EXPECT_EQ(pool().copiesOf(*shot, Use::Again), 1u);
+  EXPECT_EQ(trace.Count("spawn", "effects/TestShot"), 3);
+}

@@ -9,6 +9,7 @@
 #include "engine/media/material.h"
 #include "engine/media/mesh_renderer.h"
 #include "game/progress/general_format.h"
+#include "game/world/effect_pool.h"
 #include "game/world/enemy_controller_playback.h"
 #include "game/world/enemy_material_swapper.h"
 #include "game/world/enemy_material_swapper_playback.h"
@@ -69,6 +70,30 @@ TEST_F(EnemyTest, AShooterKilledDuringItsDelayStillFiresAfterTheDelayInRealTime)
   EXPECT_EQ(Shot()->target.Get(), player);
   EXPECT_FLOAT_EQ(Shot()->speed, 7);
   EXPECT_EQ(lm->currentEnemies, 1);
+}
+
+// Each shooter's shot is built with the level, switched off, and taken when it fires: the moment of
+// the shots builds nothing, and each shooter fires its own.
+TEST_F(EnemyTest, EachShooterFiresItsOwnShotPreparedWithTheLevel) {
+  AddShooter("ShooterA", {-2, 0, 12}, 0.5f);
+  AddShooter("ShooterB", {2, 0, 12}, 0.5f);
+  Frames(1);
+  auto& pool = Torvex::EffectPool::Of(*world);
+  EXPECT_EQ(pool.copiesOf(*shot, Torvex::EffectPool::Use::Once), 2u);
+  EXPECT_EQ(Shot(), nullptr) << "a prepared shot stays switched off";
+  EXPECT_EQ(trace.Count("spawn", "enemies/EnemyShot"), 0);
+
+  StartSlowMotion();
+  ASSERT_TRUE(StepUntil([&] { return trace.Count("spawn", "enemies/EnemyShot") == 2; }, 3));
+  EXPECT_EQ(pool.copiesOf(*shot, Torvex::EffectPool::Use::Once), 2u) << "no shot was built at firing";
+  const auto shots = world->FindAll<Torvex::EnemyBulletController>();
+  ASSERT_EQ(shots.size(), 2u);
+  EXPECT_NE(shots[0]->transform().position().x, shots[1]->transform().position().x)
+      << "each shot leaves its own shooter";
+  for (const auto* fired : shots) {
+    EXPECT_EQ(fired->target.Get(), player);
+    EXPECT_FLOAT_EQ(fired->speed, 5);
+  }
 }
 
 TEST_F(EnemyTest, AHeadShotShowsItsPopupAndPaysHeadShotCoinsABodyHitShowsNoPopup) {
