@@ -61,17 +61,48 @@ void Analytics::ActivateApp() {
   log::Info("Analytics: app activated");
 }
 
-void Analytics::LogEvent(std::string_view name, std::optional<float> value, const AnalyticsParams& params) {
+bool Analytics::Take(std::string_view name) {
   if (name.empty()) {
     log::Warning("Analytics event without a name dropped");
-    return;
+    return false;
   }
   ++events_;
+  return !DataDir().empty() || trace::Enabled();
+}
+
+void Analytics::LogEvent(std::string_view name, std::optional<float> value, const AnalyticsParams& params) {
+  if (!Take(name)) return;
   nlohmann::json paramsJson = nlohmann::json::object();
   for (const auto& [key, param] : params) paramsJson[key] = ParamToJson(param);
+  Record(name, value, std::move(paramsJson));
+}
+
+void Analytics::LogEvent(std::string_view name, std::optional<float> value,
+                         std::span<const AnalyticsField> params) {
+  if (!Take(name)) return;
+  nlohmann::json paramsJson = nlohmann::json::object();
+  for (const AnalyticsField& field : params) {
+    nlohmann::json& slot = paramsJson[std::string(field.key)];
+    std::visit(
+        [&slot](const auto& v) {
+          using T = std::decay_t<decltype(v)>;
+          if constexpr (std::is_same_v<T, float>) {
+            slot = FloatForJson(v);
+          } else if constexpr (std::is_same_v<T, std::string_view>) {
+            slot = std::string(v);
+          } else {
+            slot = v;
+          }
+        },
+        field.value);
+  }
+  Record(name, value, std::move(paramsJson));
+}
+
+void Analytics::Record(std::string_view name, std::optional<float> value, nlohmann::json params) {
   nlohmann::json record = {{"name", std::string(name)},
                            {"value", value ? nlohmann::json(FloatForJson(*value)) : nlohmann::json(nullptr)},
-                           {"params", std::move(paramsJson)}};
+                           {"params", std::move(params)}};
 
   const auto& dir = DataDir();
   if (!dir.empty() &&
