@@ -72,6 +72,41 @@ TEST(AnalyticsTest, AnEventIsTracedWithNameValueAndTypedParameters) {
   EXPECT_EQ(analytics.EventCount(), 3);
 }
 
+// Events sent from play pass fields instead of a map; what is traced and written must not differ.
+TEST(AnalyticsTest, AnEventFromFieldsIsTracedAndWrittenAsTheSameEventFromAMap) {
+  testing::TraceRecorder trace;
+  testing::TempDataDir dir;
+  Analytics analytics;
+  analytics.LogEvent("fb_mobile_level_achieved", 3.0f,
+                     {{"fb_level", std::string("3")}, {"Average_FPS", 60}, {"coins_earned", 0.015f}});
+  const std::string level = "3";
+  const AnalyticsField fields[] = {{"coins_earned", 0.5f},
+                                   {"fb_level", std::string_view(level)},
+                                   {"Average_FPS", 60},
+                                   {"coins_earned", 0.015f}};  // a key given twice keeps its last value
+  analytics.LogEvent("fb_mobile_level_achieved", 3.0f, fields);
+
+  const auto events = trace.Of("analytics");
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[1], events[0]);
+  EXPECT_EQ(events[1]["params"]["coins_earned"].dump(), "0.015");
+  EXPECT_TRUE(events[1]["params"]["fb_level"].is_string());
+  const auto lines = ReadLines(dir.Path() / "analytics.jsonl");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[1], lines[0]);
+  EXPECT_EQ(analytics.EventCount(), 2);
+}
+
+TEST(AnalyticsTest, AnEventNobodyRecordsIsStillCounted) {
+  testing::TempDataDir restored;
+  SetDataDir({});
+  Analytics analytics;
+  const AnalyticsField fields[] = {{"mission_type", std::string_view("KillEnemy")}, {"fb_level", 0}};
+  analytics.LogEvent("mission_complete", 1.0f, fields);
+  analytics.LogEvent("", 1.0f, fields);
+  EXPECT_EQ(analytics.EventCount(), 1);
+}
+
 TEST(AnalyticsTest, EachEventIsOneLineOfTheDataFolderFile) {
   testing::TempDataDir dir;
   {
