@@ -63,7 +63,10 @@ EffectPool::Copy& EffectPool::Build(engine::World& world,
   copy.object = &object;
   found_.clear();
   object.GetComponentsInChildren(found_, /*includeInactive=*/true);
-  for (engine::ParticleSystem* system : found_) copy.particles.emplace_back(system);
+  for (engine::ParticleSystem* system : found_) {
+    system->Reserve();  // the first play of the copy, at a death, allocates nothing
+    copy.particles.emplace_back(system);
+  }
   copies_.push_back(std::move(copy));
   return copies_.back();
 }
