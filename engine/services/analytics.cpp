@@ -3,13 +3,13 @@
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <system_error>
 
 #include "engine/core/data_dir.h"
 #include "engine/core/log.h"
 #include "engine/core/trace.h"
+#include "engine/services/analytics_line.h"
 
 namespace engine::services {
 namespace {
@@ -26,13 +26,6 @@ nlohmann::json ParamToJson(const AnalyticsParam& param) {
       param);
 }
 
-bool AppendLine(const std::filesystem::path& file, const std::string& line) {
-  std::error_code error;
-  std::filesystem::create_directories(file.parent_path(), error);
-  std::ofstream out(file, std::ios::app);
-  out << line << '\n';
-  return static_cast<bool>(out.flush());
-}
 }  // namespace
 
 double FloatForJson(float value) {
@@ -80,6 +73,11 @@ void Analytics::LogEvent(std::string_view name, std::optional<float> value, cons
 void Analytics::LogEvent(std::string_view name, std::optional<float> value,
                          std::span<const AnalyticsField> params) {
   if (!Take(name)) return;
+  // Without a trace the line is written straight from the fields.
+  if (!trace::Enabled() && WriteEventLine(line_, name, value, params)) {
+    Append(line_);
+    return;
+  }
   nlohmann::json paramsJson = nlohmann::json::object();
   for (const AnalyticsField& field : params) {
     nlohmann::json& slot = paramsJson[std::string(field.key)];
@@ -104,15 +102,17 @@ void Analytics::Record(std::string_view name, std::optional<float> value, nlohma
                            {"value", value ? nlohmann::json(FloatForJson(*value)) : nlohmann::json(nullptr)},
                            {"params", std::move(params)}};
 
+  if (!DataDir().empty()) Append(record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+  trace::Emit("analytics", std::move(record));
+}
+
+void Analytics::Append(std::string_view line) {
   const auto& dir = DataDir();
-  if (!dir.empty() &&
-      !AppendLine(dir / "analytics.jsonl",
-                  record.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)) &&
-      !fileWarningGiven_) {
+  if (dir.empty()) return;
+  if (!file_.Append(dir, line) && !fileWarningGiven_) {
     fileWarningGiven_ = true;
     log::Warning("Analytics events cannot be written to the data folder");
   }
-  trace::Emit("analytics", std::move(record));
 }
 
 }  // namespace engine::services

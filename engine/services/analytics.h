@@ -15,6 +15,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "engine/services/analytics_file.h"
 #include "engine/services/timeline.h"
 
 namespace engine::services {
@@ -54,6 +55,7 @@ class Analytics {
   // Counts the event; false (and the event goes nowhere) when it is dropped or nobody records it.
   bool Take(std::string_view name);
   void Record(std::string_view name, std::optional<float> value, nlohmann::json params);
+  void Append(std::string_view line);
 
   double initSeconds_;
   Timeline timeline_;
@@ -63,6 +65,8 @@ class Analytics {
   int activations_ = 0;
   int events_ = 0;
   bool fileWarningGiven_ = false;
+  AnalyticsFile file_;
+  std::string line_;  // the line of the event being written, its room kept
 };
 
 // The float as JSON shows it: its shortest decimal form (0.015f reads 0.015, not 0.01499999...).

@@ -97,6 +97,54 @@ TEST(AnalyticsTest, AnEventFromFieldsIsTracedAndWrittenAsTheSameEventFromAMap) {
   EXPECT_EQ(analytics.EventCount(), 2);
 }
 
+// Without a trace, an event from fields is written straight to the file: the same text, to the byte,
+// as the JSON record of the same event from a map (texts that need escaping take the JSON way).
+TEST(AnalyticsTest, AnEventFromFieldsWritesTheFileLineOfTheSameEventFromAMap) {
+  struct Case {
+    const char* what;
+    std::optional<float> value;
+    std::vector<AnalyticsField> fields;
+  };
+  const Case cases[] = {
+      {"text, int and a short float",
+       3.0f,
+       {{"fb_level", "3"}, {"Average_FPS", 60}, {"coins_earned", 0.015f}}},
+      {"keys out of order, a negative int", 0.0f, {{"mission_type", "KillEnemy"}, {"fb_level", -1}}},
+      {"whole, huge and tiny floats", 1e-5f, {{"coins_earned", 150.0f}, {"big", 1e20f}, {"neg", -2.5f}}},
+      {"no value, no params", std::nullopt, {}},
+      {"a quote and a backslash", 1.0f, {{"Obstacle", "Crate \"big\" \\ 2"}}},
+      {"a letter beyond ASCII and a tab", 1.0f, {{"Obstacle", "Caf\xc3\xa9\t"}}},
+  };
+  testing::TempDataDir dir;
+  Analytics analytics;
+  for (const Case& c : cases) {
+    AnalyticsParams params;
+    for (const AnalyticsField& field : c.fields) {
+      std::visit(
+          [&](const auto& v) {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, std::string_view>) {
+              params[std::string(field.key)] = std::string(v);
+            } else {
+              params[std::string(field.key)] = v;
+            }
+          },
+          field.value);
+    }
+    analytics.LogEvent("fb_mobile_level_achieved", c.value, params);
+    analytics.LogEvent("fb_mobile_level_achieved", c.value, std::span<const AnalyticsField>(c.fields));
+  }
+  std::vector<std::string> lines;
+  std::ifstream in(dir.Path() / "analytics.jsonl");
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 2 * std::size(cases));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(lines[2 * i + 1], lines[2 * i]) << cases[i].what;
+  }
+  EXPECT_EQ(lines[0], R"({"name":"fb_mobile_level_achieved","params":{"Average_FPS":60,"coins_earned":0.015,)"
+                      R"("fb_level":"3"},"value":3.0})");
+}
+
 TEST(AnalyticsTest, AnEventNobodyRecordsIsStillCounted) {
   testing::TempDataDir restored;
   SetDataDir({});

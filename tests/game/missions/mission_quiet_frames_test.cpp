@@ -3,10 +3,15 @@
 // the refresh comes at local midnight.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
+
+#include "engine/core/data_dir.h"
 #include "engine/core/trace.h"
 #include "engine/services/platform.h"
 #include "tests/game/missions/missions_test_support.h"
 #include "tests/support/allocation_count.h"
+#include "tests/support/scratch_dir.h"
 
 namespace {
 
@@ -33,24 +38,43 @@ TEST_F(MissionQuietFrames, TheCounterSeesAnAllocation) {
   EXPECT_GE(counted.count(), 1u);
 }
 
+// The analytics file of the data folder takes the events too, written without building JSON.
 TEST_F(MissionQuietFrames, KillsSaveTheProgressAndLogTheCompleteMissionWithoutAllocating) {
-  auto& manager = AddManager({{Type::KillEnemy, 3}, {Type::KillEnemy, 10}, {Type::Headshot, 1}});
+  const torvex_test::ScratchDir dir("torvex-missions");
+  const std::filesystem::path before = engine::DataDir();
+  engine::SetDataDir(dir.path());
+  auto& manager = AddManager({{Type::KillEnemy, 2}, {Type::KillEnemy, 10}, {Type::Headshot, 1}});
   Frames(2);
   SaveManager::SetMissionNotification(0);
-  manager.TryLogMissionEvent(Type::KillEnemy);  // the first write of each progress key adds it to the store
-  const int eventsBefore = Events();
-
-  const NoTrace quiet;
   std::size_t allocations = 0;
+  int events = 0;
   {
+    const NoTrace quiet;
+    // The first kill adds each progress key to the store; the second logs the first
+    // "mission_complete", which opens the analytics file.
+    manager.TryLogMissionEvent(Type::KillEnemy);
+    manager.TryLogMissionEvent(Type::KillEnemy);
+    const int eventsBefore = Events();
     AllocationCount counted;
-    for (int kill = 0; kill < 4; ++kill) manager.TryLogMissionEvent(Type::KillEnemy);
+    for (int kill = 0; kill < 3; ++kill) manager.TryLogMissionEvent(Type::KillEnemy);
     allocations = counted.count();
+    events = Events() - eventsBefore;
   }
+  engine::SetDataDir(before);
   EXPECT_EQ(allocations, 0u);
   EXPECT_EQ(SaveManager::MissionProgresses(), (std::vector<int>{5, 5, 0})) << "each kill is stored";
-  EXPECT_EQ(Events() - eventsBefore, 3) << "\"mission_complete\" at the 3rd, 4th and 5th kill";
+  EXPECT_EQ(events, 3) << "\"mission_complete\" at every kill from the target on";
   EXPECT_EQ(SaveManager::MissionNotification(), 1);
+
+  std::vector<std::string> lines;
+  std::ifstream in(dir.path() / "analytics.jsonl");
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 4u);
+  const std::string expected =
+      "{\"name\":\"mission_complete\",\"params\":{\"fb_level\":" +
+      std::to_string(SaveManager::HighestLevel() - 1) +
+      ",\"mission_type\":\"KillEnemy\"},\"value\":" + std::to_string(SaveManager::HighestLevel()) + ".0}";
+  EXPECT_EQ(lines.back(), expected);
 }
 
 TEST_F(MissionQuietFrames, TheRefreshCheckAllocatesNothingAndStillRefreshesAtLocalMidnight) {
