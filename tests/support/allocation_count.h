@@ -7,6 +7,19 @@
 
 namespace torvex_test {
 
+// Address-sanitizer builds (where some pools give way to the heap, so that a use after free is caught).
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kAddressSanitizer = true;
+#else
+inline constexpr bool kAddressSanitizer = false;
+#endif
+#else
+inline constexpr bool kAddressSanitizer = false;
+#endif
+
 // Allocations since the counter was opened; one counter at a time.
 class AllocationCount {
  public:
