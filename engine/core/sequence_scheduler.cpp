@@ -27,6 +27,9 @@ SequenceHandle SequenceScheduler::Start(const void* owner, std::string_view name
   state->current = state->root.handle();
   SequenceState& ref = *state;
   states_.push_back(std::move(state));
+  // Every state ever made fits in states_'s room; spare_ gets as much, so that ending a sequence
+  // never grows it.
+  if (spare_.capacity() < states_.capacity()) spare_.reserve(states_.capacity());
   Resume(ref);
   SequenceHandle handle{ref.id};
   if (ref.finished || ref.stopped) Retire(ref);
