@@ -32,13 +32,13 @@ void Component::SetEnabled(bool enabled) {
 nlohmann::json Component::InspectValue() const { return object_->activeSelf(); }
 
 SequenceHandle Component::StartSequence(Sequence sequence) {
-  return StartSequence(std::string(), std::move(sequence));
+  return StartSequence(std::string_view(), std::move(sequence));
 }
 
-SequenceHandle Component::StartSequence(std::string name, Sequence sequence) {
+SequenceHandle Component::StartSequence(std::string_view name, Sequence sequence) {
   // Like an inactive object's, a removed component's sequences never run.
   if (destroyed_ || !object_->activeInHierarchy()) return {};
-  return world().sequences().Start(this, std::move(name), std::move(sequence));
+  return world().sequences().Start(this, name, std::move(sequence));
 }
 
 void Component::StopSequence(SequenceHandle handle) { world().sequences().Stop(handle); }

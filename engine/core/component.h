@@ -60,7 +60,7 @@ class Component : public Trackable {
 
   // Timed sequences owned by this component.
   SequenceHandle StartSequence(Sequence sequence);
-  SequenceHandle StartSequence(std::string name, Sequence sequence);
+  SequenceHandle StartSequence(std::string_view name, Sequence sequence);
   void StopSequence(SequenceHandle handle);
   void StopSequence(std::string_view name);
   void StopAllSequences();

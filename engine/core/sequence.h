@@ -11,14 +11,16 @@
 //
 // A sequence runs at once up to its first wait when started. Every wait lasts at least until the next
 // frame, except WaitEndOfFrame, which resumes at the end of the current frame. Waiting costs no heap
-// allocation: the wait lives in the coroutine frame, which is allocated once when the sequence starts
-// and freed when it ends or is stopped.
+// allocation: the wait lives in the coroutine frame, which is taken when the sequence starts and
+// given back when it ends or is stopped, for the next sequence to reuse (sequence_frames.h).
 #include <coroutine>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <string>
 #include <utility>
+
+#include "engine/core/sequence_frames.h"
 
 namespace engine {
 
@@ -67,6 +69,11 @@ class [[nodiscard]] Sequence {
   struct promise_type {
     SequenceState* state = nullptr;
     std::coroutine_handle<> continuation;
+
+    static void* operator new(std::size_t size) { return sequence_frames::Take(size); }
+    static void operator delete(void* frame, std::size_t size) noexcept {
+      sequence_frames::GiveBack(frame, size);
+    }
 
     Sequence get_return_object() { return Sequence(Handle::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }

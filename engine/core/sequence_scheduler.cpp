@@ -6,18 +6,30 @@ namespace engine {
 
 SequenceScheduler::~SequenceScheduler() { Clear(); }
 
-SequenceHandle SequenceScheduler::Start(const void* owner, std::string name, Sequence sequence) {
+SequenceHandle SequenceScheduler::Start(const void* owner, std::string_view name, Sequence sequence) {
   if (!sequence.Valid() || sequence.Done()) return {};
-  auto state = std::make_unique<SequenceState>();
+  std::unique_ptr<SequenceState> state;
+  if (spare_.empty()) {
+    state = std::make_unique<SequenceState>();
+  } else {
+    state = std::move(spare_.back());
+    spare_.pop_back();
+    std::string room = std::move(state->name);
+    *state = SequenceState{};
+    state->name = std::move(room);
+  }
   state->id = nextId_++;
   state->owner = owner;
-  state->name = std::move(name);
+  state->name.assign(name);
   state->scheduler = this;
   state->root = std::move(sequence);
   state->root.handle().promise().state = state.get();
   state->current = state->root.handle();
   SequenceState& ref = *state;
   states_.push_back(std::move(state));
+  // Every state ever made fits in states_'s room; spare_ gets as much, so that ending a sequence
+  // never grows it.
+  if (spare_.capacity() < states_.capacity()) spare_.reserve(states_.capacity());
   Resume(ref);
   SequenceHandle handle{ref.id};
   if (ref.finished || ref.stopped) Retire(ref);
@@ -46,7 +58,17 @@ void SequenceScheduler::Retire(SequenceState& state) {
 }
 
 void SequenceScheduler::Compact() {
-  std::erase_if(states_, [](const std::unique_ptr<SequenceState>& s) { return s->stopped && !s->running; });
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < states_.size(); ++i) {
+    if (states_[i]->stopped && !states_[i]->running) {
+      spare_.push_back(std::move(states_[i]));
+    } else if (kept != i) {
+      states_[kept++] = std::move(states_[i]);
+    } else {
+      ++kept;
+    }
+  }
+  states_.resize(kept);
   needsCompact_ = false;
 }
 

@@ -19,7 +19,7 @@ class SequenceScheduler {
   SequenceScheduler& operator=(const SequenceScheduler&) = delete;
 
   // Runs `sequence` at once up to its first wait. `name` may be empty.
-  SequenceHandle Start(const void* owner, std::string name, Sequence sequence);
+  SequenceHandle Start(const void* owner, std::string_view name, Sequence sequence);
   void Stop(SequenceHandle handle);
   void Stop(const void* owner, std::string_view name);  // every sequence of `owner` started under `name`
   void StopAll(const void* owner);
@@ -41,6 +41,8 @@ class SequenceScheduler {
 
   const Time& time_;
   std::vector<std::unique_ptr<SequenceState>> states_;
+  // States of ended sequences, reused by the next ones started (with their names' room).
+  std::vector<std::unique_ptr<SequenceState>> spare_;
   std::uint64_t nextId_ = 1;
   int passDepth_ = 0;
   bool needsCompact_ = false;

@@ -31,7 +31,10 @@ class AudioMixerState final : public WorldModule {
  public:
   // The world's state, added on first use.
   static AudioMixerState& For(World& world);
-  explicit AudioMixerState(World& world) : world_(world) {}
+  // Room for this many voices at once from the start: the deaths of one shot each start a sound,
+  // and a kill frame should not grow the list.
+  static constexpr std::size_t kVoicesReserved = 32;
+  explicit AudioMixerState(World& world) : world_(world) { entries_.reserve(kVoicesReserved); }
 
   // Fills `out` (cleared first; keep it between frames and nothing is allocated once it is big enough)
   // with every voice still playing.

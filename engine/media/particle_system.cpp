@@ -45,13 +45,17 @@ void ParticleSystem::Play() {
   }
   // The only allocation: storage for every particle that can be alive at once (those of the last
   // cycle still flying among them).
-  const std::size_t capacity = alive_ + capacityNeeded();
-  if (particles_.size() < capacity) particles_.resize(capacity);
+  Reserve();
   playing_ = true;
   emitting_ = true;
   cycleTime_ = 0;
   emittedThisCycle_ = 0;
   Emit(duration > 0 ? 0 : count);
+}
+
+void ParticleSystem::Reserve() {
+  const std::size_t capacity = alive_ + capacityNeeded();
+  if (particles_.size() < capacity) particles_.resize(capacity);
 }
 
 void ParticleSystem::Stop() {

@@ -49,6 +49,9 @@ class ParticleSystem : public Component {
   void Clear();
   // Stop, Clear and Play: the effect from its beginning.
   void Restart();
+  // Makes room now for the particles a Play from a cleared effect needs, so that an effect prepared
+  // ahead (a pooled death effect) does not allocate when it first plays.
+  void Reserve();
 
   // Emitting, or particles still alive after the last cycle (false from Stop on).
   bool isPlaying() const { return playing_; }
@@ -71,7 +74,7 @@ class ParticleSystem : public Component {
   std::size_t capacityNeeded() const;
   float NextRandom();  // 0…1
 
-  std::vector<Particle> particles_;  // [0, alive_) are live; reserved at Play
+  std::vector<Particle> particles_;  // [0, alive_) are live; reserved at Play or Reserve
   std::size_t alive_ = 0;
   float cycleTime_ = 0;  // seconds into the current cycle
   int emittedThisCycle_ = 0;

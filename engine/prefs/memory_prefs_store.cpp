@@ -28,6 +28,15 @@ std::optional<std::int32_t> MemoryPrefsStore::GetInt(std::string_view key) { ret
 std::optional<float> MemoryPrefsStore::GetFloat(std::string_view key) { return Get<float>(key); }
 std::optional<std::string> MemoryPrefsStore::GetText(std::string_view key) { return Get<std::string>(key); }
 
+bool MemoryPrefsStore::ReadText(std::string_view key, std::string& into) {
+  auto it = values_.find(key);
+  if (it == values_.end()) return false;
+  const std::string* text = std::get_if<std::string>(&it->second);
+  if (text == nullptr) return false;
+  into.assign(*text);
+  return true;
+}
+
 bool MemoryPrefsStore::SetInt(std::string_view key, std::int32_t value) {
   Put(key, value);
   return true;

@@ -52,6 +52,10 @@ std::string Prefs::GetString(std::string_view key, std::string_view defaultValue
   return std::string(defaultValue);
 }
 
+void Prefs::ReadString(std::string_view key, std::string& into, std::string_view defaultValue) {
+  if (!Store().ReadText(key, into)) into.assign(defaultValue);
+}
+
 void Prefs::SetInt(std::string_view key, std::int32_t value) {
   TraceWrite(Store().SetInt(key, value), key, [&] { return nlohmann::json(value); });
 }

@@ -23,6 +23,8 @@ class Prefs {
   static std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0);
   static float GetFloat(std::string_view key, float defaultValue = 0.0f);
   static std::string GetString(std::string_view key, std::string_view defaultValue = {});
+  // GetString into `into`, reusing its room (no allocation once it has held a text as long).
+  static void ReadString(std::string_view key, std::string& into, std::string_view defaultValue = {});
 
   static void SetInt(std::string_view key, std::int32_t value);
   static void SetFloat(std::string_view key, float value);

@@ -22,6 +22,14 @@ class PrefsStore {
   virtual std::optional<std::int32_t> GetInt(std::string_view key) = 0;
   virtual std::optional<float> GetFloat(std::string_view key) = 0;
   virtual std::optional<std::string> GetText(std::string_view key) = 0;
+  // GetText into `into` (left alone when absent), reusing its room: a store that can copy without
+  // a temporary string overrides it, so a text read each frame allocates nothing.
+  virtual bool ReadText(std::string_view key, std::string& into) {
+    std::optional<std::string> text = GetText(key);
+    if (!text) return false;
+    into = std::move(*text);
+    return true;
+  }
 
   // NaN is never stored: it would poison every later read (coins that are NaN stay NaN), so the
   // write is refused and the previous value kept. Infinities are stored as they are.

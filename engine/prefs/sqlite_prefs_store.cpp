@@ -1,5 +1,5 @@
-#include "engine/prefs/sqlite_problem.h"
 #include "engine/prefs/sqlite_prefs_store.h"
+#include "engine/prefs/sqlite_problem.h"
 
 #include <sqlite3.h>
 
@@ -171,6 +171,23 @@ std::optional<float> SqlitePrefsStore::GetFloat(std::string_view key) {
 }
 std::optional<std::string> SqlitePrefsStore::GetText(std::string_view key) {
   return Read<std::string>(key, TypeFor<std::string>());
+}
+
+bool SqlitePrefsStore::ReadText(std::string_view key, std::string& into) {
+  BeginReading();
+  sqlite3_stmt* statement = get_.get();
+  StepScope scope(statement);
+  BindText(statement, 1, key);
+  const int rc = sqlite3_step(statement);
+  if (rc == SQLITE_DONE) return false;
+  if (rc != SQLITE_ROW) {
+    ReportReadError(rc);
+    return false;
+  }
+  if (ColumnText(statement, 0) != PrefsTypeName(PrefsType::Text)) return false;
+  if (sqlite3_column_type(statement, 1) != SQLITE_TEXT) return false;
+  into.assign(ColumnText(statement, 1));
+  return true;
 }
 
 bool SqlitePrefsStore::Run(sqlite3_stmt* statement, std::string_view what,

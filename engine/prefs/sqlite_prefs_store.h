@@ -83,6 +83,7 @@ class SqlitePrefsStore final : public PrefsStore {
   std::optional<std::int32_t> GetInt(std::string_view key) override;
   std::optional<float> GetFloat(std::string_view key) override;
   std::optional<std::string> GetText(std::string_view key) override;
+  bool ReadText(std::string_view key, std::string& into) override;
 
   bool SetInt(std::string_view key, std::int32_t value) override;
   bool SetFloat(std::string_view key, float value) override;

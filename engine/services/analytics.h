@@ -7,17 +7,27 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
+#include "engine/services/analytics_file.h"
 #include "engine/services/timeline.h"
 
 namespace engine::services {
 
 using AnalyticsParam = std::variant<int, float, std::string>;
 using AnalyticsParams = std::map<std::string, AnalyticsParam, std::less<>>;
+// A parameter handed over without a copy, for events sent in the middle of play (a kill, a win):
+// nothing is built from it unless a trace or the data folder takes the event.
+struct AnalyticsField {
+  std::string_view key;
+  std::variant<int, float, std::string_view> value;
+};
 
 class Analytics {
  public:
@@ -32,13 +42,21 @@ class Analytics {
   void ActivateApp();
   // Events are taken whether or not the service has started (it keeps them until it has).
   void LogEvent(std::string_view name, std::optional<float> value, const AnalyticsParams& params = {});
+  // The same event from fields; a key given twice keeps its last value, as in the map.
+  void LogEvent(std::string_view name, std::optional<float> value, std::span<const AnalyticsField> params);
 
   void Pump(double realDeltaSeconds) { timeline_.Advance(realDeltaSeconds); }
 
   int ActivationCount() const { return activations_; }
+  // Events taken, whether or not anything recorded them.
   int EventCount() const { return events_; }
 
  private:
+  // Counts the event; false (and the event goes nowhere) when it is dropped or nobody records it.
+  bool Take(std::string_view name);
+  void Record(std::string_view name, std::optional<float> value, nlohmann::json params);
+  void Append(std::string_view line);
+
   double initSeconds_;
   Timeline timeline_;
   bool initializing_ = false;
@@ -47,6 +65,8 @@ class Analytics {
   int activations_ = 0;
   int events_ = 0;
   bool fileWarningGiven_ = false;
+  AnalyticsFile file_;
+  std::string line_;  // the line of the event being written, its room kept
 };
 
 // The float as JSON shows it: its shortest decimal form (0.015f reads 0.015, not 0.01499999...).

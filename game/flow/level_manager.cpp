@@ -1,6 +1,10 @@
 #include "game/flow/level_manager.h"
 
+#include <array>
+#include <charconv>
+#include <span>
 #include <string>
+#include <variant>
 
 #include "engine/core/content_error.h"
 #include "engine/core/game_object.h"
@@ -232,28 +236,49 @@ void LevelManager::WinHordeLevel() {
   InterstitialGate();
 }
 
-engine::services::AnalyticsParams LevelManager::LevelParams() const {
-  engine::services::AnalyticsParams params;
-  params["fb_level"] = std::to_string(SaveManager::HighestLevel());
-  // Every name goes under the same key in turn, so the event carries the last one.
-  for (const std::string& name : obstacleNames) params["Obstacle"] = name;
-  int averageFps = 0;
-  if (FPSCanvas::instance && FPSCanvas::instance->totalCounted != 0) {
-    averageFps = FPSCanvas::instance->totalFPS / FPSCanvas::instance->totalCounted;
+namespace {
+
+// The fields every level event carries, with room for one more, built in place: the win's event
+// is sent in the kill-cam's first frame, where a map of strings would allocate.
+class LevelEventFields {
+ public:
+  explicit LevelEventFields(const std::vector<std::string>& obstacleNames) {
+    const auto [end, error] = std::to_chars(level_, level_ + sizeof level_, SaveManager::HighestLevel());
+    Add("fb_level",
+        std::string_view(level_, error == std::errc() ? static_cast<std::size_t>(end - level_) : 0));
+    // Every name goes under the same key in turn, so the event carries the last one.
+    if (!obstacleNames.empty()) Add("Obstacle", std::string_view(obstacleNames.back()));
+    int averageFps = 0;
+    if (FPSCanvas::instance && FPSCanvas::instance->totalCounted != 0) {
+      averageFps = FPSCanvas::instance->totalFPS / FPSCanvas::instance->totalCounted;
+    }
+    Add("Average_FPS", averageFps);
   }
-  params["Average_FPS"] = averageFps;
-  return params;
-}
+  LevelEventFields(const LevelEventFields&) = delete;
+  LevelEventFields& operator=(const LevelEventFields&) = delete;
+
+  void Add(std::string_view key, std::variant<int, float, std::string_view> value) {
+    fields_[count_++] = {key, value};
+  }
+  std::span<const engine::services::AnalyticsField> View() const { return {fields_.data(), count_}; }
+
+ private:
+  char level_[16];
+  std::array<engine::services::AnalyticsField, 4> fields_{};
+  std::size_t count_ = 0;
+};
+
+}  // namespace
 
 void LevelManager::LogLevelAchieved() {
-  engine::services::AnalyticsParams params = LevelParams();
+  LevelEventFields fields(obstacleNames);
   float coinsEarned = 0;
   if (CurrencyManager::instance) {
     coinsEarned = CurrencyManager::instance->coinsToAdd * CurrencyManager::instance->rewardAdCoinMultiplier;
   }
-  params["coins_earned"] = coinsEarned;
+  fields.Add("coins_earned", coinsEarned);
   engine::services::Platform::Get().GetAnalytics().LogEvent(
-      "fb_mobile_level_achieved", static_cast<float>(SaveManager::HighestLevel()), params);
+      "fb_mobile_level_achieved", static_cast<float>(SaveManager::HighestLevel()), fields.View());
 }
 
 void LevelManager::IncreaseLevel() {
@@ -413,8 +438,9 @@ bool LevelManager::CanShowGearShop() const {
 void LevelManager::LoseGame() {
   // Two causes in one moment (a civilian and an obstacle) lose the level once: one lose screen.
   if (lost) return;
+  const LevelEventFields fields(obstacleNames);
   engine::services::Platform::Get().GetAnalytics().LogEvent(
-      "Level Failed", static_cast<float>(SaveManager::HighestLevel()), LevelParams());
+      "Level Failed", static_cast<float>(SaveManager::HighestLevel()), fields.View());
   StartSequence("LoseCo", LoseCo());
   lost = true;
   Raise(onLose, "onLose");

@@ -160,7 +160,6 @@ class LevelManager final : public engine::Component {
   void ShowReplayCanvas();
   // Gives the level fitted bounds when its scene sets none.
   void EnsureBounds();
-  engine::services::AnalyticsParams LevelParams() const;
   engine::GameObject* Create(const std::shared_ptr<const engine::Template>& tmpl);
   // A follow-up screen of the won level, or null (logged) when the level has none or it cannot be
   // created; `field` names the template.

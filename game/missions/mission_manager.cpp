@@ -1,5 +1,6 @@
 #include "game/missions/mission_manager.h"
 
+#include <array>
 #include <climits>
 
 #include "engine/core/log.h"
@@ -42,6 +43,14 @@ std::shared_ptr<const MissionObj> MissionManager::CurrentMission(int slot) const
       ->missions[mission_slots::ValidPosition(mission_slots::StoredPosition(slot), slot, count)];
 }
 
+// The list keeps its missions alive for as long as the manager holds it.
+const MissionObj* MissionManager::CurrentMissionIn(int slot) const {
+  const int count = MissionCount();
+  if (slot < 0 || slot >= kSlotCount || slot >= count) return nullptr;
+  return missionList->missions[mission_slots::ValidPosition(mission_slots::StoredPosition(slot), slot, count)]
+      .get();
+}
+
 std::vector<std::shared_ptr<const MissionObj>> MissionManager::GetCurrentMissions() const {
   std::vector<std::shared_ptr<const MissionObj>> missions;
   for (int slot = 0; slot < kSlotCount; ++slot) missions.push_back(CurrentMission(slot));
@@ -67,14 +76,18 @@ bool MissionManager::hasCompleteMission() const {
 
 // --- gameplay events ---
 
+// Runs at every kill: the slots are read one by one and the progress kept in a fixed array, so
+// nothing is allocated.
 void MissionManager::TryLogMissionEvent(MissionObj::MissionType missionType) {
-  const auto missions = GetCurrentMissions();
-  std::vector<int> progresses = SaveManager::MissionProgresses();
+  std::array<const MissionObj*, kSlotCount> missions{};
+  for (int slot = 0; slot < kSlotCount; ++slot)
+    missions[static_cast<std::size_t>(slot)] = CurrentMissionIn(slot);
+  SaveManager::MissionSlotValues progresses = SaveManager::MissionProgressValues();
   bool advanced = false;
   bool newlyComplete = false;
   for (int slot = 0; slot < kSlotCount; ++slot) {
-    const auto& mission = missions[static_cast<std::size_t>(slot)];
-    if (!mission || mission->missionType != missionType) continue;
+    const MissionObj* mission = missions[static_cast<std::size_t>(slot)];
+    if (mission == nullptr || mission->missionType != missionType) continue;
     int& progress = progresses[static_cast<std::size_t>(slot)];
     // Not capped at the target; only kept from wrapping round.
     if (progress < INT_MAX) ++progress;
@@ -85,7 +98,7 @@ void MissionManager::TryLogMissionEvent(MissionObj::MissionType missionType) {
     }
   }
   if (!advanced) return;
-  SaveManager::SetMissionProgresses(progresses);
+  SaveManager::SetMissionProgressValues(progresses);
   if (newlyComplete) ShowBadge();
 }
 
@@ -146,7 +159,8 @@ bool MissionManager::ClaimReward(int slot) {
 // --- the daily refresh ---
 
 bool MissionManager::RefreshIfDue() {
-  const auto last = SaveManager::ParseTimeStamp(SaveManager::LastMissionRefreshTime());
+  SaveManager::ReadLastMissionRefreshTime(lastRefreshText_);
+  const auto last = SaveManager::ParseTimeStamp(lastRefreshText_);
   switch (DecideMissionRefresh(last, SaveManager::NowTicks())) {
     case MissionRefreshAction::None:
       return false;

@@ -12,6 +12,7 @@
 // second tap (or a claim after a process was killed mid-way) finds nothing to pay.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -75,11 +76,14 @@ class MissionManager : public engine::Component {
 
  private:
   int MissionCount() const;
+  // CurrentMission without a shared_ptr copy.
+  const MissionObj* CurrentMissionIn(int slot) const;
   void LogMissionEvent(std::string_view name, MissionObj::MissionType missionType) const;
   void ShowBadge() const;
   void RedrawSlot(int slot) const;
 
   float secondsSinceRefreshCheck_ = 0;
+  std::string lastRefreshText_;  // the stored refresh time, read into the same room every check
 };
 
 }  // namespace Torvex

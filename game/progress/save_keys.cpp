@@ -1,6 +1,8 @@
 #include "game/progress/save_keys.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstring>
 
 #include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
@@ -15,25 +17,39 @@ void Write(const IntKey& key, int value) { engine::Prefs::SetInt(key.name, value
 void Write(const FloatKey& key, float value) { engine::Prefs::SetFloat(key.name, value); }
 void Write(const TextKey& key, std::string_view value) { engine::Prefs::SetString(key.name, value); }
 
-std::string EntryKey(const ListKey& list, int id) {
-  std::string key(list.stem);
-  key += std::to_string(id);
-  return key;
+void ReadInto(const TextKey& key, std::string& into) {
+  engine::Prefs::ReadString(key.name, into, key.fallback);
 }
+
+EntryKeyText::EntryKeyText(const ListKey& list, int id) {
+  const std::size_t stem = std::min(list.stem.size(), sizeof text_ - 12);  // see the static_assert
+  std::memcpy(text_, list.stem.data(), stem);
+  const auto [end, error] = std::to_chars(text_ + stem, text_ + sizeof text_, id);
+  length_ = error == std::errc() ? static_cast<std::size_t>(end - text_) : stem;
+}
+
+std::string EntryKey(const ListKey& list, int id) { return std::string(EntryKeyText(list, id).view()); }
 
 std::vector<int> Read(const ListKey& list) {
   std::vector<int> entries(static_cast<std::size_t>(list.length));
-  for (int id = 1; id <= list.length; ++id) {
-    entries[static_cast<std::size_t>(id - 1)] = engine::Prefs::GetInt(EntryKey(list, id), list.fallback(id));
-  }
+  ReadInto(list, entries);
   return entries;
 }
 
-void Write(const ListKey& list, const std::vector<int>& entries) {
+void ReadInto(const ListKey& list, std::span<int> into) {
+  const int wanted =
+      static_cast<int>(std::min<std::size_t>(into.size(), static_cast<std::size_t>(list.length)));
+  for (int id = 1; id <= wanted; ++id) {
+    into[static_cast<std::size_t>(id - 1)] =
+        engine::Prefs::GetInt(EntryKeyText(list, id).view(), list.fallback(id));
+  }
+}
+
+void Write(const ListKey& list, std::span<const int> entries) {
   const int given =
       static_cast<int>(std::min<std::size_t>(entries.size(), static_cast<std::size_t>(list.length)));
   for (int id = 1; id <= given; ++id) {
-    engine::Prefs::SetInt(EntryKey(list, id), entries[static_cast<std::size_t>(id - 1)]);
+    engine::Prefs::SetInt(EntryKeyText(list, id).view(), entries[static_cast<std::size_t>(id - 1)]);
   }
   // Every caller writes back a list it has just read, so this is a programming slip: keep what the
   // store holds for the missing entries rather than inventing values for them.

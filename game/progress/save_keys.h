@@ -2,6 +2,7 @@
 // The store keys behind SaveManager's properties: each key's literal name and the value it reads as
 // before anything writes it. Only SaveManager's own sources use these; the rest of the game goes
 // through the properties.
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,11 +33,28 @@ struct ListKey {
 int Read(const IntKey& key);
 float Read(const FloatKey& key);
 std::string Read(const TextKey& key);
+// The text into `into`, whose room is reused: no allocation once it has held a value as long.
+void ReadInto(const TextKey& key, std::string& into);
 std::vector<int> Read(const ListKey& list);
+// Entries 1 to into.size() (at most the list's length) into `into`, without allocating.
+void ReadInto(const ListKey& list, std::span<int> into);
 void Write(const IntKey& key, int value);
 void Write(const FloatKey& key, float value);
 void Write(const TextKey& key, std::string_view value);
-void Write(const ListKey& list, const std::vector<int>& entries);
+// Entries 1 to entries.size(), without allocating; a shorter span than the list logs a warning.
+void Write(const ListKey& list, std::span<const int> entries);
+
+// An entry's key built in place: lists are read and written in the middle of play (mission
+// progress at every kill), where building a std::string per entry would allocate.
+class EntryKeyText {
+ public:
+  EntryKeyText(const ListKey& list, int id);
+  std::string_view view() const { return {text_, length_}; }
+
+ private:
+  char text_[48];
+  std::size_t length_ = 0;
+};
 
 std::string EntryKey(const ListKey& list, int id);
 std::vector<int> FreshList(const ListKey& list);
@@ -100,5 +118,10 @@ inline constexpr ListKey kMissionProgresses{"MissionProgress", SaveManager::miss
                                             detail::NoneOwned};
 inline constexpr ListKey kMissionClaimStatus{"MissionClaimStatus", SaveManager::missionSlotCount,
                                              detail::NoneOwned};
+
+// EntryKeyText's room: the stem, then up to 11 characters of the entry's number.
+static_assert(kBullets.stem.size() <= 36 && kHats.stem.size() <= 36 && kGlasses.stem.size() <= 36 &&
+              kTops.stem.size() <= 36 && kBottoms.stem.size() <= 36 && kGuns.stem.size() <= 36 &&
+              kMissionProgresses.stem.size() <= 36 && kMissionClaimStatus.stem.size() <= 36);
 
 }  // namespace Torvex::save_keys

@@ -63,6 +63,9 @@ void SaveManager::SetDayCount(int value) { save_keys::Write(save_keys::kDayCount
 std::string SaveManager::LastMissionRefreshTime() {
   return save_keys::Read(save_keys::kLastMissionRefreshTime);
 }
+void SaveManager::ReadLastMissionRefreshTime(std::string& into) {
+  save_keys::ReadInto(save_keys::kLastMissionRefreshTime, into);
+}
 void SaveManager::SetLastMissionRefreshTime(std::string_view value) {
   save_keys::Write(save_keys::kLastMissionRefreshTime, value);
 }
@@ -126,6 +129,14 @@ void SaveManager::SetMissionProgresses(const std::vector<int>& entries) {
 std::vector<int> SaveManager::MissionClaimStatus() { return save_keys::Read(save_keys::kMissionClaimStatus); }
 void SaveManager::SetMissionClaimStatus(const std::vector<int>& entries) {
   save_keys::Write(save_keys::kMissionClaimStatus, entries);
+}
+SaveManager::MissionSlotValues SaveManager::MissionProgressValues() {
+  MissionSlotValues entries{};
+  save_keys::ReadInto(save_keys::kMissionProgresses, entries);
+  return entries;
+}
+void SaveManager::SetMissionProgressValues(const MissionSlotValues& entries) {
+  save_keys::Write(save_keys::kMissionProgresses, entries);
 }
 
 }  // namespace Torvex

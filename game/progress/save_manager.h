@@ -15,6 +15,7 @@
 //
 // Time stamps ("LastAdTime", "LastMissionRefreshTime") are the decimal text of a signed 64-bit count
 // of 100-nanosecond ticks of the device's local date and time since 0001-01-01 00:00.
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -107,6 +108,8 @@ class SaveManager {
   static int DayCount();  // -1 before the first mission refresh
   static void SetDayCount(int value);
   static std::string LastMissionRefreshTime();  // a time stamp, or empty
+  // The same into `into`, reusing its room: the refresh check reads it every second of play.
+  static void ReadLastMissionRefreshTime(std::string& into);
   static void SetLastMissionRefreshTime(std::string_view value);
 
   // --- ads ---
@@ -164,6 +167,10 @@ class SaveManager {
   static void SetMissionProgresses(const std::vector<int>& entries);
   static std::vector<int> MissionClaimStatus();  // 1 = the slot's reward has been claimed
   static void SetMissionClaimStatus(const std::vector<int>& entries);
+  // The mission progress without a vector, for gameplay that counts it at every kill.
+  using MissionSlotValues = std::array<int, missionSlotCount>;
+  static MissionSlotValues MissionProgressValues();
+  static void SetMissionProgressValues(const MissionSlotValues& entries);
 
   // --- properties written together ---
   // Every property written while one is open is stored with the others when it commits, or none of

@@ -63,12 +63,12 @@ void LogExperiment(ExperimentValue which, float value) {
   Send("Experiment", value, params);
 }
 
+// Sent at kills: fields, not a map, so nothing is allocated unless the event is recorded.
 void LogMissionEvent(std::string_view eventName, std::string_view missionType) {
   const int highest = SaveManager::HighestLevel();
-  AnalyticsParams params;
-  params["mission_type"] = std::string(missionType);
-  params["fb_level"] = SaturatingAdd(highest, -1);
-  Send(eventName, static_cast<float>(highest), params);
+  const engine::services::AnalyticsField params[] = {{"mission_type", missionType},
+                                                     {"fb_level", SaturatingAdd(highest, -1)}};
+  engine::services::Platform::Get().GetAnalytics().LogEvent(eventName, static_cast<float>(highest), params);
 }
 
 void LogSkinClaimed(std::string_view skinName, std::optional<PurchaseType> purchase, int totalSkinsClaimed) {

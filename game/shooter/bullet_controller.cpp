@@ -25,6 +25,7 @@
 #include "game/world/i_can_die.h"
 #include "game/world/level_bounds.h"
 #include "game/world/spawn.h"
+#include "game/world/world_playback.h"
 
 namespace Torvex {
 
@@ -47,6 +48,7 @@ void BulletController::Start() {
     connections_ += LevelManager::instance->onLose.Attach([this] { OnLose(); });
     LevelManager::instance->InvokeSlowMoEvent();
   }
+  twin_ = PrepareTwin<BulletControllerPlayBack>(gameObject());
   androidSpeedMult =
       ParseSensitivity(engine::services::Platform::Get().GetAds().GetVariable("sensitivity", ""));
   CalculatePerks();
@@ -179,7 +181,7 @@ void BulletController::OnLose() {
 void BulletController::OnPlayBack() {
   playback = true;
   TurnOffTrail();
-  auto& twin = gameObject().AddComponent<BulletControllerPlayBack>();
+  auto& twin = TakeTwin(gameObject(), twin_);
   twin.dir = dir;
   twin.pushForce = pushForce;
   twin.trailSkinParent = trailSkinParent;

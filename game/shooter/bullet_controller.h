@@ -17,6 +17,7 @@
 #include "engine/media/audio_clip.h"
 #include "engine/media/audio_source.h"
 #include "engine/scene/template.h"
+#include "game/shooter/bullet_controller_playback.h"
 
 namespace engine {
 class Collider;
@@ -79,6 +80,7 @@ class BulletController final : public engine::Component {
   bool playback = false;
   bool disabled = false;
   engine::Connections connections_;
+  engine::Ref<BulletControllerPlayBack> twin_;  // made when first shown, switched on at the kill-cam
 };
 
 // The remote "sensitivity" text as a steering sensitivity: the number it holds, or the default when

@@ -104,6 +104,9 @@ void KillCamDirector::NoteKills(const engine::ReplayRecorder& recorder) {
   if (level == nullptr) return;
   if (enemiesLeft_ >= 0) {
     for (int drop = enemiesLeft_ - level->currentEnemies; drop > 0; --drop) killMoments_.push_back(now);
+  } else if (level->currentEnemies > 0) {
+    // Room for every kill to come, so a kill frame does not grow the list.
+    killMoments_.reserve(static_cast<std::size_t>(level->currentEnemies));
   }
   enemiesLeft_ = level->currentEnemies;
 }

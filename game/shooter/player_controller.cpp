@@ -10,6 +10,7 @@
 #include "game/shooter/golden_bullet_controller.h"
 #include "game/shooter/player_controller_playback.h"
 #include "game/world/spawn.h"
+#include "game/world/world_playback.h"
 
 namespace Torvex {
 
@@ -26,6 +27,7 @@ void PlayerController::Start() {
     connections_ += LevelManager::instance->onLose.Attach([this] { Disable(); });
     connections_ += LevelManager::instance->onPlayBack.Attach([this] { OnPlayBack(); });
   }
+  twin_ = PrepareTwin<PlayerControllerPlayBack>(gameObject());
 }
 
 void PlayerController::StartGameShootBullet() {
@@ -63,7 +65,7 @@ void PlayerController::ResetBullet() {
 void PlayerController::Disable() { disabled = true; }
 
 void PlayerController::OnPlayBack() {
-  auto& twin = gameObject().AddComponent<PlayerControllerPlayBack>();
+  auto& twin = TakeTwin(gameObject(), twin_);
   twin.muzzleFlash = muzzleFlash;
   twin.goldenBullet = goldenBullet;
   twin.goldenGunPoint = goldenGunPoint;

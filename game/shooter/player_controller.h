@@ -17,6 +17,7 @@
 #include "engine/media/audio_clip.h"
 #include "engine/media/audio_source.h"
 #include "engine/scene/template.h"
+#include "game/shooter/player_controller_playback.h"
 
 namespace Torvex {
 
@@ -72,6 +73,7 @@ class PlayerController final : public engine::Component {
   bool golden = false;  // the golden gun fires instead of the bullet
   engine::Ref<engine::Animator> anim;
   engine::Connections connections_;
+  engine::Ref<PlayerControllerPlayBack> twin_;  // made at the start, switched on at the kill-cam
 };
 
 }  // namespace Torvex

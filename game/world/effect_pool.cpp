@@ -72,7 +72,10 @@ EffectPool::Copy& EffectPool::Build(engine::World& world, const std::shared_ptr<
   copy.use = use;
   found_.clear();
   object.GetComponentsInChildren(found_, /*includeInactive=*/true);
-  for (engine::ParticleSystem* system : found_) copy.particles.emplace_back(system);
+  for (engine::ParticleSystem* system : found_) {
+    system->Reserve();  // the first play of the copy, at a death, allocates nothing
+    copy.particles.emplace_back(system);
+  }
   copies_.push_back(std::move(copy));
   return copies_.back();
 }

@@ -29,8 +29,8 @@ namespace Torvex {
 
 namespace {
 
-constexpr std::size_t kPooledDeathEffects = 6;
-constexpr std::size_t kPooledPopups = 4;
+constexpr std::size_t kPooledDeathEffects = 12;
+constexpr std::size_t kPooledPopups = 8;
 
 void LogMission(MissionObj::MissionType type) {
   if (MissionManager::instance) MissionManager::instance->TryLogMissionEvent(type);

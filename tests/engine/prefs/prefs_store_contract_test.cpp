@@ -62,6 +62,23 @@ TEST_P(PrefsStoreContract, TextsRoundTripAsBytes) {
   }
 }
 
+// ReadText is GetText into the caller's string (the refresh check reads its time stamp so every
+// second): the same bytes, and an absent or mistyped key answers false and leaves the string alone.
+TEST_P(PrefsStoreContract, ReadTextReadsWhatGetTextReadsIntoTheCallersString) {
+  using namespace std::string_literals;
+  std::string into = "kept";
+  EXPECT_FALSE(store_->ReadText("LastMissionRefreshTime", into));
+  store_->SetInt("AsInt", 7);
+  EXPECT_FALSE(store_->ReadText("AsInt", into));
+  EXPECT_EQ(into, "kept");
+  for (const std::string& value :
+       {"639028224000000000"s, ""s, "Ünïcødé ✓"s, "with\0nul"s, std::string(5000, 'x'), "short"s}) {
+    ASSERT_TRUE(store_->SetText("LastMissionRefreshTime", value));
+    ASSERT_TRUE(store_->ReadText("LastMissionRefreshTime", into));
+    EXPECT_EQ(into, value);
+  }
+}
+
 TEST_P(PrefsStoreContract, KeysAreDataNotCode) {
   using namespace std::string_literals;
   const std::string keys[] = {

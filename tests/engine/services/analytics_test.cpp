@@ -72,6 +72,89 @@ TEST(AnalyticsTest, AnEventIsTracedWithNameValueAndTypedParameters) {
   EXPECT_EQ(analytics.EventCount(), 3);
 }
 
+// Events sent from play pass fields instead of a map; what is traced and written must not differ.
+TEST(AnalyticsTest, AnEventFromFieldsIsTracedAndWrittenAsTheSameEventFromAMap) {
+  testing::TraceRecorder trace;
+  testing::TempDataDir dir;
+  Analytics analytics;
+  analytics.LogEvent("fb_mobile_level_achieved", 3.0f,
+                     {{"fb_level", std::string("3")}, {"Average_FPS", 60}, {"coins_earned", 0.015f}});
+  const std::string level = "3";
+  const AnalyticsField fields[] = {{"coins_earned", 0.5f},
+                                   {"fb_level", std::string_view(level)},
+                                   {"Average_FPS", 60},
+                                   {"coins_earned", 0.015f}};  // a key given twice keeps its last value
+  analytics.LogEvent("fb_mobile_level_achieved", 3.0f, fields);
+
+  const auto events = trace.Of("analytics");
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[1], events[0]);
+  EXPECT_EQ(events[1]["params"]["coins_earned"].dump(), "0.015");
+  EXPECT_TRUE(events[1]["params"]["fb_level"].is_string());
+  const auto lines = ReadLines(dir.Path() / "analytics.jsonl");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[1], lines[0]);
+  EXPECT_EQ(analytics.EventCount(), 2);
+}
+
+// Without a trace, an event from fields is written straight to the file: the same text, to the byte,
+// as the JSON record of the same event from a map (texts that need escaping take the JSON way).
+TEST(AnalyticsTest, AnEventFromFieldsWritesTheFileLineOfTheSameEventFromAMap) {
+  struct Case {
+    const char* what;
+    std::optional<float> value;
+    std::vector<AnalyticsField> fields;
+  };
+  const Case cases[] = {
+      {"text, int and a short float",
+       3.0f,
+       {{"fb_level", "3"}, {"Average_FPS", 60}, {"coins_earned", 0.015f}}},
+      {"keys out of order, a negative int", 0.0f, {{"mission_type", "KillEnemy"}, {"fb_level", -1}}},
+      {"whole, huge and tiny floats", 1e-5f, {{"coins_earned", 150.0f}, {"big", 1e20f}, {"neg", -2.5f}}},
+      {"no value, no params", std::nullopt, {}},
+      {"a quote and a backslash", 1.0f, {{"Obstacle", "Crate \"big\" \\ 2"}}},
+      {"a letter beyond ASCII and a tab", 1.0f, {{"Obstacle", "Caf\xc3\xa9\t"}}},
+  };
+  testing::TempDataDir dir;
+  Analytics analytics;
+  for (const Case& c : cases) {
+    AnalyticsParams params;
+    for (const AnalyticsField& field : c.fields) {
+      std::visit(
+          [&](const auto& v) {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, std::string_view>) {
+              params[std::string(field.key)] = std::string(v);
+            } else {
+              params[std::string(field.key)] = v;
+            }
+          },
+          field.value);
+    }
+    analytics.LogEvent("fb_mobile_level_achieved", c.value, params);
+    analytics.LogEvent("fb_mobile_level_achieved", c.value, std::span<const AnalyticsField>(c.fields));
+  }
+  std::vector<std::string> lines;
+  std::ifstream in(dir.Path() / "analytics.jsonl");
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 2 * std::size(cases));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(lines[2 * i + 1], lines[2 * i]) << cases[i].what;
+  }
+  EXPECT_EQ(lines[0], R"({"name":"fb_mobile_level_achieved","params":{"Average_FPS":60,"coins_earned":0.015,)"
+                      R"("fb_level":"3"},"value":3.0})");
+}
+
+TEST(AnalyticsTest, AnEventNobodyRecordsIsStillCounted) {
+  testing::TempDataDir restored;
+  SetDataDir({});
+  Analytics analytics;
+  const AnalyticsField fields[] = {{"mission_type", std::string_view("KillEnemy")}, {"fb_level", 0}};
+  analytics.LogEvent("mission_complete", 1.0f, fields);
+  analytics.LogEvent("", 1.0f, fields);
+  EXPECT_EQ(analytics.EventCount(), 1);
+}
+
 TEST(AnalyticsTest, EachEventIsOneLineOfTheDataFolderFile) {
   testing::TempDataDir dir;
   {

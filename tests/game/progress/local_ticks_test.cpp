@@ -3,7 +3,9 @@
 #include <stdlib.h>
 #include <time.h>
 
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -123,6 +125,47 @@ TEST_F(NowTicksTest, TheTimeZoneDecidesTheWallClock) {
   tzset();
   EXPECT_EQ(utc, 639'028'224'000'000'000);
   EXPECT_EQ(east - utc, 3 * 3600 * kTicksPerSecond);
+}
+
+// The game reads the clock every second of play; a zone changed meanwhile, through TZ or by going
+// back to the system's zone, shows in the next reading without anyone else calling tzset.
+TEST_F(NowTicksTest, AZoneChangedWhileTheGameRunsShowsInTheNextReading) {
+  const auto instant = std::chrono::system_clock::from_time_t(1'767'225'600);  // 2026-01-01 00:00 UTC
+  SaveManager::SetClock([instant] { return instant; });
+  const std::string saved = getenv("TZ") != nullptr ? getenv("TZ") : "";
+  const bool hadZone = getenv("TZ") != nullptr;
+  unsetenv("TZ");
+  tzset();
+  const std::int64_t system = SaveManager::NowTicks();
+  constexpr std::int64_t utc = 639'028'224'000'000'000;
+  constexpr std::int64_t east = utc + 3 * 3600 * kTicksPerSecond;
+
+  struct Step {
+    const char* zone;  // null: TZ unset, the system's zone
+    std::int64_t expected;
+  };
+  const Step steps[] = {{"UTC0", utc}, {"EAST-3", east},  {nullptr, system}, {"EAST-3", east},
+                        {"UTC0", utc}, {nullptr, system}, {nullptr, system}};
+  std::vector<std::int64_t> read;
+  for (const Step& step : steps) {
+    if (step.zone != nullptr) {
+      setenv("TZ", step.zone, 1);
+    } else {
+      unsetenv("TZ");
+    }
+    read.push_back(SaveManager::NowTicks());
+  }
+
+  if (hadZone) {
+    setenv("TZ", saved.c_str(), 1);
+  } else {
+    unsetenv("TZ");
+  }
+  tzset();
+  for (std::size_t i = 0; i < std::size(steps); ++i) {
+    EXPECT_EQ(read[i], steps[i].expected)
+        << "step " << i << ", zone " << (steps[i].zone ? steps[i].zone : "(system)");
+  }
 }
 
 TEST_F(NowTicksTest, ALocalDateAndTimeIsTheInstantTheClockShowsItAt) {
