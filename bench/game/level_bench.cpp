@@ -18,7 +18,8 @@
 // The busiest level is the one of the build list with the most enemies to kill (LevelManager's
 // totalEnemies after its first frame, a horde level today); ties go to the one with more objects.
 // Each shot is aimed from the level as it stands: the bullet is put on the straight line ahead
-// that passes the most enemies, and flies until it has passed the last of them.
+// that passes the most enemies, and flies until it has passed the last of them. Measuring begins
+// with the second shot, as a player retrying the level meets it.
 //
 // Allocations are counted twice: every global operator new (the C++ heap) and every call of
 // malloc/calloc/realloc (which also sees the C libraries, the physics library among them). To find
@@ -223,6 +224,15 @@ class LevelRun {
     level_ = enemies == 0 ? BusiestLevel() : AddHordeLevel(Scenes(*world_), std::max(enemies, 0));
   }
   const std::string& level() const { return level_; }
+  // One whole shot, unmeasured: the store then holds what a player's already does (the missions'
+  // progress, the level's records), so what a frame allocates is its own work, not a first write.
+  void PlayOneShot() {
+    for (int frame = 0; frame < 20000; ++frame) {
+      Step();
+      if (phase_ == Phase::Load) return;
+    }
+    throw std::runtime_error(level_ + ": the shot never ended");
+  }
   int enemies() const { return manager_ ? manager_->totalEnemies : 0; }
   int aimedThrough() const { return aimedThrough_; }
 
@@ -419,6 +429,7 @@ double Percentile(std::vector<double> values, double p) {
 // in between, unmeasured); enemies 0 is the busiest shipped level.
 void BM_LevelFrame(benchmark::State& state, FrameKind kind, int enemies) {
   LevelRun run(enemies);
+  run.PlayOneShot();
   std::vector<double> micros;
   std::size_t allocations = 0;
   for (auto _ : state) {

@@ -115,6 +115,9 @@ class PhysicsScene {
   void AddObject(ColliderRecord& collider);
   void RemoveObject(ColliderRecord& collider);
   void PlaceObject(ColliderRecord& collider, const btTransform& frame);
+  // The collider list and the contact round's lists hold a few entries per collider at most: their
+  // room is made as colliders and spare records join (while a level loads), so a shot finds it.
+  void KeepRoomForColliders();
   // The trigger's leaf covers the box (made, or moved with some room to spare, when it does not).
   void FitTriggerLeaf(ColliderRecord& trigger, const btVector3& min, const btVector3& max);
   bool ChainIntact(const ColliderRecord& collider) const;

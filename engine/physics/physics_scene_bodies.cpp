@@ -108,6 +108,7 @@ void PhysicsScene::AddBody(Rigidbody& component) {
     // made now, with the level, not in the kill frame. Only with a new body record, so that bodies
     // switched off and on again never pile them up.
     spareColliders_.push_back(NewColliderRecord());
+    KeepRoomForColliders();
   }
   if (!b.kinematic) {
     b.body->setLinearVelocity(ToBt(component.savedVelocity_));
@@ -397,6 +398,7 @@ void PhysicsScene::AddCollider(Collider& component) {
   if (c.trigger) ++triggerCount_;
   BuildSolid(c);
   colliders_.push_back(std::move(record));
+  KeepRoomForColliders();
   component.record_ = &c;
   Attach(c);
   c.fresh = true;

@@ -54,6 +54,18 @@ bool AabbsMeet(const btVector3& minA, const btVector3& maxA, const btVector3& mi
 
 }  // namespace
 
+void PhysicsScene::KeepRoomForColliders() {
+  // The spare records are the colliders a death will switch on.
+  const std::size_t colliders = colliders_.size() + spareColliders_.size();
+  if (testers_.capacity() >= colliders) return;
+  const std::size_t room = 2 * colliders;
+  colliders_.reserve(room);
+  for (auto* list : {&pairs_, &found_, &merged_}) list->reserve(room);
+  for (auto* list : {&testers_, &triggerCandidates_}) list->reserve(room);
+  for (auto* list : {&begins_, &delivering_}) list->reserve(room);
+  candidates_.reserve(room);
+}
+
 void PhysicsScene::RunContactRound(bool full) {
   if (triggerCount_ == 0) {
     ClearMoveFlags();
