@@ -67,7 +67,7 @@ class World {
     for (Component* c : behaviours_) {
       if (c == nullptr || c->destroyed_) continue;
       if (!includeInactive && !c->object_->activeInHierarchy()) continue;
-      if (auto* typed = dynamic_cast<T*>(c)) return typed;
+      if (auto* typed = ComponentCast<T>(c)) return typed;
     }
     return nullptr;
   }
@@ -77,7 +77,7 @@ class World {
     for (Component* c : behaviours_) {
       if (c == nullptr || c->destroyed_) continue;
       if (!includeInactive && !c->object_->activeInHierarchy()) continue;
-      if (auto* typed = dynamic_cast<T*>(c)) out.push_back(typed);
+      if (auto* typed = ComponentCast<T>(c)) out.push_back(typed);
     }
     return out;
   }
