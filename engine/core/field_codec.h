@@ -250,7 +250,7 @@ T* PickComponent(GameObject& object, const nlohmann::json& reference) {
     if (!name.is_string()) ThrowType("a component type name", name);
     for (const auto& c : object.components()) {
       if (ComponentIsNamed(*c, name.get<std::string>())) {
-        if (auto* typed = dynamic_cast<T*>(c.get())) return typed;
+        if (auto* typed = ComponentCast<T>(c.get())) return typed;
         throw ContentError("component '" + name.get<std::string>() + "' on '" + object.name() +
                            "' is not of the field's type");
       }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/component_cast.h"
 #include "engine/core/ref.h"
 #include "engine/core/transform.h"
 
@@ -69,7 +70,7 @@ class GameObject : public Trackable {
   T* GetComponent() const {
     for (const auto& c : components_) {
       if (c->destroyed_) continue;
-      if (auto* typed = dynamic_cast<T*>(c.get())) return typed;
+      if (auto* typed = ComponentCast<T>(c.get())) return typed;
     }
     return nullptr;
   }
@@ -77,7 +78,7 @@ class GameObject : public Trackable {
   void GetComponents(std::vector<T*>& out) const {
     for (const auto& c : components_) {
       if (c->destroyed_) continue;
-      if (auto* typed = dynamic_cast<T*>(c.get())) out.push_back(typed);
+      if (auto* typed = ComponentCast<T>(c.get())) out.push_back(typed);
     }
   }
   // Depth-first, own object first; inactive objects are skipped unless `includeInactive`.

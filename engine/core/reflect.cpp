@@ -56,28 +56,45 @@ void TypeInfo::Bind(void* object, const nlohmann::json& values, BindContext& con
                     const std::vector<std::string_view>& ignoredKeys) const {
   if (!values.is_object()) throw ContentError("expected an object of fields");
   for (auto it = values.begin(); it != values.end(); ++it) {
-    const std::string& key = it.key();
-    if (std::find(ignoredKeys.begin(), ignoredKeys.end(), key) != ignoredKeys.end()) continue;
-    const TypeInfo* declaring = nullptr;
-    const FieldInfo* field = nullptr;
-    for (const TypeInfo* t = this; t != nullptr && field == nullptr; t = t->base_) {
-      for (const FieldInfo& f : t->fields_) {
-        if (f.name == key) {
-          field = &f;
-          declaring = t;
-          break;
-        }
-      }
-    }
-    if (field == nullptr) throw ContentError("", "", key, "unknown field of " + name_);
-    if (field->readOnly || !field->bind)
-      throw ContentError("", "", key, "is run-time state and cannot be set");
-    try {
-      field->bind(ToBase(object, *declaring), it.value(), context);
-    } catch (const ContentError& e) {
-      throw ContentError(e.file(), e.object(), e.field().empty() ? key : key + "." + e.field(), e.message());
+    if (std::find(ignoredKeys.begin(), ignoredKeys.end(), it.key()) != ignoredKeys.end()) continue;
+    const FieldBinding binding = FindBinding(it.key(), it.value());
+    BindOne(object, binding, context);
+  }
+}
+
+FieldBinding TypeInfo::FindBinding(const std::string& key, const nlohmann::json& value) const {
+  for (const TypeInfo* t = this; t != nullptr; t = t->base_) {
+    for (const FieldInfo& f : t->fields_) {
+      if (f.name != key) continue;
+      if (f.readOnly || !f.bind) throw ContentError("", "", key, "is run-time state and cannot be set");
+      return {&f, t, &value};
     }
   }
+  throw ContentError("", "", key, "unknown field of " + name_);
+}
+
+void TypeInfo::BindOne(void* object, const FieldBinding& binding, BindContext& context) const {
+  try {
+    binding.field->bind(ToBase(object, *binding.declaring), *binding.value, context);
+  } catch (const ContentError& e) {
+    const std::string& key = binding.field->name;
+    throw ContentError(e.file(), e.object(), e.field().empty() ? key : key + "." + e.field(), e.message());
+  }
+}
+
+std::vector<FieldBinding> TypeInfo::FindBindings(const nlohmann::json& values,
+                                                 const std::vector<std::string_view>& ignoredKeys) const {
+  if (!values.is_object()) throw ContentError("expected an object of fields");
+  std::vector<FieldBinding> bindings;
+  for (auto it = values.begin(); it != values.end(); ++it) {
+    if (std::find(ignoredKeys.begin(), ignoredKeys.end(), it.key()) != ignoredKeys.end()) continue;
+    bindings.push_back(FindBinding(it.key(), it.value()));
+  }
+  return bindings;
+}
+
+void TypeInfo::Bind(void* object, const std::vector<FieldBinding>& bindings, BindContext& context) const {
+  for (const FieldBinding& binding : bindings) BindOne(object, binding, context);
 }
 
 nlohmann::json TypeInfo::Inspect(const void* object, std::string_view field) const {
@@ -87,6 +104,18 @@ nlohmann::json TypeInfo::Inspect(const void* object, std::string_view field) con
     }
   }
   throw ContentError("", "", std::string(field), "no such field on " + name_);
+}
+
+std::vector<const void*> TypeInfo::References(const void* object, std::string_view field) const {
+  std::vector<const void*> out;
+  for (const TypeInfo* t = this; t != nullptr; t = t->base_) {
+    for (const FieldInfo& f : t->fields_) {
+      if (f.name != field) continue;
+      if (f.targets) f.targets(ToBase(const_cast<void*>(object), *t), out);
+      return out;
+    }
+  }
+  return out;
 }
 
 void TypeInfo::Invoke(void* object, std::string_view operation, const nlohmann::json& argument) const {

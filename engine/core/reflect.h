@@ -28,11 +28,45 @@ namespace engine {
 
 class Component;
 
+namespace detail {
+// References to scene objects and components, loaded resources, and lists of them.
+template <typename F>
+struct HoldsReferences : std::false_type {};
+template <typename U>
+struct HoldsReferences<Ref<U>> : std::true_type {
+  static void Add(const Ref<U>& ref, std::vector<const void*>& out) { out.push_back(ref.Get()); }
+};
+template <typename U>
+struct HoldsReferences<std::shared_ptr<U>> : std::true_type {
+  static void Add(const std::shared_ptr<U>& held, std::vector<const void*>& out) {
+    out.push_back(held.get());
+  }
+};
+template <typename U>
+requires HoldsReferences<U>::value struct HoldsReferences<std::vector<U>> : std::true_type {
+  static void Add(const std::vector<U>& list, std::vector<const void*>& out) {
+    for (const U& item : list) HoldsReferences<U>::Add(item, out);
+  }
+};
+}  // namespace detail
+
 struct FieldInfo {
   std::string name;
   bool readOnly = false;
   std::function<void(void* object, const nlohmann::json& value, BindContext& context)> bind;
   std::function<nlohmann::json(const void* object)> inspect;
+  // What a reference field points at (the objects, components or loaded resources, by address; null
+  // for an empty reference), so a check can tell whether two builds refer alike. Unset for fields
+  // that hold no references.
+  std::function<void(const void* object, std::vector<const void*>& out)> targets;
+};
+
+// One field of a component or record and the value content gives it: a binding worked out once
+// (the field found by name through the type and its bases) and applied to many objects.
+struct FieldBinding {
+  const FieldInfo* field = nullptr;
+  const TypeInfo* declaring = nullptr;  // the type or base that declares the field
+  const nlohmann::json* value = nullptr;
 };
 
 struct OperationInfo {
@@ -63,6 +97,13 @@ class TypeInfo {
   void Bind(void* object, const nlohmann::json& values, BindContext& context,
             const std::vector<std::string_view>& ignoredKeys = {}) const;
   nlohmann::json Inspect(const void* object, std::string_view field) const;  // throws ContentError
+  // What a reference field points at (FieldInfo::targets); empty for other fields.
+  std::vector<const void*> References(const void* object, std::string_view field) const;
+  // Bind in two steps: the fields `values` names, found once (the same checks and errors as Bind),
+  // then bound to an object in the order written.
+  std::vector<FieldBinding> FindBindings(const nlohmann::json& values,
+                                         const std::vector<std::string_view>& ignoredKeys = {}) const;
+  void Bind(void* object, const std::vector<FieldBinding>& bindings, BindContext& context) const;
   void Invoke(void* object, std::string_view operation, const nlohmann::json& argument) const;
 
   std::unique_ptr<Component> CreateComponent() const { return createComponent_(); }
@@ -78,6 +119,9 @@ class TypeInfo {
 
   // Converts a pointer to this type into a pointer to the declaring type of an inherited member.
   void* ToBase(void* object, const TypeInfo& declaring) const;
+  // The writable field `key` names (its most derived declaration); ContentError when there is none.
+  FieldBinding FindBinding(const std::string& key, const nlohmann::json& value) const;
+  void BindOne(void* object, const FieldBinding& binding, BindContext& context) const;
 
   std::string name_;
   std::type_index type_;
@@ -179,6 +223,11 @@ class TypeBuilder {
     field.inspect = [member](const void* object) {
       return FieldCodec<F>::Inspect(static_cast<const T*>(object)->*member);
     };
+    if constexpr (detail::HoldsReferences<F>::value) {
+      field.targets = [member](const void* object, std::vector<const void*>& out) {
+        detail::HoldsReferences<F>::Add(static_cast<const T*>(object)->*member, out);
+      };
+    }
     return field;
   }
   TypeInfo& info_;

@@ -120,7 +120,8 @@ GameObject* World::FindObject(std::string_view path, bool includeInactive) const
 void World::Register(Component& component) {
   component.updateSlot_ = behaviours_.size();
   behaviours_.push_back(&component);
-  lacks_.push_back(0);
+  auto known = component.type_ != nullptr ? typeLacks_.find(component.type_) : typeLacks_.end();
+  lacks_.push_back(known != typeLacks_.end() ? known->second : 0);
   if (!component.object_->activeInHierarchy()) return;
   if (batchDepth_ > 0) {
     if (!component.awakeQueued_) awakeQueue_.push_back(&component);
@@ -312,6 +313,7 @@ void World::CompactLists() {
 void World::NoteLacking(const Component& component, std::uint8_t call) {
   const std::size_t slot = component.updateSlot_;
   if (slot < behaviours_.size() && behaviours_[slot] == &component) lacks_[slot] |= call;
+  if (component.type_ != nullptr) typeLacks_[component.type_] |= call;
 }
 
 void World::SendTriggerEnter(GameObject& target, Collider& other) {

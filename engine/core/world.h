@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -67,7 +68,7 @@ class World {
     for (Component* c : behaviours_) {
       if (c == nullptr || c->destroyed_) continue;
       if (!includeInactive && !c->object_->activeInHierarchy()) continue;
-      if (auto* typed = dynamic_cast<T*>(c)) return typed;
+      if (auto* typed = ComponentCast<T>(c)) return typed;
     }
     return nullptr;
   }
@@ -77,7 +78,7 @@ class World {
     for (Component* c : behaviours_) {
       if (c == nullptr || c->destroyed_) continue;
       if (!includeInactive && !c->object_->activeInHierarchy()) continue;
-      if (auto* typed = dynamic_cast<T*>(c)) out.push_back(typed);
+      if (auto* typed = ComponentCast<T>(c)) out.push_back(typed);
     }
     return out;
   }
@@ -164,6 +165,9 @@ class World {
   // By the slot of behaviours_: the frame calls (kLacks*) its component's type does not have. Most
   // components of a crowded level have no per-frame work; read from here, they cost a byte each.
   std::vector<std::uint8_t> lacks_;
+  // The same by registered type: a component of a type already known to lack a call is passed by
+  // from its first frame (a horde level's first frame would otherwise call ~20000 empty ones).
+  std::unordered_map<const TypeInfo*, std::uint8_t> typeLacks_;
   std::vector<Component*> startQueue_;
   std::vector<Component*> awakeQueue_;  // waiting for the current batch to close
   std::vector<PendingRemoval> removals_;

@@ -41,10 +41,12 @@ void ReplayRecorder::BeginRecording() {
   if (replaying_) StopPlayback();
   writer_.Clear();
   tracks_.clear();
-  if (std::erase_if(subjects_, [](const Ref<GameObject>& s) { return !s; }) > 0) RefreshSubjectSet();
+  trackIndex_.clear();
+  DropEmptySubjects();
   writer_.Reserve(kReservedFrames, kReservedFrames * (subjects_.size() / 8 + 1 +
                                                       subjects_.size() * kReservedBytesPerObjectFrame));
   tracks_.reserve(subjects_.size());
+  trackIndex_.reserve(subjects_.size());
   for (const Ref<GameObject>& subject : subjects_) AddTrack(*subject);
   recording_ = true;
   recordingStart_ = world_.time().unscaledTime;
@@ -56,37 +58,52 @@ void ReplayRecorder::BeginRecording() {
 void ReplayRecorder::StopRecording() { recording_ = false; }
 
 void ReplayRecorder::AddTrack(GameObject& object) {
+  trackIndex_[&object] = tracks_.size();
   tracks_.push_back({Ref<GameObject>(object)});
   writer_.AddTrack();
 }
 
+std::size_t ReplayRecorder::SubjectOf(const GameObject& object) const {
+  auto it = subjectIndex_.find(&object);
+  return it != subjectIndex_.end() && subjects_[it->second].Get() == &object ? it->second : kNever;
+}
+
+std::size_t ReplayRecorder::TrackOf(const GameObject& object) const {
+  auto it = trackIndex_.find(&object);
+  return it != trackIndex_.end() && tracks_[it->second].object.Get() == &object ? it->second : kNever;
+}
+
+// Closes up the places of objects that lost their marker or went without a word, keeping the order.
+void ReplayRecorder::DropEmptySubjects() {
+  std::erase_if(subjects_, [](const Ref<GameObject>& s) { return !s; });
+  emptySubjects_ = 0;
+  subjectIndex_.clear();
+  for (std::size_t i = 0; i < subjects_.size(); ++i) subjectIndex_[subjects_[i].Get()] = i;
+}
+
 void ReplayRecorder::Register(GameObject& object) {
-  if (subjectSet_.insert(&object).second) subjects_.emplace_back(object);
+  if (SubjectOf(object) == kNever) {
+    subjectIndex_[&object] = subjects_.size();
+    subjects_.emplace_back(object);
+  }
   if (!recording_) return;
   // An object that got its marker back keeps its track: it is recorded again from this frame.
-  for (Track& track : tracks_) {
-    if (track.object.Get() != &object) continue;
-    track.markerRemoved = false;
-    track.ended = false;
+  if (const std::size_t index = TrackOf(object); index != kNever) {
+    tracks_[index].markerRemoved = false;
+    tracks_[index].ended = false;
     return;
   }
   AddTrack(object);
 }
 
-void ReplayRecorder::RefreshSubjectSet() {
-  subjectSet_.clear();
-  for (const Ref<GameObject>& s : subjects_) subjectSet_.insert(s.Get());
-}
-
 void ReplayRecorder::Unregister(GameObject& object) {
-  const std::size_t own = subjectSet_.erase(&object);
-  const std::size_t dropped =
-      std::erase_if(subjects_, [&](const Ref<GameObject>& s) { return !s || s.Get() == &object; });
-  if (dropped > own) RefreshSubjectSet();  // objects gone without a word went too
-  if (!recording_) return;
-  for (Track& track : tracks_) {
-    if (track.object.Get() == &object) track.markerRemoved = true;
+  if (const std::size_t index = SubjectOf(object); index != kNever) {
+    subjects_[index].Reset();
+    subjectIndex_.erase(&object);
+    if (2 * ++emptySubjects_ > subjects_.size()) DropEmptySubjects();
   }
+  if (!recording_) return;
+  if (const std::size_t index = TrackOf(object); index != kNever) tracks_[index].markerRemoved = true;
 }
 
 void ReplayRecorder::Sample() {

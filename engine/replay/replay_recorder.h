@@ -31,7 +31,7 @@
 // the end, every object holds its last pose and isReplaying() stays true until StopPlayback or a new
 // recording.
 #include <cstdint>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/ref.h"
@@ -88,16 +88,25 @@ class ReplayRecorder : public WorldModule {
   };
   bool LateFrameDoneThisFrame() const;
   void AddTrack(GameObject& object);
-  void RefreshSubjectSet();
   void Sample();
   void Apply(float elapsed, bool firstPose);
   void OrderParentsFirst();
 
+  // The subject or track an index names, or nothing when it names none or another object that
+  // since took the same address.
+  std::size_t SubjectOf(const GameObject& object) const;
+  std::size_t TrackOf(const GameObject& object) const;
+  void DropEmptySubjects();
+
   World& world_;
-  std::vector<Ref<GameObject>> subjects_;  // every object that carries the marker
-  // The same objects, to tell a new one at once (a horde level registers thousands while it loads);
-  // an object leaves it when its marker goes, always before the object itself.
-  std::unordered_set<const GameObject*> subjectSet_;
+  // Every object that carries the marker, in the order they got it; an object that loses it leaves
+  // an empty place, closed up once half the list is empty (a level taken down unregisters
+  // thousands, one at a time).
+  std::vector<Ref<GameObject>> subjects_;
+  std::size_t emptySubjects_ = 0;
+  // Where each subject and each track is, by address, to find one at once.
+  std::unordered_map<const GameObject*, std::size_t> subjectIndex_;
+  std::unordered_map<const GameObject*, std::size_t> trackIndex_;
   std::vector<Track> tracks_;  // the objects of the current recording
   ReplayRecording data_;
   ReplayWriter writer_{data_};

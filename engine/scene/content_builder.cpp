@@ -1,6 +1,8 @@
 #include "engine/scene/content_builder.h"
 
 #include <algorithm>
+#include <stdexcept>
+#include <unordered_map>
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
@@ -31,6 +33,25 @@ bool IsOneOf(std::string_view key, std::initializer_list<std::string_view> keys)
 
 std::string JoinPath(const std::string& parentPath, const std::string& name) {
   return parentPath.empty() ? name : parentPath + "/" + name;
+}
+
+// A reference to the scene's objects ({"ref": "/Path"}) anywhere in `json`: a template whose fields
+// hold one refers outside its copies, so no plan can stand for it.
+bool RefersToScene(const nlohmann::json& json) {
+  if (json.is_object()) {
+    auto ref = json.find("ref");
+    if (ref != json.end() && ref->is_string() && !ref->get_ref<const std::string&>().empty() &&
+        ref->get_ref<const std::string&>().front() == '/')
+      return true;
+    for (const auto& item : json) {
+      if (RefersToScene(item)) return true;
+    }
+  } else if (json.is_array()) {
+    for (const auto& item : json) {
+      if (RefersToScene(item)) return true;
+    }
+  }
+  return false;
 }
 
 std::string Shown(const nlohmann::json& json) {
@@ -69,6 +90,30 @@ struct ContentBuilder::PendingBind {
   const std::string* path;
   const std::string* fieldPrefix;  // the component's type, or the "set" key
   bool isSet;
+  // In a template's plan: the first copy writes down what its references resolve to, later copies
+  // (`copy` set) follow it.
+  TemplatePlan::Bind* planned = nullptr;
+  const Recording* recording = nullptr;
+  const Copy* copy = nullptr;
+};
+
+// A plan being written down while the first copy of its template is built.
+struct ContentBuilder::Recording {
+  std::shared_ptr<const Template> owner;
+  std::unique_ptr<TemplatePlan> plan;
+  std::unordered_map<const GameObject*, std::int32_t> objects;
+  std::unordered_map<const Component*, std::int32_t> components;
+  std::size_t firstBind = 0;
+  int depth = 0;            // of the template's root
+  std::size_t nesting = 0;  // templates being placed, the template itself among them
+  bool finished = false;
+};
+
+// A copy built from a plan: its objects in creation order, and where its (unlikely) errors point.
+struct ContentBuilder::Copy {
+  std::vector<GameObject*> objects;
+  Scope scope;
+  std::string path;
 };
 
 // Resolves {"ref": ...} while fields are bound: inside a template from the instance's root, in a
@@ -78,6 +123,9 @@ class ContentBuilder::Resolver final : public BindContext {
   explicit Resolver(ContentBuilder& builder) : builder_(builder) {}
 
   const Scope* scope = nullptr;
+  // Set while the first copy of a template binds: what each reference resolves to is written down.
+  TemplatePlan::Bind* tape = nullptr;
+  const Recording* recording = nullptr;
 
   GameObject* ResolveObject(const nlohmann::json& reference) override {
     auto path = reference.is_object() ? reference.find("ref") : reference.end();
@@ -107,16 +155,32 @@ class ContentBuilder::Resolver final : public BindContext {
       throw ContentError("no object '" + text + "'" +
                          (fromRoot ? " below the template's root" : " in the scene"));
     }
+    if (tape != nullptr) {
+      auto index = recording->objects.find(found);
+      if (index != recording->objects.end()) {
+        tape->resolved.push_back({index->second, TemplatePlan::kOutside, nullptr});
+      } else {
+        tape->resolved.push_back({TemplatePlan::kAgain, recording->objects.at(scope->root), nullptr});
+      }
+    }
     return found;
   }
 
   std::shared_ptr<void> ResolveResource(std::string_view kind, const nlohmann::json& reference,
                                         const std::type_info& type) override {
+    std::shared_ptr<void> resource;
     try {
-      return builder_.resources_.Load(kind, reference, type);
+      resource = builder_.resources_.Load(kind, reference, type);
     } catch (const ContentError& e) {
       RethrowForBinding(e, reference);
     }
+    if (tape != nullptr) {
+      // A reference with a path is the cache's, the same for every copy; one without is built anew.
+      auto path = reference.is_object() ? reference.find(kind) : reference.end();
+      const bool cached = reference.is_object() && path != reference.end() && path->is_string();
+      tape->resolved.push_back({TemplatePlan::kOutside, TemplatePlan::kOutside, cached ? resource : nullptr});
+    }
+    return resource;
   }
 
  private:
@@ -146,6 +210,49 @@ class ContentBuilder::Resolver final : public BindContext {
   ContentBuilder& builder_;
   std::vector<GameObject*> roots_;
   bool rootsReady_ = false;
+};
+
+// Resolves the references of a copy built from a plan as its first copy's resolved, in turn.
+class ContentBuilder::CopyResolver final : public BindContext {
+ public:
+  CopyResolver(ResourceCache& resources, const Copy& copy, const TemplatePlan::Bind& planned)
+      : resources_(resources), copy_(copy), planned_(planned) {}
+
+  GameObject* ResolveObject(const nlohmann::json& reference) override {
+    const TemplatePlan::Resolved& resolved = Next();
+    if (resolved.object == TemplatePlan::kAgain) {
+      const std::string& path = reference.at("ref").get_ref<const std::string&>();
+      GameObject* from = copy_.objects[static_cast<std::size_t>(resolved.from)];
+      GameObject* found = path == "." ? from : from->FindChild(path);
+      if (found == nullptr) throw ContentError("no object '" + path + "' below the template's root");
+      return found;
+    }
+    if (resolved.object == TemplatePlan::kOutside) throw std::logic_error("a template's copy left its plan");
+    return copy_.objects[static_cast<std::size_t>(resolved.object)];
+  }
+
+  std::shared_ptr<void> ResolveResource(std::string_view kind, const nlohmann::json& reference,
+                                        const std::type_info& type) override {
+    const TemplatePlan::Resolved& resolved = Next();
+    if (resolved.object != TemplatePlan::kOutside) throw std::logic_error("a template's copy left its plan");
+    if (resolved.resource) return resolved.resource;
+    try {
+      return resources_.Load(kind, reference, type);
+    } catch (const ContentError& e) {
+      RethrowForBinding(e, reference);
+    }
+  }
+
+ private:
+  const TemplatePlan::Resolved& Next() {
+    if (next_ >= planned_.resolved.size()) throw std::logic_error("a template's copy left its plan");
+    return planned_.resolved[next_++];
+  }
+
+  ResourceCache& resources_;
+  const Copy& copy_;
+  const TemplatePlan::Bind& planned_;
+  std::size_t next_ = 0;
 };
 
 ContentBuilder::ContentBuilder(World& world, ResourceCache& resources, OnError onError)
@@ -217,6 +324,7 @@ std::vector<GameObject*> ContentBuilder::BuildScene(const nlohmann::json& scene,
     DestroyBuilt();
     return {};
   }
+  KeepPlans();
   std::vector<GameObject*> roots;
   for (const auto& ref : built_) roots.push_back(ref.Get());
   return roots;
@@ -230,7 +338,7 @@ GameObject* ContentBuilder::BuildTemplate(const Template& tmpl, GameObject* pare
     scope.file = tmpl.file;
     scope.isTemplate = true;
     scope.defaultRootName = tmpl.DefaultName();
-    root = BuildObject(tmpl.root, parent, scope, "", 0);
+    root = BuildTemplateRoot(tmpl.weak_from_this().lock(), tmpl, parent, scope, 0);
     scope.root = root;
     placing_.pop_back();
     BindAll();
@@ -242,6 +350,7 @@ GameObject* ContentBuilder::BuildTemplate(const Template& tmpl, GameObject* pare
     DestroyBuilt();
     return nullptr;
   }
+  KeepPlans();
   return root;
 }
 
@@ -269,6 +378,16 @@ GameObject* ContentBuilder::BuildObject(const nlohmann::json& json, GameObject* 
 
   GameObject& object = world_.CreateObject(std::move(name), parent);
   if (depth == 0) built_.emplace_back(object);
+  if (recording_ != nullptr) {
+    TemplatePlan& plan = *recording_->plan;
+    auto under = parent == nullptr ? recording_->objects.end() : recording_->objects.find(parent);
+    TemplatePlan::Action& created = Note(TemplatePlan::Step::Create, object);
+    created.parent = under == recording_->objects.end() ? TemplatePlan::kOutside : under->second;
+    created.text = object.name();
+    created.object = plan.objects;
+    recording_->objects.emplace(&object, plan.objects++);
+    plan.depth = std::max(plan.depth, depth - recording_->depth);
+  }
   ApplyObjectKeys(object, json, scope, path, /*placement=*/false);
 
   if (auto components = json.find("components"); components != json.end()) {
@@ -303,6 +422,7 @@ void ContentBuilder::ApplyObjectKeys(GameObject& object, const nlohmann::json& j
   if (auto active = json.find("active"); active != json.end()) {
     if (active->is_boolean()) {
       object.SetActive(active->get<bool>());
+      if (recording_ != nullptr) Note(TemplatePlan::Step::SetActive, object).flag = active->get<bool>();
     } else {
       Report(ContentError(scope.file, path, "active",
                           "expected true or false, got " + Shown(*active) + scope.note));
@@ -316,25 +436,31 @@ void ContentBuilder::ApplyObjectKeys(GameObject& object, const nlohmann::json& j
       } else if (key == "tag") {
         if (!it->is_string()) throw ContentError("expected a text, got " + Shown(*it));
         object.SetTag(it->get<std::string>());
+        if (recording_ != nullptr) Note(TemplatePlan::Step::SetTag, object).text = object.tag();
       } else if (key == "layer") {
         ApplyLayer(object, *it);
+        if (recording_ != nullptr) Note(TemplatePlan::Step::SetLayer, object).layer = object.layer();
       } else if (key == "position") {
         Vec3 position;
         FieldCodec<Vec3>::Bind(position, *it, noReferences);
         object.transform().SetLocalPosition(position);
+        if (recording_ != nullptr) Note(TemplatePlan::Step::SetPosition, object).vector = position;
       } else if (key == "rotation") {
         Quat rotation;
         FieldCodec<Quat>::Bind(rotation, *it, noReferences);
         object.transform().SetLocalRotation(rotation);
+        if (recording_ != nullptr) Note(TemplatePlan::Step::SetRotation, object).rotation = rotation;
       } else if (key == "scale") {
         Vec3 scale;
         FieldCodec<Vec3>::Bind(scale, *it, noReferences);
         object.transform().SetLocalScale(scale);
+        if (recording_ != nullptr) Note(TemplatePlan::Step::SetScale, object).vector = scale;
       } else if (placement && key == "name") {
         if (!it->is_string() || it->get_ref<const std::string&>().empty()) {
           throw ContentError("expected a text, got " + Shown(*it));
         }
         object.SetName(it->get<std::string>());
+        if (recording_ != nullptr) Note(TemplatePlan::Step::SetName, object).text = object.name();
       } else if (placement ? !IsOneOf(key, {"template", "set", "children"})
                            : !IsOneOf(key, {"name", "components", "children"})) {
         throw ContentError(placement ? "unknown key of a template placement" : "unknown key of an object");
@@ -368,6 +494,10 @@ void ContentBuilder::BuildComponents(GameObject& object, const nlohmann::json& l
     std::unique_ptr<Component> made = info->CreateComponent();
     Component& component = *made;
     object.AddComponent(std::move(made), typeid(component));
+    if (recording_ != nullptr) {
+      Note(TemplatePlan::Step::AddComponent, object).type = info;
+      recording_->components.emplace(&component, recording_->plan->components++);
+    }
     binds_.push_back({&component, info, &json, &scope, &path, &info->name(), false});
   }
 }
@@ -409,6 +539,15 @@ GameObject* ContentBuilder::BuildPlacement(const nlohmann::json& json, GameObjec
     return nullptr;
   }
 
+  if (recording_ != nullptr) {
+    TemplatePlan& plan = *recording_->plan;
+    plan.nesting = std::max(plan.nesting, placing_.size() - recording_->nesting);
+    if (std::find(plan.placed.begin(), plan.placed.end(), tmpl.get()) == plan.placed.end()) {
+      plan.placed.push_back(tmpl.get());
+      plan.held.push_back(tmpl);
+    }
+  }
+
   held_.push_back(tmpl);
   placing_.push_back(tmpl.get());
   Scope& inner = scopes_.emplace_back();
@@ -416,7 +555,7 @@ GameObject* ContentBuilder::BuildPlacement(const nlohmann::json& json, GameObjec
   inner.isTemplate = true;
   inner.defaultRootName = tmpl->DefaultName();
   inner.note = " (in the instance placed at '" + shownPath + "' in " + scope.file + ")";
-  GameObject* root = BuildObject(tmpl->root, parent, inner, "", depth);
+  GameObject* root = BuildTemplateRoot(tmpl, *tmpl, parent, inner, depth);
   inner.root = root;
   placing_.pop_back();
   if (root == nullptr) return nullptr;
@@ -515,9 +654,28 @@ void ContentBuilder::Bind(const PendingBind& pending) {
                                                      : (ownEnabled ? kComponentOwnKeys : kComponentTypeKey);
   void* target = pending.type->FromComponent(*pending.component);
 
+  if (pending.copy != nullptr) {
+    TemplatePlan::Bind& planned = *pending.planned;
+    try {
+      if (!planned.fieldsFound) {
+        planned.fields = pending.type->FindBindings(*pending.values, skipped);
+        planned.fieldsFound = true;
+      }
+      CopyResolver resolver(resources_, *pending.copy, planned);
+      pending.type->Bind(target, planned.fields, resolver);
+    } catch (const ContentError& e) {
+      fail(e, e.field());
+    } catch (const ReferencedFileError& e) {
+      fail(e.error, KeyHolding(*pending.values, e.reference));
+    }
+    return;
+  }
   if (onError_ == OnError::Throw) {
+    resolver_->tape = pending.planned;
+    resolver_->recording = pending.recording;
     try {
       pending.type->Bind(target, *pending.values, *resolver_, skipped);
+      resolver_->tape = nullptr;
     } catch (const ContentError& e) {
       fail(e, e.field());
     } catch (const ReferencedFileError& e) {
@@ -538,6 +696,157 @@ void ContentBuilder::Bind(const PendingBind& pending) {
       fail(e.error, it.key());
     }
   }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Plans: a template's first copy written down, later ones built from it
+
+TemplatePlan::Action& ContentBuilder::Note(TemplatePlan::Step step, const GameObject& object) {
+  TemplatePlan::Action& action = recording_->plan->actions.emplace_back();
+  action.step = step;
+  if (step != TemplatePlan::Step::Create) action.object = recording_->objects.at(&object);
+  return action;
+}
+
+TemplatePlan* ContentBuilder::PlanFor(const std::shared_ptr<const Template>& owner) {
+  for (Recording& recording : recordings_) {
+    if (recording.owner == owner) return recording.finished ? recording.plan.get() : nullptr;
+  }
+  return resources_.PlanOf(owner);
+}
+
+// Whether building from the JSON here would give what the plan gives: its objects no deeper, and its
+// templates placed no deeper, than the limits allow, and none of them one being placed already.
+bool ContentBuilder::Fits(const TemplatePlan& plan, int depth) const {
+  if (!plan.usable || depth + plan.depth > kMaxDepth) return false;
+  if (plan.placed.empty()) return true;
+  if (placing_.size() + plan.nesting >= kMaxTemplateNesting) return false;
+  return std::none_of(plan.placed.begin(), plan.placed.end(), [&](const Template* placed) {
+    return std::find(placing_.begin(), placing_.end(), placed) != placing_.end();
+  });
+}
+
+GameObject* ContentBuilder::BuildTemplateRoot(const std::shared_ptr<const Template>& owner,
+                                              const Template& tmpl, GameObject* parent, Scope& scope,
+                                              int depth) {
+  const bool planned =
+      owner != nullptr && onError_ == OnError::Throw && recording_ == nullptr && resources_.templatePlans();
+  if (!planned) return BuildObject(tmpl.root, parent, scope, "", depth);
+  if (TemplatePlan* plan = PlanFor(owner)) {
+    if (Fits(*plan, depth)) return BuildCopy(*plan, tmpl, parent, depth);
+    return BuildObject(tmpl.root, parent, scope, "", depth);
+  }
+  for (const Recording& recording : recordings_) {
+    // Its first copy is still being built (it places itself, an error the build reports).
+    if (recording.owner == owner) return BuildObject(tmpl.root, parent, scope, "", depth);
+  }
+  Recording& recording = recordings_.emplace_back();
+  recording.owner = owner;
+  recording.plan = std::make_unique<TemplatePlan>();
+  recording.firstBind = binds_.size();
+  recording.depth = depth;
+  recording.nesting = placing_.size();
+  recording_ = &recording;
+  GameObject* root = BuildObject(tmpl.root, parent, scope, "", depth);
+  FinishRecording();
+  return root;
+}
+
+void ContentBuilder::FinishRecording() {
+  Recording& recording = *recording_;
+  recording_ = nullptr;
+  TemplatePlan& plan = *recording.plan;
+  plan.binds.resize(binds_.size() - recording.firstBind);
+  for (std::size_t i = 0; i < plan.binds.size(); ++i) {
+    PendingBind& pending = binds_[recording.firstBind + i];
+    TemplatePlan::Bind& planned = plan.binds[i];
+    auto component = recording.components.find(pending.component);
+    if (component == recording.components.end() || pending.type == nullptr) {
+      plan.usable = false;
+      continue;
+    }
+    planned.component = component->second;
+    planned.type = pending.type;
+    planned.values = pending.values;
+    planned.isSet = pending.isSet;
+    if (RefersToScene(*pending.values)) plan.usable = false;
+    pending.planned = &planned;
+    pending.recording = &recording;
+  }
+  if (!plan.usable) {
+    for (std::size_t i = recording.firstBind; i < binds_.size(); ++i) binds_[i].planned = nullptr;
+    plan.binds.clear();
+  }
+  recording.finished = true;
+}
+
+GameObject* ContentBuilder::BuildCopy(TemplatePlan& plan, const Template& tmpl, GameObject* parent,
+                                      int depth) {
+  Copy& copy = copies_.emplace_back();
+  copy.scope.file = tmpl.file;
+  copy.scope.isTemplate = true;
+  copy.path = tmpl.DefaultName();
+  copy.objects.reserve(static_cast<std::size_t>(plan.objects));
+  std::vector<Component*> components;
+  components.reserve(static_cast<std::size_t>(plan.components));
+  for (const TemplatePlan::Action& action : plan.actions) {
+    if (action.step == TemplatePlan::Step::Create) {
+      GameObject* under = action.parent == TemplatePlan::kOutside
+                              ? parent
+                              : copy.objects[static_cast<std::size_t>(action.parent)];
+      copy.objects.push_back(&world_.CreateObject(action.text, under));
+      continue;
+    }
+    GameObject& object = *copy.objects[static_cast<std::size_t>(action.object)];
+    switch (action.step) {
+      case TemplatePlan::Step::Create:
+        break;
+      case TemplatePlan::Step::SetActive:
+        object.SetActive(action.flag);
+        break;
+      case TemplatePlan::Step::SetTag:
+        object.SetTag(action.text);
+        break;
+      case TemplatePlan::Step::SetLayer:
+        object.SetLayer(action.layer);
+        break;
+      case TemplatePlan::Step::SetPosition:
+        object.transform().SetLocalPosition(action.vector);
+        break;
+      case TemplatePlan::Step::SetRotation:
+        object.transform().SetLocalRotation(action.rotation);
+        break;
+      case TemplatePlan::Step::SetScale:
+        object.transform().SetLocalScale(action.vector);
+        break;
+      case TemplatePlan::Step::SetName:
+        object.SetName(action.text);
+        break;
+      case TemplatePlan::Step::AddComponent: {
+        std::unique_ptr<Component> made = action.type->CreateComponent();
+        Component& component = *made;
+        object.AddComponent(std::move(made), typeid(component));
+        components.push_back(&component);
+        break;
+      }
+    }
+  }
+  GameObject* root = copy.objects.front();
+  if (depth == 0) built_.emplace_back(*root);
+  copy.scope.root = root;
+  for (TemplatePlan::Bind& planned : plan.binds) {
+    binds_.push_back({components[static_cast<std::size_t>(planned.component)], planned.type, planned.values,
+                      &copy.scope, &copy.path, &planned.type->name(), planned.isSet, &planned, nullptr,
+                      &copy});
+  }
+  return root;
+}
+
+void ContentBuilder::KeepPlans() {
+  for (Recording& recording : recordings_) {
+    if (recording.finished) resources_.KeepPlan(recording.owner, std::move(recording.plan));
+  }
+  recordings_.clear();
 }
 
 }  // namespace engine

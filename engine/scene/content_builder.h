@@ -7,6 +7,9 @@
 //      build, before or after it.
 // Awake/OnEnable wait for the World::Batch the caller holds, so they run after both passes.
 //
+// A template's later copies follow the plan its first copy wrote down (template_plan.h) instead of
+// reading its JSON again; validation (OnError::Collect) always reads the JSON.
+//
 // All or nothing: when anything is wrong, every object the builder created is removed again before
 // the error leaves (nothing of it has woken, so no hook runs) — or, for validation, every error is
 // collected and the build is removed the same way.
@@ -21,6 +24,7 @@
 #include "engine/core/content_error.h"
 #include "engine/core/field_codec.h"
 #include "engine/core/ref.h"
+#include "engine/scene/template_plan.h"
 
 namespace engine {
 
@@ -58,7 +62,10 @@ class ContentBuilder {
  private:
   struct Scope;
   struct PendingBind;
+  struct Recording;
+  struct Copy;
   class Resolver;
+  class CopyResolver;
 
   void Report(ContentError error);
   void Fail();
@@ -74,6 +81,17 @@ class ContentBuilder {
   void BuildComponents(GameObject& object, const nlohmann::json& list, const Scope& scope,
                        const std::string& path);
   void ApplySets(GameObject& root, const nlohmann::json& sets, const Scope& scope, const std::string& path);
+  // The objects of a template's root (placing_ holds it already): from its plan when it has one,
+  // else from its JSON, writing the plan down when this is its first copy.
+  GameObject* BuildTemplateRoot(const std::shared_ptr<const Template>& owner, const Template& tmpl,
+                                GameObject* parent, Scope& scope, int depth);
+  TemplatePlan* PlanFor(const std::shared_ptr<const Template>& owner);
+  bool Fits(const TemplatePlan& plan, int depth) const;
+  GameObject* BuildCopy(TemplatePlan& plan, const Template& tmpl, GameObject* parent, int depth);
+  void FinishRecording();
+  void KeepPlans();
+  // What the plan being written down hears of each call that changes an object.
+  TemplatePlan::Action& Note(TemplatePlan::Step step, const GameObject& object);
   void BindAll();
   void Bind(const PendingBind& pending);
 
@@ -88,6 +106,11 @@ class ContentBuilder {
   std::vector<std::shared_ptr<const Template>> held_;
   std::vector<ContentError> errors_;
   std::unique_ptr<Resolver> resolver_;
+  // Plans written down by this build, handed to the resource cache once the whole build succeeded;
+  // the last one is being written while `recording_` is set.
+  std::deque<Recording> recordings_;
+  Recording* recording_ = nullptr;
+  std::deque<Copy> copies_;
 };
 
 }  // namespace engine

@@ -72,6 +72,28 @@ std::shared_ptr<void> ResourceCache::Load(std::string_view kind, const nlohmann:
   return resource;
 }
 
+TemplatePlan* ResourceCache::PlanOf(const std::shared_ptr<const Template>& tmpl) {
+  if (!templatePlans_ || !tmpl) return nullptr;
+  auto it = plans_.find(tmpl.get());
+  if (it == plans_.end()) return nullptr;
+  if (it->second.owner.lock() != tmpl) {
+    plans_.erase(it);
+    return nullptr;
+  }
+  return it->second.plan.get();
+}
+
+void ResourceCache::KeepPlan(const std::shared_ptr<const Template>& tmpl,
+                             std::unique_ptr<TemplatePlan> plan) {
+  if (!templatePlans_ || !tmpl || !plan) return;
+  plans_[tmpl.get()] = KeptPlan{tmpl, std::move(plan)};
+}
+
+void ResourceCache::SetTemplatePlans(bool on) {
+  templatePlans_ = on;
+  if (!on) plans_.clear();
+}
+
 namespace {
 ResourceCache& SharedCache() {
   // Rebuilt when the content folder changes (tests and tools point the game at other folders).

@@ -10,12 +10,14 @@
 #include <string_view>
 #include <typeindex>
 #include <typeinfo>
+#include <unordered_map>
 #include <utility>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/field_codec.h"
 #include "engine/scene/content_root.h"
+#include "engine/scene/template_plan.h"
 
 namespace engine {
 
@@ -67,14 +69,33 @@ class ResourceCache {
   }
 
   std::size_t size() const { return loaded_.size(); }
-  void Clear() { loaded_.clear(); }
+  // Drops the resources, and the templates' plans that refer to them.
+  void Clear() {
+    loaded_.clear();
+    plans_.clear();
+  }
+
+  // The plan for building copies of `tmpl` (template_plan.h), kept with the resources it refers to;
+  // nullptr before a first copy has been built, or when plans are switched off.
+  TemplatePlan* PlanOf(const std::shared_ptr<const Template>& tmpl);
+  void KeepPlan(const std::shared_ptr<const Template>& tmpl, std::unique_ptr<TemplatePlan> plan);
+  // On by default; off, every copy is built from its template's JSON (to compare the two).
+  void SetTemplatePlans(bool on);
+  bool templatePlans() const { return templatePlans_; }
 
  private:
+  struct KeptPlan {
+    std::weak_ptr<const Template> owner;  // a template freed since leaves its plan unused
+    std::unique_ptr<TemplatePlan> plan;
+  };
+
   using Key = std::pair<std::string, std::type_index>;  // "kind\npath", requested type
 
   ContentRoot content_;
   std::map<Key, std::shared_ptr<void>> loaded_;
   std::set<Key> loading_;
+  std::unordered_map<const Template*, KeptPlan> plans_;
+  bool templatePlans_ = true;
 };
 
 // The resources game code and templates use in `world`: its SceneManager's, else one cache shared by

@@ -14,7 +14,8 @@ namespace engine {
 
 class ResourceContext;
 
-struct Template {
+// Shared: a template's plan (template_plan.h) is kept only for the template it was made from.
+struct Template : std::enable_shared_from_this<Template> {
   static constexpr std::string_view kResourceKind = "template";
 
   std::string path;     // "screens/WinCanvas"

@@ -61,6 +61,30 @@ TEST_F(ReplayObjects, ObjectsCreatedDuringTheShotAppearFromTheirCreation) {
   }
 }
 
+TEST_F(ReplayObjects, ObjectsTakenDownBeforeTheShotAreNotRecordedAndANewOneInTheirPlaceIs) {
+  std::vector<GameObject*> crowd;
+  for (int i = 0; i < 12; ++i) crowd.push_back(&Marked(world, "Crowd" + std::to_string(i)));
+  // Taken down one at a time, more than half of them: their places in the recorder's list close up.
+  for (int i = 0; i < 12; ++i) {
+    if (i % 4 != 0) world.DestroyImmediate(*crowd[i]);
+  }
+  GameObject& late = Marked(world, "Late");  // may sit where a removed one sat
+  world.Step(kFrame);
+  recorder.BeginRecording();
+  EXPECT_EQ(recorder.recordedObjectCount(), 5u);  // the bullet, three of the crowd and the late one
+  // The marker removed and given back during the shot: the object keeps its one track.
+  world.Destroy(*crowd[4]->GetComponent<ReplayObject>());
+  world.Step(kFrame);
+  crowd[4]->AddComponent<ReplayObject>();
+  world.Step(kFrame);
+  EXPECT_EQ(recorder.recordedObjectCount(), 5u);
+  late.transform().SetPosition({0, 3, 0});
+  world.Step(kFrame);
+  StopMovers(world);
+  recorder.BeginPlayback();
+  EXPECT_EQ(late.transform().position(), (Vec3{0, 0, 0}));  // back where its recording began
+}
+
 TEST_F(ReplayObjects, RemovedObjectsAreSkipped) {
   GameObject& target = Marked(world, "Target", {0, 0, 8});
   GameObject& prop = Marked(world, "Prop", {3, 0, 0});

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/scene/instantiate.h"
+#include "engine/scene/resource_cache.h"
 #include "tests/engine/scene/scene_test_support.h"
 
 namespace {
@@ -12,6 +13,7 @@ using engine::Template;
 using nlohmann::json;
 using scene_test::Calls;
 using scene_test::FindAny;
+using scene_test::GunData;
 using scene_test::Probe;
 using scene_test::ProbeAt;
 
@@ -208,6 +210,127 @@ TEST_F(Templates, ATemplateFieldHoldsTheSharedTemplate) {
   EXPECT_EQ(engine::InspectComponent(*spawner, "spawn"), "characters/enemy");
   GameObject& copy = engine::Instantiate(*spawner->spawn, &spawner->gameObject());
   EXPECT_EQ(copy.parent(), &spawner->gameObject());
+}
+
+// --- later copies follow the first copy's plan ---------------------------------------------------
+
+TEST_F(Templates, CopiesPlacedInOneSceneEachReferToTheirOwnObjectsAndTakeTheirOwnOverrides) {
+  content_.Write("data/guns/pistol.json", R"({"type": "GunData", "damage": 3})");
+  content_.Write("templates/armed.json", R"({"name": "Armed", "components": [
+      {"type": "Probe", "target": {"ref": "Gun"}, "targets": [{"ref": "Gun"}, {"ref": "."}],
+       "gun": {"asset": "data/guns/pistol"}, "label": "armed"}],
+    "children": [{"name": "Gun", "active": false, "layer": 3, "scale": [2, 2, 2],
+                  "components": [{"type": "Marker", "weight": 1}]}]})");
+  json objects = json::array();
+  for (int i = 0; i < 3; ++i) {
+    objects.push_back({{"template", "armed"},
+                       {"name", "Armed" + std::to_string(i)},
+                       {"position", {i, 0, 0}},
+                       {"set", {{"Gun:Marker", {{"weight", 10 + i}}}}}});
+  }
+  LoadObjects(objects);
+  auto tmpl = scenes_->resources().Load<Template>("armed");
+  const engine::TemplatePlan* plan = scenes_->resources().PlanOf(tmpl);
+  ASSERT_NE(plan, nullptr) << "the first copy wrote its plan down";
+  EXPECT_TRUE(plan->usable);
+
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    GameObject* copy = FindAny(world_, "Armed" + std::to_string(i));
+    ASSERT_NE(copy, nullptr);
+    GameObject* gun = copy->FindChild("Gun");
+    ASSERT_NE(gun, nullptr);
+    Probe* probe = copy->GetComponent<Probe>();
+    ASSERT_NE(probe, nullptr);
+    EXPECT_EQ(probe->target.Get(), gun);
+    ASSERT_EQ(probe->targets.size(), 2u);
+    EXPECT_EQ(probe->targets[0].Get(), gun);
+    EXPECT_EQ(probe->targets[1].Get(), copy);
+    EXPECT_EQ(probe->label, "armed");
+    ASSERT_NE(probe->gun, nullptr);
+    EXPECT_EQ(probe->gun->damage, 3);
+    EXPECT_EQ(probe->gun.get(), ProbeAt(world_, "Armed0")->gun.get()) << "one cached resource for all";
+    EXPECT_FALSE(gun->activeSelf());
+    EXPECT_EQ(gun->layer(), 3);
+    EXPECT_EQ(gun->transform().localScale(), (engine::Vec3{2, 2, 2}));
+    EXPECT_EQ(copy->transform().position(), (engine::Vec3{static_cast<float>(i), 0, 0}));
+    EXPECT_EQ(gun->GetComponent<scene_test::Marker>()->weight, 10 + i);
+  }
+  // Instantiated later, from the plan kept with the cache.
+  GameObject& later = engine::Instantiate(*tmpl);
+  EXPECT_EQ(later.GetComponent<Probe>()->target.Get(), later.FindChild("Gun"));
+  EXPECT_EQ(later.FindChild("Gun")->GetComponent<scene_test::Marker>()->weight, 1);
+}
+
+TEST_F(Templates, AnObjectTheScenePlacesUnderEachCopyIsFoundInEachCopy) {
+  content_.Write("templates/holder.json",
+                 R"({"name": "Holder", "components": [{"type": "Probe", "target": {"ref": "Extra"}}]})");
+  json objects = json::array();
+  for (int i = 0; i < 2; ++i) {
+    objects.push_back({{"template", "holder"},
+                       {"name", "Holder" + std::to_string(i)},
+                       {"children", {{{"name", "Extra"}}}}});
+  }
+  LoadObjects(objects);
+  for (int i = 0; i < 2; ++i) {
+    GameObject* holder = FindAny(world_, "Holder" + std::to_string(i));
+    ASSERT_NE(holder, nullptr);
+    EXPECT_EQ(holder->GetComponent<Probe>()->target.Get(), holder->FindChild("Extra")) << i;
+  }
+}
+
+TEST_F(Templates, BrokenTemplatesAndTemplatesReferringToTheSceneAreBuiltFromTheirJsonEachTime) {
+  content_.Write("templates/broken.json", R"({"name": "Broken", "children": [
+      {"name": "Bad", "components": [{"type": "Probe", "target": {"ref": "Nowhere"}}]}]})");
+  content_.Write("templates/watcher.json",
+                 R"({"name": "Watcher", "components": [{"type": "Probe", "target": {"ref": "/Anchor"}}]})");
+  LoadObjects(json::parse(R"([{"name": "Anchor"}])"));
+  auto broken = scenes_->resources().Load<Template>("broken");
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    SCOPED_TRACE(attempt);
+    try {
+      engine::Instantiate(*broken);
+      ADD_FAILURE() << "a broken template was built";
+    } catch (const ContentError& e) {
+      EXPECT_EQ(e.file(), "templates/broken.json");
+      EXPECT_EQ(e.object(), "Broken/Bad");
+      EXPECT_EQ(e.field(), "Probe.target");
+    }
+    EXPECT_EQ(scenes_->resources().PlanOf(broken), nullptr);
+  }
+
+  auto watcher = scenes_->resources().Load<Template>("watcher");
+  GameObject* anchor = FindAny(world_, "Anchor");
+  EXPECT_EQ(engine::Instantiate(*watcher).GetComponent<Probe>()->target.Get(), anchor);
+  const engine::TemplatePlan* plan = scenes_->resources().PlanOf(watcher);
+  ASSERT_NE(plan, nullptr);
+  EXPECT_FALSE(plan->usable);
+  // The scene's Anchor changes: the next copy finds the new one.
+  world_.DestroyImmediate(*anchor);
+  GameObject& moved = world_.CreateObject("Anchor");
+  EXPECT_EQ(engine::Instantiate(*watcher).GetComponent<Probe>()->target.Get(), &moved);
+}
+
+TEST_F(Templates, ClearingTheResourcesDropsThePlansThatHoldThem) {
+  content_.Write("data/guns/pistol.json", R"({"type": "GunData", "damage": 3})");
+  content_.Write(
+      "templates/armed.json",
+      R"({"name": "Armed", "components": [{"type": "Probe", "gun": {"asset": "data/guns/pistol"}}]})");
+  LoadObjects(json::array());
+  engine::ResourceCache& resources = scenes_->resources();
+  GameObject& first = engine::Instantiate(*resources.Load<Template>("armed"));
+  const GunData* before = first.GetComponent<Probe>()->gun.get();
+  resources.Clear();
+  content_.Write("data/guns/pistol.json", R"({"type": "GunData", "damage": 5})");
+  auto tmpl = resources.Load<Template>("armed");
+  EXPECT_EQ(resources.PlanOf(tmpl), nullptr);
+  for (int copy = 0; copy < 2; ++copy) {
+    GameObject& again = engine::Instantiate(*tmpl);
+    ASSERT_NE(again.GetComponent<Probe>()->gun, nullptr);
+    EXPECT_NE(again.GetComponent<Probe>()->gun.get(), before) << copy;
+    EXPECT_EQ(again.GetComponent<Probe>()->gun->damage, 5) << copy;
+  }
+  EXPECT_NE(resources.PlanOf(tmpl), nullptr);
 }
 
 }  // namespace
