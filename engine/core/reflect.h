@@ -11,6 +11,7 @@
 //
 // and its module registers it (RegisterComponent<T, Base>("EnemyController")). That one declaration
 // serves content binding, validation, `inspect`/`expect` and UI bindings.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -112,6 +113,11 @@ class TypeInfo {
   void* FromComponent(Component& c) const { return fromComponent_(c); }
   const void* FromComponent(const Component& c) const { return fromComponent_(const_cast<Component&>(c)); }
 
+  // The frame calls a component of this type was found not to have (World::kLacks* bits): a fact
+  // of the C++ type, the same in every world, so it is kept here and learnt once.
+  std::uint8_t lacksFrameCalls() const { return lacksFrameCalls_; }
+  void NoteLacksFrameCall(std::uint8_t call) const { lacksFrameCalls_ |= call; }
+
  private:
   template <typename T>
   friend class TypeBuilder;
@@ -132,6 +138,7 @@ class TypeInfo {
   std::function<std::shared_ptr<void>()> createRecord_;
   std::vector<FieldInfo> fields_;
   std::vector<OperationInfo> operations_;
+  mutable std::uint8_t lacksFrameCalls_ = 0;
 };
 
 template <typename T>

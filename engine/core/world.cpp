@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/reflect.h"
 #include "engine/core/trace.h"
 
 namespace engine {
@@ -120,8 +121,7 @@ GameObject* World::FindObject(std::string_view path, bool includeInactive) const
 void World::Register(Component& component) {
   component.updateSlot_ = behaviours_.size();
   behaviours_.push_back(&component);
-  auto known = component.type_ != nullptr ? typeLacks_.find(component.type_) : typeLacks_.end();
-  lacks_.push_back(known != typeLacks_.end() ? known->second : 0);
+  lacks_.push_back(component.type_ != nullptr ? component.type_->lacksFrameCalls() : 0);
   if (!component.object_->activeInHierarchy()) return;
   if (batchDepth_ > 0) {
     if (!component.awakeQueued_) awakeQueue_.push_back(&component);
@@ -313,7 +313,7 @@ void World::CompactLists() {
 void World::NoteLacking(const Component& component, std::uint8_t call) {
   const std::size_t slot = component.updateSlot_;
   if (slot < behaviours_.size() && behaviours_[slot] == &component) lacks_[slot] |= call;
-  if (component.type_ != nullptr) typeLacks_[component.type_] |= call;
+  if (component.type_ != nullptr) component.type_->NoteLacksFrameCall(call);
 }
 
 void World::SendTriggerEnter(GameObject& target, Collider& other) {

@@ -164,10 +164,9 @@ class World {
   std::vector<Component*> behaviours_;  // creation order; null slots compacted after removals
   // By the slot of behaviours_: the frame calls (kLacks*) its component's type does not have. Most
   // components of a crowded level have no per-frame work; read from here, they cost a byte each.
-  std::vector<std::uint8_t> lacks_;
-  // The same by registered type: a component of a type already known to lack a call is passed by
+  // A component of a type already known to lack a call (TypeInfo::lacksFrameCalls) is passed by
   // from its first frame (a horde level's first frame would otherwise call ~20000 empty ones).
-  std::unordered_map<const TypeInfo*, std::uint8_t> typeLacks_;
+  std::vector<std::uint8_t> lacks_;
   std::vector<Component*> startQueue_;
   std::vector<Component*> awakeQueue_;  // waiting for the current batch to close
   std::vector<PendingRemoval> removals_;

@@ -8,7 +8,9 @@
 
 namespace engine {
 
-Collider::Collider() : enabledField_(*this) {}
+// Every contact hands out Refs to its colliders: the token they watch is made with the collider (while
+// the level loads), not in the frame of its first contact.
+Collider::Collider() : enabledField_(*this) { (void)Token(); }
 
 Collider::~Collider() { Leave(); }
 
