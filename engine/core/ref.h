@@ -5,23 +5,18 @@
 
 namespace engine {
 
-// Base of everything a Ref can point at: owns the token that Refs watch. The token is made when the
-// first Ref is: most of a level's objects and components are never referred to, and a horde level
-// makes tens of thousands of them.
+// Base of everything a Ref can point at: owns the token that Refs watch.
 class Trackable {
  public:
-  Trackable() = default;
+  Trackable() : token_(std::make_shared<char>(0)) {}
   Trackable(const Trackable&) = delete;
   Trackable& operator=(const Trackable&) = delete;
   virtual ~Trackable() = default;
 
-  std::weak_ptr<const void> Token() const {
-    if (!token_) token_ = std::make_shared<char>(0);
-    return token_;
-  }
+  std::weak_ptr<const void> Token() const { return token_; }
 
  private:
-  mutable std::shared_ptr<char> token_;
+  std::shared_ptr<char> token_;
 };
 
 template <typename T>

@@ -8,9 +8,7 @@
 
 namespace engine {
 
-// Every contact hands out Refs to its colliders: the token they watch is made with the collider (while
-// the level loads), not in the frame of its first contact.
-Collider::Collider() : enabledField_(*this) { (void)Token(); }
+Collider::Collider() : enabledField_(*this) {}
 
 Collider::~Collider() { Leave(); }
 
