@@ -75,12 +75,18 @@ class World {
   template <typename T>
   std::vector<T*> FindAll(bool includeInactive = false) const {
     std::vector<T*> out;
+    FindAll(out, includeInactive);
+    return out;
+  }
+  // The same into a list the caller keeps (cleared first), whose room is reused.
+  template <typename T>
+  void FindAll(std::vector<T*>& out, bool includeInactive = false) const {
+    out.clear();
     for (Component* c : behaviours_) {
       if (c == nullptr || c->destroyed_) continue;
       if (!includeInactive && !c->object_->activeInHierarchy()) continue;
       if (auto* typed = ComponentCast<T>(c)) out.push_back(typed);
     }
-    return out;
   }
   // "Root/Child/Leaf" from a root, or a bare name searched among all objects. Active objects only
   // unless `includeInactive`.

@@ -46,6 +46,7 @@ void KillCamDirector::LateUpdate() {
     arrived = false;
     return;
   }
+  if (!twinsGathered_) GatherTwins();
   if (SlowsDown()) {
     const float rate = PlaybackRateAt(recorder->playbackTime(), killMoments_);
     recorder->SetPlaybackRate(rate);
@@ -132,7 +133,9 @@ float KillCamDirector::PlaybackRateAt(float t, const std::vector<float>& kills) 
 EnemyControllerPlayBack* KillCamDirector::NextVictim(engine::Vec3 bullet, engine::Vec3 heading) const {
   EnemyControllerPlayBack* best = nullptr;
   float bestDistance = killRadius;
-  for (EnemyControllerPlayBack* twin : world().FindAll<EnemyControllerPlayBack>()) {
+  for (const engine::Ref<EnemyControllerPlayBack>& ref : twins_) {
+    EnemyControllerPlayBack* twin = ref.Get();
+    if (twin == nullptr || !twin->gameObject().activeInHierarchy()) continue;
     if (twin->dead || !twin->enabled()) continue;  // dead, or prepared for a kill-cam not yet begun
     const engine::GameObject* body = twin->bodyPoint.Get();
     const engine::Vec3 to = (body ? body->transform().position() : twin->transform().position()) - bullet;
@@ -155,9 +158,18 @@ void KillCamDirector::Place(engine::Vec3 position, engine::Vec3 lookAt, bool cut
     t.SetRotation(engine::Slerp(t.rotation(), engine::Quat::LookRotation(look, engine::Vec3::Up()), f));
 }
 
+void KillCamDirector::GatherTwins() {
+  // Inactive ones too: a twin switched on later in the replay is still a victim then.
+  world().FindAll(found_, true);
+  twins_.assign(found_.begin(), found_.end());
+  twinsGathered_ = true;
+}
+
 void KillCamDirector::Release() {
   shot = Shot::None;
   victim = {};
+  twinsGathered_ = false;
+  twins_.clear();
   if (!slowing_) return;
   slowing_ = false;
   if (engine::ReplayRecorder* recorder = world().GetModule<engine::ReplayRecorder>())

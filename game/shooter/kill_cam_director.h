@@ -61,6 +61,7 @@ class KillCamDirector final : public engine::Component {
  private:
   enum class Shot { None, Follow, Kill };
   void Release();
+  void GatherTwins();
   void NoteKills(const engine::ReplayRecorder& recorder);
   bool SlowsDown() const;
   EnemyControllerPlayBack* NextVictim(engine::Vec3 bullet, engine::Vec3 heading) const;
@@ -75,6 +76,11 @@ class KillCamDirector final : public engine::Component {
   int enemiesLeft_ = -1;            // the level's count when last looked at while recording
   float lastRecorded_ = 0;          // the recording's length then: a shorter one is a new recording
   bool slowing_ = false;            // this replay's pace (and the world's) is the director's
+  // The enemies' twins, looked up once when a replay begins (they are all prepared with the level)
+  // instead of searching the whole world every frame of it; emptied when it ends.
+  std::vector<EnemyControllerPlayBack*> found_;
+  std::vector<engine::Ref<EnemyControllerPlayBack>> twins_;
+  bool twinsGathered_ = false;
 };
 
 }  // namespace Torvex
