@@ -98,6 +98,10 @@ class Component : public Trackable {
   bool started_ = false;
   bool startQueued_ = false;
   bool awakeQueued_ = false;  // waiting in the world's wake queue (at most once)
+  // Where it stands in the world's start and wake queues while queued, so that taking it down
+  // clears its entry at once (a level taken down before its first frame has thousands queued).
+  std::size_t startSlot_ = 0;
+  std::size_t awakeSlot_ = 0;
   bool liveEnabled_ = false;  // OnEnable has run without a matching OnDisable
   bool destroyPending_ = false;
   bool destroyed_ = false;

@@ -13,23 +13,16 @@ World* g_current = nullptr;
 constexpr int kMaxFixedStepsPerFrame = 8;
 
 // Clears a component's entries in the wake and start queues before it is freed, so no queue is left
-// holding a dangling pointer (the queues skip empty entries; CompactLists drops them).
-// A component stands in each queue at most once. The search runs from the back: what is taken down
-// is mostly what was built last, so taking down a whole build stays linear.
-void ForgetOne(std::vector<Component*>& queue, Component& c) {
-  for (auto it = queue.rbegin(); it != queue.rend(); ++it) {
-    if (*it == &c) {
-      *it = nullptr;
-      break;
-    }
-  }
-  while (!queue.empty() && queue.back() == nullptr) queue.pop_back();
+// holding a dangling pointer (the queues skip empty entries until they are emptied). A component
+// stands in each queue at most once, at the slot it noted when queued.
+void ForgetOne(std::vector<Component*>& queue, std::size_t slot, Component& c) {
+  if (slot < queue.size() && queue[slot] == &c) queue[slot] = nullptr;
 }
 
 void ForgetQueued(Component& c, std::vector<Component*>& startQueue, std::vector<Component*>& awakeQueue,
-                  bool& startQueued, bool& awakeQueued) {
-  if (startQueued) ForgetOne(startQueue, c);
-  if (awakeQueued) ForgetOne(awakeQueue, c);
+                  bool& startQueued, bool& awakeQueued, std::size_t startSlot, std::size_t awakeSlot) {
+  if (startQueued) ForgetOne(startQueue, startSlot, c);
+  if (awakeQueued) ForgetOne(awakeQueue, awakeSlot, c);
   awakeQueued = false;
 }
 }  // namespace
@@ -124,7 +117,10 @@ void World::Register(Component& component) {
   lacks_.push_back(component.type_ != nullptr ? component.type_->lacksFrameCalls() : 0);
   if (!component.object_->activeInHierarchy()) return;
   if (batchDepth_ > 0) {
-    if (!component.awakeQueued_) awakeQueue_.push_back(&component);
+    if (!component.awakeQueued_) {
+      component.awakeSlot_ = awakeQueue_.size();
+      awakeQueue_.push_back(&component);
+    }
     component.awakeQueued_ = true;
   } else {
     Activate(component);
@@ -146,7 +142,10 @@ void World::EndBatch() {
 void World::Activate(Component& c) {
   if (c.destroyed_) return;
   if (batchDepth_ > 0 && !c.awake_) {
-    if (!c.awakeQueued_) awakeQueue_.push_back(&c);
+    if (!c.awakeQueued_) {
+      c.awakeSlot_ = awakeQueue_.size();
+      awakeQueue_.push_back(&c);
+    }
     c.awakeQueued_ = true;
     return;
   }
@@ -173,6 +172,7 @@ void World::Deactivate(Component& c, bool stopSequences) {
 void World::QueueStart(Component& c) {
   if (c.startQueued_ || c.started_) return;
   c.startQueued_ = true;
+  c.startSlot_ = startQueue_.size();
   startQueue_.push_back(&c);
 }
 
@@ -226,7 +226,7 @@ void World::RemoveNow(Component& c) {
   sequences_.StopAll(&c);
   behaviours_[c.updateSlot_] = nullptr;
   listsDirty_ = true;
-  ForgetQueued(c, startQueue_, awakeQueue_, c.startQueued_, c.awakeQueued_);
+  ForgetQueued(c, startQueue_, awakeQueue_, c.startQueued_, c.awakeQueued_, c.startSlot_, c.awakeSlot_);
   auto& list = c.object_->components_;
   auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
   if (it != list.end()) list.erase(it);
@@ -284,7 +284,8 @@ void World::Free(GameObject& object) {
       c->destroyed_ = true;
       behaviours_[c->updateSlot_] = nullptr;
     }
-    ForgetQueued(*c, startQueue_, awakeQueue_, c->startQueued_, c->awakeQueued_);
+    ForgetQueued(*c, startQueue_, awakeQueue_, c->startQueued_, c->awakeQueued_, c->startSlot_,
+                 c->awakeSlot_);
   }
   const std::size_t slot = object.worldSlot_;
   objects_[slot].reset();
@@ -306,8 +307,6 @@ void World::CompactLists() {
   lacks_.resize(kept);
   std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o == nullptr; });
   for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i]->worldSlot_ = i;
-  std::erase(startQueue_, nullptr);
-  std::erase(awakeQueue_, nullptr);
 }
 
 void World::NoteLacking(const Component& component, std::uint8_t call) {

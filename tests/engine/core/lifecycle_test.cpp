@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -200,6 +201,46 @@ TEST(Lifecycle, BatchWakesOnlyAfterEverythingIsBuilt) {
     EXPECT_TRUE(log.empty());
   }
   EXPECT_EQ(log, (Log{"a.Awake", "a saw B", "a.OnEnable", "b.Awake", "b.OnEnable"}));
+}
+
+// Objects taken down while they wait to wake (in a batch) or to start (before their first frame), in
+// any order: the others still wake and start once each, and the ones taken down never do.
+TEST(Lifecycle, ObjectsTakenDownWhileQueuedNeverWakeOrStartAndTheOthersDo) {
+  struct Case {
+    const char* name;
+    bool inBatch;
+    std::vector<int> removed;  // of five, in this order
+  };
+  const Case cases[] = {
+      {"before waking, the first and the last", true, {0, 4}},
+      {"before waking, newest first", true, {4, 3, 2}},
+      {"before starting, oldest first", false, {0, 1, 2}},
+      {"before starting, the middle one", false, {2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Log log;
+    World world;
+    std::vector<GameObject*> objects;
+    {
+      World::Batch batch(world);
+      for (int i = 0; i < 5; ++i) {
+        objects.push_back(&world.CreateObject("O" + std::to_string(i)));
+        objects.back()->AddComponent<Recorder>(log, std::to_string(i));
+      }
+      if (c.inBatch)
+        for (int i : c.removed) world.DestroyImmediate(*objects[i]);
+    }
+    if (!c.inBatch)
+      for (int i : c.removed) world.DestroyImmediate(*objects[i]);
+    world.Step(0.01);
+    for (int i = 0; i < 5; ++i) {
+      const bool gone = std::find(c.removed.begin(), c.removed.end(), i) != c.removed.end();
+      const std::string name = std::to_string(i);
+      EXPECT_EQ(std::count(log.begin(), log.end(), name + ".Awake"), gone && c.inBatch ? 0 : 1) << name;
+      EXPECT_EQ(std::count(log.begin(), log.end(), name + ".Start"), gone ? 0 : 1) << name;
+    }
+  }
 }
 
 TEST(Lifecycle, RemovalHappensAtTheEndOfTheFrame) {
