@@ -84,6 +84,16 @@ void PushQuad(std::vector<EffectVertex>& out, const EffectVertex (&v)[4]) {
   out.push_back(v[3]);
 }
 
+// The dark patch on the ground around `centre`, its corners marked -1…1 for the effect shader.
+void PushGroundShadow(std::vector<EffectVertex>& out, Vec3 centre, float radius) {
+  const engine::Color color{0, 0, 0, kShadowAlpha};
+  const EffectVertex quad[4] = {{centre + Vec3{-radius, 0, -radius}, {-1, -1}, color},
+                                {centre + Vec3{radius, 0, -radius}, {1, -1}, color},
+                                {centre + Vec3{radius, 0, radius}, {1, 1}, color},
+                                {centre + Vec3{-radius, 0, radius}, {-1, 1}, color}};
+  PushQuad(out, quad);
+}
+
 }  // namespace
 
 void SceneCollector::Visit(const engine::GameObject& object, const engine::Canvas* screenCanvas) {
@@ -261,12 +271,7 @@ void SceneCollector::AddShadow(const engine::MeshRenderer& renderer, FrameScene&
   const float halfHeight = std::abs(t.up().y) * 0.5f * std::abs(scale.y) + 0.5f * girth;
   const float radius = 0.65f * girth + 0.15f * std::abs(scale.y) * (1 - std::abs(t.up().y));
   const Vec3 c{position.x, position.y - halfHeight + 0.015f, position.z};
-  const engine::Color color{0, 0, 0, kShadowAlpha};
-  const EffectVertex quad[4] = {{c + Vec3{-radius, 0, -radius}, {-1, -1}, color},
-                                {c + Vec3{radius, 0, -radius}, {1, -1}, color},
-                                {c + Vec3{radius, 0, radius}, {1, 1}, color},
-                                {c + Vec3{-radius, 0, radius}, {-1, 1}, color}};
-  PushQuad(out.effects, quad);
+  PushGroundShadow(out.effects, c, radius);
 }
 
 void SceneCollector::AddContactShadow(const engine::MeshRenderer& renderer, FrameScene& out) const {
@@ -291,12 +296,7 @@ void SceneCollector::AddContactShadow(const engine::MeshRenderer& renderer, Fram
   if (!SphereVisible(planes_, (min + max) * 0.5f, wide)) return;
   const float radius = 0.65f * narrow + 0.15f * (wide - narrow);
   const Vec3 c{(min.x + max.x) * 0.5f, min.y + 0.015f, (min.z + max.z) * 0.5f};
-  const engine::Color color{0, 0, 0, kShadowAlpha};
-  const EffectVertex quad[4] = {{c + Vec3{-radius, 0, -radius}, {-1, -1}, color},
-                                {c + Vec3{radius, 0, -radius}, {1, -1}, color},
-                                {c + Vec3{radius, 0, radius}, {1, 1}, color},
-                                {c + Vec3{-radius, 0, radius}, {-1, 1}, color}};
-  PushQuad(out.effects, quad);
+  PushGroundShadow(out.effects, c, radius);
 }
 
 void SceneCollector::AddTrail(const engine::TrailRenderer& trail, double now, FrameScene& out) const {

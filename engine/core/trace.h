@@ -21,6 +21,19 @@ bool Enabled();
 // The installed sink, or nullptr.
 TraceSink* Sink();
 void Emit(std::string_view kind, nlohmann::json fields);
+
+// While it lives nothing is traced (work prepared ahead that the trace hears of when it is used);
+// the sink installed before comes back when it goes.
+class HeldBack {
+ public:
+  HeldBack() : sink_(Sink()) { SetSink(nullptr); }
+  ~HeldBack() { SetSink(sink_); }
+  HeldBack(const HeldBack&) = delete;
+  HeldBack& operator=(const HeldBack&) = delete;
+
+ private:
+  TraceSink* sink_;
+};
 }  // namespace trace
 
 }  // namespace engine

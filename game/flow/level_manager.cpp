@@ -41,18 +41,6 @@ constexpr const char* kFirstLevel = "Level1";
 constexpr int kInterstitialAttempts = 10;
 constexpr float kInterstitialRetrySeconds = 0.3f;
 
-// A screen prepared with the level is no spawn of the game yet: the trace hears of it when it shows.
-class TraceHeldBack {
- public:
-  TraceHeldBack() : sink_(engine::trace::Sink()) { engine::trace::SetSink(nullptr); }
-  ~TraceHeldBack() { engine::trace::SetSink(sink_); }
-  TraceHeldBack(const TraceHeldBack&) = delete;
-  TraceHeldBack& operator=(const TraceHeldBack&) = delete;
-
- private:
-  engine::TraceSink* sink_;
-};
-
 }  // namespace
 
 // --- creation and start ---
@@ -100,8 +88,9 @@ engine::Sequence LevelManager::StartCo() {
 }
 
 void LevelManager::PrepareReplayCanvas() {
-  // Built with the level and switched off, so the frame the kill-cam starts only switches it on.
-  const TraceHeldBack quiet;
+  // Built with the level and switched off, so the frame the kill-cam starts only switches it on. It is
+  // no spawn of the game yet: the trace hears of it when it shows.
+  const engine::trace::HeldBack quiet;
   replayCanvasRef = Create(replayCanvas);
   SetShown(replayCanvasRef, false);
   replayCanvasPrepared_ = static_cast<bool>(replayCanvasRef);

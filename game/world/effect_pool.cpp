@@ -10,22 +10,9 @@
 #include "game/world/kill_popup.h"
 #include "game/world/life_times.h"
 
+// Copies built for the pool are no spawns of the game: the trace hears of them when they are taken
+// (engine::trace::HeldBack while they are built).
 namespace Torvex {
-namespace {
-
-// Copies built for the pool are no spawns of the game: the trace hears of them when they are taken.
-class TraceHeldBack {
- public:
-  TraceHeldBack() : sink_(engine::trace::Sink()) { engine::trace::SetSink(nullptr); }
-  ~TraceHeldBack() { engine::trace::SetSink(sink_); }
-  TraceHeldBack(const TraceHeldBack&) = delete;
-  TraceHeldBack& operator=(const TraceHeldBack&) = delete;
-
- private:
-  engine::TraceSink* sink_;
-};
-
-}  // namespace
 
 EffectPool& EffectPool::Of(engine::World& world) {
   if (auto* existing = world.GetModule<EffectPool>()) return *existing;
@@ -42,14 +29,14 @@ void EffectPool::Prepare(engine::World& world, const std::shared_ptr<const engin
                          std::size_t copies) {
   if (!tmpl) return;
   std::erase_if(copies_, [](const Copy& c) { return !c.object; });
-  const TraceHeldBack quiet;
+  const engine::trace::HeldBack quiet;
   for (std::size_t kept = copiesOf(*tmpl); kept < copies; ++kept) Build(world, tmpl, Use::Again);
 }
 
 void EffectPool::PrepareOneMore(engine::World& world, const std::shared_ptr<const engine::Template>& tmpl) {
   if (!tmpl) return;
   std::erase_if(copies_, [](const Copy& c) { return !c.object; });
-  const TraceHeldBack quiet;
+  const engine::trace::HeldBack quiet;
   Build(world, tmpl, Use::Once);
 }
 
@@ -100,7 +87,7 @@ engine::GameObject& EffectPool::Take(engine::World& world,
   if (it != copies_.end()) {
     copy = &*it;
   } else {
-    const TraceHeldBack quiet;
+    const engine::trace::HeldBack quiet;
     copy = &Build(world, tmpl, use);
   }
   engine::GameObject& object = *copy->object;
