@@ -10,6 +10,7 @@
 #include "engine/physics/bullet_memory.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/joint.h"
+#include "engine/physics/pairs_apart.h"
 #include "engine/physics/rigidbody.h"
 
 namespace engine::physics {
@@ -34,6 +35,8 @@ PhysicsScene::PhysicsScene(World& world) : world_(world) {
   dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                         configuration_.get());
   dynamics_->setGravity(ToBt(gravity_));
+  // Most pairs between a ragdoll's limbs stand apart: they skip Bullet's exact test, with the same result.
+  PassPairsApart(*dispatcher_);
   // Static colliders and triggers are placed by us when they move; Bullet need not refresh them.
   dynamics_->setForceUpdateAllAabbs(false);
   emptyShape_ = std::make_unique<btCompoundShape>(false, 0);
