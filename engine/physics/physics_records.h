@@ -70,6 +70,7 @@ struct ColliderRecord {
   bool stepped = false;  // its body was moved by the last physics step: tested at its new pose
   btTransform sweepFrom = btTransform::getIdentity();
   std::uint64_t round = 0;  // the test round it last took part in as a tester
+  bool flagged = false;     // in the scene's list of colliders with a flag above set
 };
 
 struct JointRecord;
@@ -101,7 +102,8 @@ struct BodyRecord {
   // Contact testing.
   bool moved = false;
   btTransform sweepFrom = btTransform::getIdentity();
-  bool proxySwept = false;  // its broadphase box covers a swept path and must be put back
+  bool proxySwept = false;   // its broadphase box covers a swept path and must be put back
+  bool listedMoved = false;  // in the scene's list of bodies moved since the last test
   // Continuous accelerations waiting for the next step (ForceMode::Acceleration of a torque).
   btVector3 pendingAngularAcceleration{0, 0, 0};
 };

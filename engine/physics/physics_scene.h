@@ -127,6 +127,13 @@ class PhysicsScene {
   // Transforms (physics_scene_sync.cpp).
   void TakeOverTransforms(bool checkScale);
   void MarkColliderMoved(ColliderRecord& collider);
+  // A collider joined or changed (fresh), or its body was moved by a step (stepped): the next
+  // round tests it.
+  void MarkFresh(ColliderRecord& collider);
+  void MarkStepped(ColliderRecord& collider);
+  void Flag(ColliderRecord& collider);
+  void Unflag(const ColliderRecord& collider);
+  void UnlistMoved(const BodyRecord& body);
   void MarkBodyMoved(BodyRecord& body);
   void PlaceBodyAtTransform(BodyRecord& body, Vec3 position, Quat rotation);
   // A collider on a child object of its body, after that object moved against the body.
@@ -187,6 +194,10 @@ class PhysicsScene {
   std::vector<OverlapPair> found_;
   std::vector<OverlapPair> merged_;
   std::vector<ColliderRecord*> testers_;
+  // The colliders with a flag set and the bodies moved since the last round: a round and its
+  // clearing look at these, not at every record of the level (a horde has thousands).
+  std::vector<ColliderRecord*> flagged_;
+  std::vector<BodyRecord*> movedBodies_;
   std::vector<btCollisionObject*> candidates_;
   // The triggers alone: a solid that moved can only begin a contact with one of them, and looking
   // among a hundred triggers is cheaper than among every body and collider of the level.

@@ -88,6 +88,8 @@ void PhysicsScene::AddBody(Rigidbody& component) {
   b.previous = b.current = pose;
   b.depth = DepthOf(component.gameObject());
   bodies_.push_back(std::move(record));
+  // Room for every body to be moved at once, made while the level loads.
+  if (movedBodies_.capacity() < bodies_.size()) movedBodies_.reserve(2 * bodies_.size());
   component.record_ = &b;
 
   // The colliders below that now belong to this body move over to it.
@@ -99,7 +101,7 @@ void PhysicsScene::AddBody(Rigidbody& component) {
     if (rec == nullptr || rec->body == &b) continue;
     Detach(*rec, /*rebuildBody=*/true);
     Attach(*rec);  // joins `b` without rebuilding it: b is rebuilt once below
-    rec->fresh = true;
+    MarkFresh(*rec);
   }
   belowScratch_ = std::move(below);
   RebuildBody(b);
@@ -140,6 +142,7 @@ void PhysicsScene::RemoveBody(Rigidbody& component) {
   }
   UnlinkJointsOf(b);
   EraseValue(startingAsleep_, &b);
+  UnlistMoved(b);
   // Its colliders wait for it (or leave with it, when their objects go too).
   while (!b.solids.empty() || !b.triggers.empty()) {
     ColliderRecord& c = b.solids.empty() ? *b.triggers.back() : *b.solids.back();
@@ -401,7 +404,7 @@ void PhysicsScene::AddCollider(Collider& component) {
   KeepRoomForColliders();
   component.record_ = &c;
   Attach(c);
-  c.fresh = true;
+  MarkFresh(c);
 }
 
 void PhysicsScene::RemoveCollider(Collider& component) {
@@ -410,6 +413,7 @@ void PhysicsScene::RemoveCollider(Collider& component) {
   ColliderRecord& c = *record;
   Detach(c, /*rebuildBody=*/true);
   ForgetPairs(c);
+  Unflag(c);
   if (c.trigger) --triggerCount_;
   component.record_ = nullptr;
   const std::size_t slot = c.slot;
@@ -439,7 +443,7 @@ void PhysicsScene::ColliderChanged(Collider& component) {
   }
   BuildSolid(c);
   Attach(c);
-  c.fresh = true;
+  MarkFresh(c);
 }
 
 btTransform PhysicsScene::FrameNow(const ColliderRecord& c) const {
@@ -580,7 +584,7 @@ void PhysicsScene::Reattach(ColliderRecord& c) {
   Detach(c, /*rebuildBody=*/true);
   Attach(c);
   if (c.attachment == Attachment::Parked) ForgetPairs(c);
-  c.fresh = true;
+  MarkFresh(c);
 }
 
 void PhysicsScene::AddObject(ColliderRecord& c) {

@@ -61,7 +61,7 @@ void PhysicsScene::KeepRoomForColliders() {
   const std::size_t room = 2 * colliders;
   colliders_.reserve(room);
   for (auto* list : {&pairs_, &found_, &merged_}) list->reserve(room);
-  for (auto* list : {&testers_, &triggerCandidates_}) list->reserve(room);
+  for (auto* list : {&testers_, &triggerCandidates_, &flagged_}) list->reserve(room);
   for (auto* list : {&begins_, &delivering_}) list->reserve(room);
   candidates_.reserve(room);
 }
@@ -73,7 +73,12 @@ void PhysicsScene::RunContactRound(bool full) {
   }
   ++round_;
   testers_.clear();
-  for (auto& record : colliders_) {
+  // In the order of the collider list, as when every record was looked at: the broadphase boxes
+  // are moved in that order, and Bullet's trees (and so its pairs) depend on it.
+  auto bySlot = [](const auto* x, const auto* y) { return x->slot < y->slot; };
+  std::sort(flagged_.begin(), flagged_.end(), bySlot);
+  std::sort(movedBodies_.begin(), movedBodies_.end(), bySlot);
+  for (ColliderRecord* record : flagged_) {
     ColliderRecord& c = *record;
     if (c.attachment == Attachment::Parked) continue;
     if (c.moved || c.fresh || (full && c.stepped)) {
@@ -180,7 +185,7 @@ void PhysicsScene::ConsiderPair(ColliderRecord& tester, const btTransform& t0, c
 
 void PhysicsScene::WidenProxies(bool widen) {
   btVector3 min, max, min0, max0;
-  for (auto& record : bodies_) {
+  for (BodyRecord* record : movedBodies_) {
     BodyRecord& b = *record;
     if (!b.moved || !b.inWorld || b.solids.empty()) continue;
     btCollisionObject* object = b.body.get();
@@ -212,12 +217,18 @@ void PhysicsScene::ForgetPairs(const ColliderRecord& c) {
 }
 
 void PhysicsScene::ClearMoveFlags() {
-  for (auto& record : colliders_) {
+  for (ColliderRecord* record : flagged_) {
     record->moved = false;
     record->fresh = false;
     record->stepped = false;
+    record->flagged = false;
   }
-  for (auto& record : bodies_) record->moved = false;
+  flagged_.clear();
+  for (BodyRecord* record : movedBodies_) {
+    record->moved = false;
+    record->listedMoved = false;
+  }
+  movedBodies_.clear();
 }
 
 void PhysicsScene::Deliver() {

@@ -14,6 +14,31 @@ void PhysicsScene::MarkColliderMoved(ColliderRecord& c) {
   if (c.moved) return;  // keep the start of the path since the last test
   c.sweepFrom = FrameNow(c);
   c.moved = true;
+  Flag(c);
+}
+
+void PhysicsScene::MarkFresh(ColliderRecord& c) {
+  c.fresh = true;
+  Flag(c);
+}
+
+void PhysicsScene::MarkStepped(ColliderRecord& c) {
+  c.stepped = true;
+  Flag(c);
+}
+
+void PhysicsScene::Flag(ColliderRecord& c) {
+  if (c.flagged) return;
+  c.flagged = true;
+  flagged_.push_back(&c);
+}
+
+void PhysicsScene::Unflag(const ColliderRecord& c) {
+  if (c.flagged) std::erase(flagged_, &c);
+}
+
+void PhysicsScene::UnlistMoved(const BodyRecord& b) {
+  if (b.listedMoved) std::erase(movedBodies_, &b);
 }
 
 void PhysicsScene::MarkBodyMoved(BodyRecord& b) {
@@ -22,6 +47,10 @@ void PhysicsScene::MarkBodyMoved(BodyRecord& b) {
   if (b.moved) return;
   b.sweepFrom = b.body->getWorldTransform();
   b.moved = true;
+  if (!b.listedMoved) {
+    b.listedMoved = true;
+    movedBodies_.push_back(&b);
+  }
 }
 
 void PhysicsScene::PlaceBodyAtTransform(BodyRecord& b, Vec3 position, Quat rotation) {
@@ -106,7 +135,7 @@ void PhysicsScene::Jump(const std::vector<GameObject*>& roots) {
       PlaceOnBody(c, /*sweep=*/false);
     }
     c.moved = false;
-    c.fresh = true;
+    MarkFresh(c);
     jumped_.push_back(&c);
   }
   if (jumped_.empty()) return;
@@ -132,7 +161,7 @@ void PhysicsScene::TakeOverTransforms(bool checkScale) {
         Detach(c, /*rebuildBody=*/true);
         BuildSolid(c);
         Attach(c);
-        c.fresh = true;
+        MarkFresh(c);
         continue;
       }
     }
@@ -183,9 +212,9 @@ void PhysicsScene::AfterStep(float dt) {
     const btScalar travel =
         (body.getLinearVelocity().length() + body.getAngularVelocity().length() * b->reach) * dt;
     staleReach_ = std::max(staleReach_, travel);
-    for (ColliderRecord* solid : b->solids) solid->stepped = true;
+    for (ColliderRecord* solid : b->solids) MarkStepped(*solid);
     for (ColliderRecord* trigger : b->triggers) {
-      trigger->stepped = true;
+      MarkStepped(*trigger);
       PlaceObject(*trigger, now * trigger->local);
     }
   }

@@ -130,6 +130,40 @@ TEST(TriggerContacts, InactiveObjectsAndDisabledCollidersNeverBegin) {
   EXPECT_EQ(log.CountOf("Switched"), 3);
 }
 
+// A round looks only at the colliders and bodies marked since the last one: what is switched off
+// after being marked leaves the marks, and a collider switched on in its record's place is tested
+// as it stands.
+TEST(TriggerContacts, WhatIsSwitchedOffAfterMovingLeavesTheNextTestAndWhatReplacesItIsTested) {
+  World world;
+  GameObject& zone = MakeSphere(world, "Zone", {0, 0, 0}, 1, true, BodyKind::None);
+  GameObject& mover = MakeSphere(world, "Mover", {5, 0, 0}, 0.3f, false, BodyKind::Kinematic);
+  GameObject& carrier = MakeSphere(world, "Carrier", {-5, 0, 0}, 0.3f, false, BodyKind::Kinematic);
+  GameObject& late = MakeSphere(world, "Late", {0.5f, 0, 0}, 0.3f, false, BodyKind::Kinematic);
+  late.GetComponent<Collider>()->SetEnabled(false);
+  auto& log = zone.AddComponent<ContactLog>();
+  StepFrames(world, 3);
+  ASSERT_EQ(log.count, 0);
+
+  // Moved into the zone and taken over by a query (marked), then switched off before any test.
+  mover.transform().SetPosition({0, 0, 0});
+  carrier.transform().SetPosition({0.2f, 0, 0});
+  EXPECT_EQ(OverlapSphere(world, {0, 0, 0}, 0.1f).size(), 3u);  // the zone, the mover, the carrier
+  mover.GetComponent<Collider>()->SetEnabled(false);
+  carrier.GetComponent<Rigidbody>()->SetEnabled(false);
+  late.GetComponent<Collider>()->SetEnabled(true);  // takes the record the mover left
+  StepFrames(world, 1);
+  EXPECT_EQ(log.others, (std::vector<std::string>{"Late"}));
+  EXPECT_EQ(PhysicsWorld::Of(world).overlapCount(), 1u);
+
+  // Switched on again where they stand: both begin, once.
+  mover.GetComponent<Collider>()->SetEnabled(true);
+  carrier.GetComponent<Rigidbody>()->SetEnabled(true);
+  StepFrames(world, 5);
+  EXPECT_EQ(log.CountOf("Mover"), 1);
+  EXPECT_EQ(log.CountOf("Carrier"), 1);
+  EXPECT_EQ(log.count, 3);
+}
+
 TEST(TriggerContacts, EveryComponentOnTheColliderAndOnItsBodyObjectReceivesOne) {
   World world;
   GameObject& car = world.CreateObject("Car");
