@@ -69,6 +69,11 @@ class PhysicsScene {
   void WriteInterpolated(float fixedDeltaTime);
   void LateFrame();
 
+  // An idle body takes its transform's pose now (see Idle below).
+  void SyncIdle(BodyRecord& body) {
+    if (Idle(body)) TakeOverBody(body);
+  }
+
   // --- queries ---
   void OverlapSphere(Vec3 centre, float radius, std::vector<Collider*>& out, int layerMask);
   bool SphereMeets(const Collider& component, Vec3 centre, float radius);
@@ -126,6 +131,11 @@ class PhysicsScene {
 
   // Transforms (physics_scene_sync.cpp).
   void TakeOverTransforms(bool checkScale);
+  void TakeOverBody(BodyRecord& body);
+  // A body out of the simulation with nothing to place (a living character's limb) is left out of
+  // the take-over of every frame: it takes its transform's pose when it is about to be used.
+  static bool Idle(const BodyRecord& body) { return !body.inWorld && body.triggers.empty(); }
+  void RefreshWatched();
   void MarkColliderMoved(ColliderRecord& collider);
   // A collider joined or changed (fresh), or its body was moved by a step (stepped): the next
   // round tests it.
@@ -176,6 +186,10 @@ class PhysicsScene {
   std::vector<const GameObject*> jumpRoots_;  // sorted
   std::vector<const ColliderRecord*> jumped_;
   std::vector<BodyRecord*> writeOrder_;  // dynamic bodies, parents before children
+  // The bodies that are not idle, in the order of the body list; rebuilt when one joins, leaves or
+  // stops or starts being idle (a death, a level load), never in a steady frame.
+  std::vector<BodyRecord*> watched_;
+  bool watchedDirty_ = false;
   // Bodies that joined with startAsleep since the last step: they go to sleep before the next one
   // (not at once: attaching their colliders rebuilds them awake).
   std::vector<BodyRecord*> startingAsleep_;

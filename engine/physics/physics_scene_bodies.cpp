@@ -88,8 +88,10 @@ void PhysicsScene::AddBody(Rigidbody& component) {
   b.previous = b.current = pose;
   b.depth = DepthOf(component.gameObject());
   bodies_.push_back(std::move(record));
-  // Room for every body to be moved at once, made while the level loads.
+  // Room for every body to be moved or watched at once, made while the level loads.
   if (movedBodies_.capacity() < bodies_.size()) movedBodies_.reserve(2 * bodies_.size());
+  if (watched_.capacity() < bodies_.size()) watched_.reserve(2 * bodies_.size());
+  watchedDirty_ = true;
   component.record_ = &b;
 
   // The colliders below that now belong to this body move over to it.
@@ -160,6 +162,7 @@ void PhysicsScene::RemoveBody(Rigidbody& component) {
     bodies_[slot]->slot = slot;
   }
   bodies_.pop_back();
+  watchedDirty_ = true;
   RecycleBody(*gone);
   spareBodies_.push_back(std::move(gone));
   writeOrderDirty_ = true;
@@ -196,6 +199,7 @@ void PhysicsScene::BodyDestroyed(Rigidbody& component) {
 void PhysicsScene::BodyStateChanged(Rigidbody& component) {
   BodyRecord* b = component.record_;
   if (b == nullptr) return;
+  SyncIdle(*b);
   const bool wasKinematic = b->kinematic;
   RemoveFromWorld(*b);
   ApplyMass(*b);
@@ -222,6 +226,7 @@ void PhysicsScene::ApplyGravityAndDamping(BodyRecord& b) {
 }
 
 void PhysicsScene::RebuildBody(BodyRecord& b) {
+  SyncIdle(b);
   UnlinkJointsOf(b);  // joint frames are in centre-of-mass space
   RemoveFromWorld(b);
   const btTransform objectPose = b.body->getWorldTransform() * b.centerOfMass.inverse();
@@ -327,12 +332,14 @@ void PhysicsScene::AddToWorld(BodyRecord& b) {
   if (b.kinematic && b.solids.empty()) return;
   dynamics_->addRigidBody(b.body.get());
   b.inWorld = true;
+  watchedDirty_ = true;
 }
 
 void PhysicsScene::RemoveFromWorld(BodyRecord& b) {
   if (!b.inWorld) return;
   dynamics_->removeRigidBody(b.body.get());
   b.inWorld = false;
+  watchedDirty_ = true;
 }
 
 void PhysicsScene::WriteTransform(BodyRecord& b, const btTransform& bodyFrame) {
@@ -517,6 +524,7 @@ void PhysicsScene::Attach(ColliderRecord& c) {
 }
 
 void PhysicsScene::AttachToBody(ColliderRecord& c, BodyRecord& b, bool rebuild) {
+  SyncIdle(b);
   c.attachment = Attachment::Body;
   c.body = &b;
   const GameObject& bodyObject = b.component->gameObject();
@@ -532,6 +540,7 @@ void PhysicsScene::AttachToBody(ColliderRecord& c, BodyRecord& b, bool rebuild) 
   c.local = b.centerOfMass.inverse() * c.inBodyObject;
   if (c.trigger) {
     b.triggers.push_back(&c);
+    watchedDirty_ = true;
     AddObject(c);
     PlaceObject(c, b.body->getWorldTransform() * c.local);
   } else {
@@ -557,6 +566,7 @@ void PhysicsScene::Detach(ColliderRecord& c, bool rebuildBody) {
     BodyRecord& b = *c.body;
     if (c.trigger) {
       EraseValue(b.triggers, &c);
+      watchedDirty_ = true;
       RemoveObject(c);
     } else {
       EraseValue(b.solids, &c);

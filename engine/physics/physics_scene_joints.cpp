@@ -106,6 +106,8 @@ void PhysicsScene::LinkJoints() {
 }
 
 void PhysicsScene::Link(JointRecord& j, BodyRecord& own, BodyRecord* other) {
+  SyncIdle(own);
+  if (other) SyncIdle(*other);
   const Joint& joint = *j.component;
   if (!j.restKnown) {
     const Vec3 scale = joint.gameObject().transform().lossyScale();

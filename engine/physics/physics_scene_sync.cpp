@@ -182,18 +182,29 @@ void PhysicsScene::TakeOverTransforms(bool checkScale) {
     }
   }
 
-  for (auto& body : bodies_) {
-    BodyRecord& b = *body;
-    const Transform& transform = b.component->gameObject().transform();
-    if (transform.version() == b.syncedVersion) continue;  // not moved since the last look
-    const Vec3 position = transform.position();
-    const Quat rotation = transform.rotation();
-    b.syncedVersion = transform.version();
-    if (position == b.syncedPosition && rotation == b.syncedRotation) continue;
-    MarkBodyMoved(b);
-    PlaceBodyAtTransform(b, position, rotation);
-  }
+  // After the colliders: attaching one may take a body into the world.
+  if (watchedDirty_) RefreshWatched();
+  for (BodyRecord* b : watched_) TakeOverBody(*b);
   if (jointsDirty_) LinkJoints();
+}
+
+void PhysicsScene::TakeOverBody(BodyRecord& b) {
+  const Transform& transform = b.component->gameObject().transform();
+  if (transform.version() == b.syncedVersion) return;  // not moved since the last look
+  const Vec3 position = transform.position();
+  const Quat rotation = transform.rotation();
+  b.syncedVersion = transform.version();
+  if (position == b.syncedPosition && rotation == b.syncedRotation) return;
+  MarkBodyMoved(b);
+  PlaceBodyAtTransform(b, position, rotation);
+}
+
+void PhysicsScene::RefreshWatched() {
+  watchedDirty_ = false;
+  watched_.clear();
+  for (auto& body : bodies_) {
+    if (!Idle(*body)) watched_.push_back(body.get());
+  }
 }
 
 void PhysicsScene::AfterStep(float dt) {

@@ -162,16 +162,19 @@ void Rigidbody::AddTorque(Vec3 torque, ForceMode mode) {
 
 Vec3 Rigidbody::position() const {
   if (record_ == nullptr) return transform().position();
+  physics_->scene().SyncIdle(*record_);
   return FromBt((record_->body->getWorldTransform() * record_->centerOfMass.inverse()).getOrigin());
 }
 
 Quat Rigidbody::rotation() const {
   if (record_ == nullptr) return transform().rotation();
+  physics_->scene().SyncIdle(*record_);
   return physics::RotationOf(record_->body->getWorldTransform() * record_->centerOfMass.inverse());
 }
 
 Vec3 Rigidbody::worldCenterOfMass() const {
   if (record_ == nullptr) return transform().position();
+  physics_->scene().SyncIdle(*record_);
   return FromBt(record_->body->getWorldTransform().getOrigin());
 }
 

@@ -150,6 +150,50 @@ TEST(Rigidbody, AChildBodyOfAMovingParentFollowsWhileKinematic) {
 }
 
 // What a body released in slow motion does to ignore it: velocities divided by the time scale.
+// A kinematic body without colliders (a living character's limb) is out of the simulation and not
+// looked at every frame; whatever reads or uses it finds it where its transform stands.
+TEST(Rigidbody, ABodyOutOfTheSimulationIsFoundWhereItsTransformStandsWhenUsed) {
+  struct Case {
+    const char* what;
+    std::function<void(GameObject&)> use;
+  };
+  const Case cases[] = {
+      {"its pose read", [](GameObject&) {}},
+      {"a collider switched on", [](GameObject& limb) { limb.GetComponent<Collider>()->SetEnabled(true); }},
+      {"let go",
+       [](GameObject& limb) {
+         limb.GetComponent<Rigidbody>()->SetUseGravity(true);
+         limb.GetComponent<Rigidbody>()->SetKinematic(false);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    World world;
+    GameObject& limb = MakeSphere(world, "Limb", {0, 1, 0}, 0.2f, false, BodyKind::Kinematic);
+    Collider& collider = *limb.GetComponent<Collider>();
+    collider.SetEnabled(false);
+    StepFrames(world, 3, kStep);
+    for (float x : {1.0f, 2.0f, 3.0f}) {  // moved by code over frames, as an animation would
+      limb.transform().SetPosition({x, 1, 0});
+      StepFrames(world, 1, kStep);
+    }
+    limb.transform().SetPosition({4, 1, 0});
+    c.use(limb);
+    const Rigidbody& body = *limb.GetComponent<Rigidbody>();
+    EXPECT_EQ(body.position(), (Vec3{4, 1, 0}));
+    StepFrames(world, 1, kStep);
+    if (collider.enabled()) {
+      EXPECT_EQ(OverlapSphere(world, {4, 1, 0}, 0.05f).size(), 1u);
+      EXPECT_TRUE(OverlapSphere(world, {3, 1, 0}, 0.05f).empty());
+    }
+    // Let go, it falls from there, not from where it stood when it last took part.
+    EXPECT_NEAR(limb.transform().position().x, 4, 1e-4f);
+    if (!body.isKinematic()) {
+      EXPECT_LT(limb.transform().position().y, 1);
+    }
+  }
+}
+
 TEST(Rigidbody, DividingVelocityByTheTimeScaleGivesTheExpectedSpeedUp) {
   World world;
   world.SetTimeScale(0.12f);
