@@ -82,7 +82,10 @@ struct BodyRecord {
   std::unique_ptr<btCompoundShape> compound;  // when the body has several solids, or one off-centre
   std::vector<ColliderRecord*> solids;
   std::vector<ColliderRecord*> triggers;
-  std::vector<JointRecord*> joints;
+  std::vector<JointRecord*> joints;  // linked to it
+  // The joints whose own or connected body this is, linked or not, as of the look-over of them all.
+  std::vector<JointRecord*> jointsOn;
+  bool jointsToLookOver = false;  // in the scene's list of bodies whose joints are looked over next
   btTransform centerOfMass = btTransform::getIdentity();  // the body frame in the object's frame
   bool kinematic = false;                                 // follows its transform (kinematic or driven)
   btScalar reach = 0;                                     // how far its solids reach from the centre of mass
@@ -123,6 +126,7 @@ struct JointRecord {
   btTransform frameInOwnObject = btTransform::getIdentity();
   btTransform frameInOther = btTransform::getIdentity();
   bool warnedNoBody = false;
+  bool toLookOver = false;  // in the scene's list of joints looked over next
 };
 
 // Two colliders in a trigger overlap, keyed by their ids (smaller first).

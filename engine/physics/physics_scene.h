@@ -153,6 +153,10 @@ class PhysicsScene {
 
   // Joints (physics_scene_joints.cpp).
   void LinkJoints();
+  void LookOverJoint(JointRecord& joint);
+  void LookOverJointsOf(BodyRecord& body);
+  void LookOverJointAgain(JointRecord& joint);
+  void LookOverAllJoints();
   void Link(JointRecord& joint, BodyRecord& own, BodyRecord* other);
   void Unlink(JointRecord& joint);
   void UnlinkJointsOf(BodyRecord& body);
@@ -196,6 +200,13 @@ class PhysicsScene {
   bool writeOrderDirty_ = false;
   bool accelerationsPending_ = false;  // some body waits for an angular acceleration in the next step
   bool jointsDirty_ = false;
+  // What the next look-over of the joints must cover: every joint (a joint or body came or went),
+  // or only the joints of these bodies and these joints (a body switched, rebuilt or unlinked: a
+  // death switches eleven limbs of a level with a thousand joints).
+  bool jointsLookAll_ = true;
+  std::vector<BodyRecord*> jointBodiesChanged_;
+  std::vector<JointRecord*> jointsChanged_;
+  std::vector<JointRecord*> jointsToLook_;
   std::uint32_t nextColliderId_ = 1;
   std::size_t triggerCount_ = 0;
   float dampingStep_ = 0.02f;  // the fixed step the bodies' damping was computed for

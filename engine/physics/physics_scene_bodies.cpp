@@ -91,6 +91,7 @@ void PhysicsScene::AddBody(Rigidbody& component) {
   // Room for every body to be moved or watched at once, made while the level loads.
   if (movedBodies_.capacity() < bodies_.size()) movedBodies_.reserve(2 * bodies_.size());
   if (watched_.capacity() < bodies_.size()) watched_.reserve(2 * bodies_.size());
+  if (jointBodiesChanged_.capacity() < bodies_.size()) jointBodiesChanged_.reserve(2 * bodies_.size());
   watchedDirty_ = true;
   component.record_ = &b;
 
@@ -120,7 +121,7 @@ void PhysicsScene::AddBody(Rigidbody& component) {
   }
   if (component.startAsleep()) startingAsleep_.push_back(&b);
   writeOrderDirty_ = true;
-  jointsDirty_ = true;
+  LookOverAllJoints();
 }
 
 void PhysicsScene::PutToSleepThoseStartingAsleep() {
@@ -166,7 +167,7 @@ void PhysicsScene::RemoveBody(Rigidbody& component) {
   RecycleBody(*gone);
   spareBodies_.push_back(std::move(gone));
   writeOrderDirty_ = true;
-  jointsDirty_ = true;
+  LookOverAllJoints();
 }
 
 // A record taken out of the world keeps its lists' memory and its Bullet body (made anew when it is
@@ -176,13 +177,16 @@ void PhysicsScene::RecycleBody(BodyRecord& b) {
   std::vector<ColliderRecord*> solids = std::move(b.solids);
   std::vector<ColliderRecord*> triggers = std::move(b.triggers);
   std::vector<JointRecord*> joints = std::move(b.joints);
+  std::vector<JointRecord*> jointsOn = std::move(b.jointsOn);
   solids.clear();
   triggers.clear();
   joints.clear();
+  jointsOn.clear();
   b = BodyRecord{};
   b.solids = std::move(solids);
   b.triggers = std::move(triggers);
   b.joints = std::move(joints);
+  b.jointsOn = std::move(jointsOn);
 }
 
 void PhysicsScene::BodyDestroyed(Rigidbody& component) {
@@ -212,7 +216,7 @@ void PhysicsScene::BodyStateChanged(Rigidbody& component) {
   AddToWorld(*b);
   if (wasKinematic != b->kinematic) {
     writeOrderDirty_ = true;
-    jointsDirty_ = true;
+    LookOverJointsOf(*b);
   }
 }
 
@@ -275,7 +279,7 @@ void PhysicsScene::RebuildBody(BodyRecord& b) {
   AddToWorld(b);
   b.built = true;
   for (ColliderRecord* trigger : b.triggers) PlaceObject(*trigger, frame * trigger->local);
-  jointsDirty_ = true;
+  LookOverJointsOf(b);
 }
 
 void PhysicsScene::ApplyMass(BodyRecord& b) {

@@ -46,13 +46,17 @@ void PhysicsScene::AddJoint(Joint& component) {
   record->slot = joints_.size();
   component.record_ = record.get();
   joints_.push_back(std::move(record));
-  jointsDirty_ = true;
+  // Room for a look-over of every joint, each found from both its bodies, made while the level loads.
+  if (jointsChanged_.capacity() < joints_.size()) jointsChanged_.reserve(2 * joints_.size());
+  if (jointsToLook_.capacity() < 3 * joints_.size()) jointsToLook_.reserve(6 * joints_.size());
+  LookOverAllJoints();
 }
 
 void PhysicsScene::RemoveJoint(Joint& component) {
   JointRecord* record = component.record_;
   if (record == nullptr) return;
   Unlink(*record);
+  LookOverAllJoints();  // before the record goes: the lists may hold it
   component.record_ = nullptr;
   const std::size_t slot = record->slot;
   if (slot + 1 != joints_.size()) {
@@ -67,42 +71,91 @@ void PhysicsScene::JointChanged(Joint& component, bool restChanged) {
   if (record == nullptr) return;
   Unlink(*record);
   if (restChanged) record->restKnown = false;
+  LookOverJointAgain(*record);
+}
+
+void PhysicsScene::LookOverJointsOf(BodyRecord& b) {
   jointsDirty_ = true;
+  if (jointsLookAll_ || b.jointsToLookOver) return;
+  b.jointsToLookOver = true;
+  jointBodiesChanged_.push_back(&b);
+}
+
+void PhysicsScene::LookOverJointAgain(JointRecord& j) {
+  jointsDirty_ = true;
+  if (jointsLookAll_ || j.toLookOver) return;
+  j.toLookOver = true;
+  jointsChanged_.push_back(&j);
+}
+
+void PhysicsScene::LookOverAllJoints() {
+  jointsDirty_ = true;
+  jointsLookAll_ = true;
+  for (BodyRecord* body : jointBodiesChanged_) body->jointsToLookOver = false;
+  for (JointRecord* joint : jointsChanged_) joint->toLookOver = false;
+  jointBodiesChanged_.clear();
+  jointsChanged_.clear();
 }
 
 void PhysicsScene::LinkJoints() {
   jointsDirty_ = false;
-  for (auto& record : joints_) {
-    JointRecord& j = *record;
-    const Joint& joint = *j.component;
-    Rigidbody* ownBody = j.ownBody.Get();
-    if (ownBody == nullptr || ownBody->record_ == nullptr) {
-      // Not found yet, or out of the simulation (perhaps removed): look again.
-      ownBody = joint.GetComponent<Rigidbody>();
-      j.ownBody = ownBody;
-    }
-    if (ownBody == nullptr) {
-      if (!j.warnedNoBody) {
-        j.warnedNoBody = true;
-        log::Warning("joint on '" + joint.gameObject().Path() +
-                     "' has no Rigidbody on its object; it does nothing");
-      }
-      if (j.constraint) Unlink(j);
-      continue;
-    }
-    BodyRecord* own = ownBody->record_;
-    BodyRecord* other = nullptr;
-    bool otherReady = joint.toWorld_;
-    if (!joint.toWorld_) {
-      Rigidbody* connected = joint.connectedBody();
-      other = connected ? connected->record_ : nullptr;
-      otherReady = other != nullptr && other != own;
-    }
-    // At least one side must be moved by the simulation for the link to mean anything.
-    const bool linkable = own != nullptr && otherReady && (!own->kinematic || (other && !other->kinematic));
-    if (j.constraint && (!linkable || j.own != own || j.other != other)) Unlink(j);
-    if (!j.constraint && linkable) Link(j, *own, other);
+  if (jointsLookAll_) {
+    jointsLookAll_ = false;
+    for (auto& body : bodies_) body->jointsOn.clear();
+    for (auto& record : joints_) LookOverJoint(*record);
+    return;
   }
+  // Only the joints that can have changed, in the order of the joint list, as a look-over of them
+  // all would meet them: Bullet solves the joints in the order they were linked.
+  jointsToLook_.clear();
+  for (BodyRecord* body : jointBodiesChanged_) {
+    body->jointsToLookOver = false;
+    jointsToLook_.insert(jointsToLook_.end(), body->jointsOn.begin(), body->jointsOn.end());
+  }
+  for (JointRecord* joint : jointsChanged_) joint->toLookOver = false;
+  jointsToLook_.insert(jointsToLook_.end(), jointsChanged_.begin(), jointsChanged_.end());
+  jointBodiesChanged_.clear();
+  jointsChanged_.clear();
+  std::sort(jointsToLook_.begin(), jointsToLook_.end(),
+            [](const JointRecord* x, const JointRecord* y) { return x->slot < y->slot; });
+  jointsToLook_.erase(std::unique(jointsToLook_.begin(), jointsToLook_.end()), jointsToLook_.end());
+  for (JointRecord* joint : jointsToLook_) LookOverJoint(*joint);
+}
+
+void PhysicsScene::LookOverJoint(JointRecord& j) {
+  const Joint& joint = *j.component;
+  Rigidbody* ownBody = j.ownBody.Get();
+  if (ownBody == nullptr || ownBody->record_ == nullptr) {
+    // Not found yet, or out of the simulation (perhaps removed): look again.
+    ownBody = joint.GetComponent<Rigidbody>();
+    j.ownBody = ownBody;
+  }
+  if (ownBody == nullptr) {
+    if (!j.warnedNoBody) {
+      j.warnedNoBody = true;
+      log::Warning("joint on '" + joint.gameObject().Path() +
+                   "' has no Rigidbody on its object; it does nothing");
+    }
+    if (j.constraint) Unlink(j);
+    return;
+  }
+  BodyRecord* own = ownBody->record_;
+  BodyRecord* other = nullptr;
+  bool otherReady = joint.toWorld_;
+  if (!joint.toWorld_) {
+    Rigidbody* connected = joint.connectedBody();
+    other = connected ? connected->record_ : nullptr;
+    otherReady = other != nullptr && other != own;
+  }
+  // Found again from these bodies when they change.
+  for (BodyRecord* body : {own, other}) {
+    if (body && std::find(body->jointsOn.begin(), body->jointsOn.end(), &j) == body->jointsOn.end())
+      body->jointsOn.push_back(&j);
+  }
+  // At least one side must be moved by the simulation for the link to mean anything.
+  const bool linkable = own != nullptr && otherReady && (!own->kinematic || (other && !other->kinematic));
+  if (j.constraint && (!linkable || j.own != own || j.other != other)) Unlink(j);
+  if (!j.constraint && linkable) Link(j, *own, other);
 }
 
 void PhysicsScene::Link(JointRecord& j, BodyRecord& own, BodyRecord* other) {
@@ -169,7 +222,7 @@ void PhysicsScene::Unlink(JointRecord& j) {
   }
   j.own = nullptr;
   j.other = nullptr;
-  jointsDirty_ = true;
+  LookOverJointAgain(j);
 }
 
 void PhysicsScene::UnlinkJointsOf(BodyRecord& b) {

@@ -1,6 +1,7 @@
 // Hinges hold their loads, keep to their limits, and let go when they or their bodies go.
 #include <gtest/gtest.h>
 #include <cmath>
+#include <vector>
 
 #include "tests/engine/physics/physics_test_support.h"
 
@@ -125,6 +126,45 @@ TEST(Joints, ReleasingTheJointLetsTheLoadFall) {
       EXPECT_LT(h.load->transform().position().y, 0);
       EXPECT_EQ(PhysicsWorld::Of(world).linkedJointCount(), 0u);
     }
+  }
+}
+
+// A body switched between kinematic and dynamic (a character dying, the kill-cam taking it over)
+// has its own joints looked over; the level's other joints stay as they are.
+TEST(Joints, SwitchingOneBodyLinksAndUnlinksItsJointsAndLeavesTheOthers) {
+  World world;
+  std::vector<HangingLoad> loads;
+  for (int i = 0; i < 5; ++i) {
+    loads.push_back(Hang(world, /*onHook=*/true));
+    const Vec3 shift{float(i) * 3, 0, 0};
+    loads.back().hook->transform().SetPosition(loads.back().hook->transform().position() + shift);
+    loads.back().load->transform().SetPosition(loads.back().load->transform().position() + shift);
+  }
+  StepFrames(world, 5, kStep);
+  PhysicsWorld& physics = PhysicsWorld::Of(world);
+  ASSERT_EQ(physics.linkedJointCount(), 5u);
+  auto linked = [&] {
+    std::vector<bool> out;
+    for (const HangingLoad& h : loads) out.push_back(h.hinge->linked());
+    return out;
+  };
+
+  loads[2].load->GetComponent<Rigidbody>()->SetKinematic(true);  // both sides follow transforms
+  StepFrames(world, 1, kStep);
+  EXPECT_EQ(linked(), (std::vector<bool>{true, true, false, true, true}));
+
+  loads[3].hook->GetComponent<Rigidbody>()->SetKinematic(false);  // both sides simulated
+  loads[2].load->GetComponent<Rigidbody>()->SetKinematic(false);
+  StepFrames(world, 1, kStep);
+  EXPECT_EQ(linked(), (std::vector<bool>{true, true, true, true, true}));
+
+  loads[4].hinge->SetConnectedBody(nullptr);  // to the world instead
+  StepFrames(world, 60, kStep);
+  EXPECT_EQ(physics.linkedJointCount(), 5u);
+  // The loads hang from their hooks as before.
+  for (int i = 0; i < 4; ++i) {
+    const Vec3 hook = loads[i].hook->transform().position();
+    EXPECT_NEAR(engine::Distance(loads[i].load->transform().position(), hook), 1, 0.05f) << i;
   }
 }
 
