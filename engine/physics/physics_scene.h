@@ -102,6 +102,9 @@ class PhysicsScene {
   void WriteTransform(BodyRecord& body, const btTransform& bodyFrame);
   void RefreshWriteOrder();
   void RecycleBody(BodyRecord& body);
+  void TurnKinematicInPlace(BodyRecord& body);
+  // Pairs of bodies whose filters no longer let them meet (see TurnKinematicInPlace).
+  void DropFilteredPairs();
   void PutToSleepThoseStartingAsleep();
 
   // Colliders.
@@ -175,6 +178,7 @@ class PhysicsScene {
   bool writeOrderDirty_ = false;
   bool accelerationsPending_ = false;  // some body waits for an angular acceleration in the next step
   bool jointsDirty_ = false;
+  bool pairsToFilter_ = false;  // a body changed its broadphase filter in place since the last step
   std::uint32_t nextColliderId_ = 1;
   std::size_t triggerCount_ = 0;
   float dampingStep_ = 0.02f;  // the fixed step the bodies' damping was computed for

@@ -194,6 +194,10 @@ void PhysicsScene::BodyStateChanged(Rigidbody& component) {
   BodyRecord* b = component.record_;
   if (b == nullptr) return;
   const bool wasKinematic = b->kinematic;
+  if (!wasKinematic && component.followsTransform() && b->inWorld && !b->solids.empty()) {
+    TurnKinematicInPlace(*b);
+    return;
+  }
   RemoveFromWorld(*b);
   ApplyMass(*b);
   if (wasKinematic && !b->kinematic) {
@@ -207,6 +211,36 @@ void PhysicsScene::BodyStateChanged(Rigidbody& component) {
     writeOrderDirty_ = true;
     jointsDirty_ = true;
   }
+}
+
+// A falling limb the replay takes over stays in the world: leaving it and joining again costs the
+// broadphase a proxy and a search of every pair, and a replay takes over a dozen ragdolls at once.
+// It takes the place Bullet gives a kinematic body it adds (the static group, meeting all but the
+// static), keeps its manifolds with dynamic bodies, and its pairs with what a kinematic body does
+// not meet go before the next step. (The other way, a body let go keeps no pairs to go by: it
+// joins again, so that the broadphase finds the static ground it rests on at once.)
+void PhysicsScene::TurnKinematicInPlace(BodyRecord& b) {
+  ApplyMass(b);
+  btBroadphaseProxy* proxy = b.body->getBroadphaseHandle();
+  proxy->m_collisionFilterGroup = btBroadphaseProxy::StaticFilter;
+  proxy->m_collisionFilterMask = btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter;
+  pairsToFilter_ = true;
+  writeOrderDirty_ = true;
+  jointsDirty_ = true;
+}
+
+void PhysicsScene::DropFilteredPairs() {
+  pairsToFilter_ = false;
+  struct Filtered final : btOverlapCallback {
+    explicit Filtered(const btHashedOverlappingPairCache& cache) : cache(cache) {}
+    bool processOverlap(btBroadphasePair& pair) override {
+      return !cache.needsBroadphaseCollision(pair.m_pProxy0, pair.m_pProxy1);
+    }
+    const btHashedOverlappingPairCache& cache;
+  };
+  auto& cache = static_cast<btHashedOverlappingPairCache&>(*broadphase_->getOverlappingPairCache());
+  Filtered filtered(cache);
+  cache.processAllOverlappingPairs(&filtered, dispatcher_.get());
 }
 
 void PhysicsScene::ApplyGravityAndDamping(BodyRecord& b) {

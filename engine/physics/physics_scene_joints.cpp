@@ -71,7 +71,6 @@ void PhysicsScene::JointChanged(Joint& component, bool restChanged) {
 }
 
 void PhysicsScene::LinkJoints() {
-  jointsDirty_ = false;
   for (auto& record : joints_) {
     JointRecord& j = *record;
     const Joint& joint = *j.component;
@@ -103,6 +102,8 @@ void PhysicsScene::LinkJoints() {
     if (j.constraint && (!linkable || j.own != own || j.other != other)) Unlink(j);
     if (!j.constraint && linkable) Link(j, *own, other);
   }
+  // Only now: unlinking a joint here marks the joints for another look it does not need.
+  jointsDirty_ = false;
 }
 
 void PhysicsScene::Link(JointRecord& j, BodyRecord& own, BodyRecord* other) {

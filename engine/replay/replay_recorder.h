@@ -81,13 +81,18 @@ class ReplayRecorder : public WorldModule {
   void LateFrame(World& world) override;
 
  private:
+  struct Subject {
+    Ref<GameObject> object;
+    ReplayBodies bodies;  // looked up when the object gets its marker, for the replay
+  };
   struct Track {
     Ref<GameObject> object;
+    ReplayBodies bodies;  // the subject's, as the track began
     bool markerRemoved = false;
     bool ended = false;
   };
   bool LateFrameDoneThisFrame() const;
-  void AddTrack(GameObject& object);
+  void AddTrack(GameObject& object, const ReplayBodies& bodies);
   void Sample();
   void Apply(float elapsed, bool firstPose);
   void OrderParentsFirst();
@@ -97,16 +102,21 @@ class ReplayRecorder : public WorldModule {
   std::size_t SubjectOf(const GameObject& object) const;
   std::size_t TrackOf(const GameObject& object) const;
   void DropEmptySubjects();
+  void FindNewBodies();
+  void KeepBodiesFound(const GameObject& object, const ReplayBodies& bodies);
 
   World& world_;
   // Every object that carries the marker, in the order they got it; an object that loses it leaves
   // an empty place, closed up once half the list is empty (a level taken down unregisters
   // thousands, one at a time).
-  std::vector<Ref<GameObject>> subjects_;
+  std::vector<Subject> subjects_;
   std::size_t emptySubjects_ = 0;
   // Where each subject and each track is, by address, to find one at once.
   std::unordered_map<const GameObject*, std::size_t> subjectIndex_;
   std::unordered_map<const GameObject*, std::size_t> trackIndex_;
+  // Objects that got the marker since the last frame began: their bodies are looked up then, once
+  // the level they came with has woken (a character's twin is added to it as it wakes).
+  std::vector<Ref<GameObject>> bodiesToFind_;
   std::vector<Track> tracks_;  // the objects of the current recording
   ReplayRecording data_;
   ReplayWriter writer_{data_};

@@ -66,6 +66,54 @@ INSTANTIATE_TEST_SUITE_P(Interpolation, ReplayPhysics, ::testing::Bool(),
                            return info.param ? "Interpolated" : "Stepped";
                          });
 
+// The replay finds a recorded object's bodies when the object gets its marker; bodies that come or
+// go later, before or during the shot, are driven all the same.
+TEST(ReplayPhysics, BodiesAddedOrReplacedAfterTheMarkerAreDriven) {
+  enum class Change { AddedBeforeTheShot, AddedDuringTheShot, ReplacedAfterAReplay, SecondBody };
+  for (const Change change : {Change::AddedBeforeTheShot, Change::AddedDuringTheShot,
+                              Change::ReplacedAfterAReplay, Change::SecondBody}) {
+    SCOPED_TRACE(static_cast<int>(change));
+    World world;
+    PhysicsWorld::Of(world);
+    GameObject& crate = Marked(world, "Crate", {0, 20, 0});
+    crate.AddComponent<BoxCollider>();
+    world.Step(1.0 / 60);  // the marker has woken and its object's bodies were looked up: none
+    ReplayRecorder& recorder = ReplayRecorder::For(world);
+    std::vector<Rigidbody*> bodies;
+    if (change != Change::AddedDuringTheShot) bodies.push_back(&crate.AddComponent<Rigidbody>());
+    if (change == Change::ReplacedAfterAReplay) {
+      recorder.BeginRecording();
+      world.Step(1.0 / 60);
+      recorder.BeginPlayback();
+      world.Step(1.0 / 60);
+      recorder.StopPlayback();
+      world.Destroy(*bodies[0]);
+      world.Step(1.0 / 60);  // gone at the end of the frame
+      bodies = {&crate.AddComponent<Rigidbody>()};
+    }
+    if (change == Change::SecondBody) bodies.push_back(&crate.AddComponent<Rigidbody>());
+
+    recorder.BeginRecording();
+    std::vector<Snapshot> truth{Take(crate)};
+    for (int i = 0; i < 60; ++i) {
+      if (change == Change::AddedDuringTheShot && i == 10) bodies.push_back(&crate.AddComponent<Rigidbody>());
+      world.Step(1.0 / 60);
+      truth.push_back(Take(crate));
+    }
+    ASSERT_LT(truth.back().position.y, 19.5f);  // it did fall
+
+    recorder.BeginPlayback();
+    for (Rigidbody* body : bodies) EXPECT_TRUE(body->drivenByTransform());
+    for (std::size_t i = 0; i < truth.size(); ++i) {
+      if (i > 0) world.Step(1.0 / 60);
+      ExpectPose(crate, truth[i], "frame " + std::to_string(i));
+      if (HasFailure()) return;
+    }
+    recorder.StopPlayback();
+    for (Rigidbody* body : bodies) EXPECT_FALSE(body->drivenByTransform());
+  }
+}
+
 struct ContactCase {
   float shotTimeScale;
   double frameTime;
