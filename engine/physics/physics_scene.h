@@ -117,7 +117,8 @@ class PhysicsScene {
   void Reattach(ColliderRecord& collider);
   void AddObject(ColliderRecord& collider);
   void RemoveObject(ColliderRecord& collider);
-  void PlaceObject(ColliderRecord& collider, const btTransform& frame);
+  // `jump`: a broadphase box that still holds the solid stays (see RefitForJump).
+  void PlaceObject(ColliderRecord& collider, const btTransform& frame, bool jump = false);
   // The collider list and the contact round's lists hold a few entries per collider at most: their
   // room is made as colliders and spare records join (while a level loads), so a shot finds it.
   void KeepRoomForColliders();
@@ -131,7 +132,8 @@ class PhysicsScene {
   void TakeOverTransforms(bool checkScale);
   void MarkColliderMoved(ColliderRecord& collider);
   void MarkBodyMoved(BodyRecord& body);
-  void PlaceBodyAtTransform(BodyRecord& body, Vec3 position, Quat rotation);
+  void PlaceBodyAtTransform(BodyRecord& body, Vec3 position, Quat rotation, bool jump = false);
+  void RefitForJump(btCollisionObject& object);
   // A collider on a child object of its body, after that object moved against the body.
   void PlaceOnBody(ColliderRecord& collider, bool sweep);
   void AfterStep(float dt);

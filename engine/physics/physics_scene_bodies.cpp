@@ -362,6 +362,9 @@ void PhysicsScene::AddToWorld(BodyRecord& b) {
 
 void PhysicsScene::RemoveFromWorld(BodyRecord& b) {
   if (!b.inWorld) return;
+  // Bullet looks through every pair to take a body's out: the pairs due to go anyway go first (the
+  // replay switches a dozen ragdolls to kinematic and then takes their limbs out).
+  if (pairsToFilter_) DropFilteredPairs();
   dynamics_->removeRigidBody(b.body.get());
   b.inWorld = false;
 }
@@ -650,10 +653,14 @@ void PhysicsScene::RemoveObject(ColliderRecord& c) {
   }
 }
 
-void PhysicsScene::PlaceObject(ColliderRecord& c, const btTransform& frame) {
+void PhysicsScene::PlaceObject(ColliderRecord& c, const btTransform& frame, bool jump) {
   c.object->setWorldTransform(frame);
   if (!c.inWorld) return;
-  dynamics_->updateSingleAabb(c.object.get());
+  if (jump) {
+    RefitForJump(*c.object);
+  } else {
+    dynamics_->updateSingleAabb(c.object.get());
+  }
   if (c.trigger) {
     btVector3 min, max;
     ShapeAabb(c.dims, frame, min, max);

@@ -88,9 +88,9 @@ void ReplayRecorder::Register(GameObject& object) {
     subjectIndex_[&object] = subject;
     subjects_.push_back({Ref<GameObject>(object)});
   }
-  // Its bodies are looked up when the next frame begins (its level is awake then), not when the
-  // replay begins.
-  bodiesToFind_.emplace_back(object);
+  // Its bodies are looked up at the end of the next frame, once its level has woken and started (a
+  // character's twins are added to it then), not when the replay begins.
+  bodiesToFind_.push_back({Ref<GameObject>(object), world_.time().frameCount});
   if (!recording_) return;
   // An object that got its marker back keeps its track: it is recorded again from this frame.
   if (const std::size_t index = TrackOf(object); index != kNever) {
@@ -255,13 +255,18 @@ bool ReplayRecorder::LateFrameDoneThisFrame() const {
 }
 
 void ReplayRecorder::FrameBegin(World&) {
-  if (!bodiesToFind_.empty()) FindNewBodies();
   if (replaying_) Apply(playbackTime(), /*firstPose=*/false);
 }
 
+void ReplayRecorder::FrameEnd(World&) {
+  if (!bodiesToFind_.empty()) FindNewBodies();
+}
+
 void ReplayRecorder::FindNewBodies() {
-  for (const Ref<GameObject>& ref : bodiesToFind_) {
-    GameObject* object = ref.Get();
+  const std::int64_t frame = world_.time().frameCount;
+  std::size_t found = 0;
+  for (; found < bodiesToFind_.size() && bodiesToFind_[found].frame < frame; ++found) {
+    GameObject* object = bodiesToFind_[found].object.Get();
     if (object == nullptr) continue;
     if (const std::size_t subject = SubjectOf(*object); subject != kNever)
       ReplayPhysics::Find(*object, subjects_[subject].bodies);
@@ -269,7 +274,7 @@ void ReplayRecorder::FindNewBodies() {
     if (const std::size_t track = TrackOf(*object); track != kNever)
       ReplayPhysics::Find(*object, tracks_[track].bodies);
   }
-  bodiesToFind_.clear();
+  bodiesToFind_.erase(bodiesToFind_.begin(), bodiesToFind_.begin() + static_cast<std::ptrdiff_t>(found));
 }
 
 void ReplayRecorder::LateFrame(World& world) {

@@ -79,6 +79,7 @@ class ReplayRecorder : public WorldModule {
 
   void FrameBegin(World& world) override;
   void LateFrame(World& world) override;
+  void FrameEnd(World& world) override;
 
  private:
   struct Subject {
@@ -114,9 +115,13 @@ class ReplayRecorder : public WorldModule {
   // Where each subject and each track is, by address, to find one at once.
   std::unordered_map<const GameObject*, std::size_t> subjectIndex_;
   std::unordered_map<const GameObject*, std::size_t> trackIndex_;
-  // Objects that got the marker since the last frame began: their bodies are looked up then, once
-  // the level they came with has woken (a character's twin is added to it as it wakes).
-  std::vector<Ref<GameObject>> bodiesToFind_;
+  // Objects that got the marker, and the frame they got it in: their bodies are looked up at the end
+  // of a later frame.
+  struct BodiesToFind {
+    Ref<GameObject> object;
+    std::int64_t frame = 0;
+  };
+  std::vector<BodiesToFind> bodiesToFind_;
   std::vector<Track> tracks_;  // the objects of the current recording
   ReplayRecording data_;
   ReplayWriter writer_{data_};

@@ -114,6 +114,49 @@ TEST(ReplayPhysics, BodiesAddedOrReplacedAfterTheMarkerAreDriven) {
   }
 }
 
+// At the replay's start every replayed overlap begins again where the replay puts its objects: a
+// guard who stood in a replayed zone all through the shot (its replayed pose differs from where it
+// stands by a hair), a walker who left it (it jumps back in), and none for one that jumps out of it.
+TEST(ReplayPhysics, OverlapsBeginAgainAtTheFirstPose) {
+  World world;
+  PhysicsWorld::Of(world).SetGravity({});
+  GameObject& zone = Marked(world, "Zone", {0.01f, 0, 0});
+  auto& box = zone.AddComponent<BoxCollider>();
+  box.SetSize({4, 4, 4});
+  box.SetTrigger(true);
+  auto& log = zone.AddComponent<ContactLog>();
+  auto standing = [&](const char* name, Vec3 at) -> GameObject& {
+    GameObject& object = Marked(world, name, at);
+    object.AddComponent<Rigidbody>().SetKinematic(true);
+    object.AddComponent<SphereCollider>().SetRadius(0.3f);
+    return object;
+  };
+  standing("Guard", {0.3f, 0.2f, -0.1f}).transform().SetRotation(Quat::AngleAxis(33, Vec3::Up()));
+  GameObject& walker = standing("Walker", {1, 0, 0});
+  GameObject& visitor = standing("Visitor", {9, 0, 0});
+  world.Step(1.0 / 60);
+  ASSERT_EQ(log.frames.size(), 2u);  // guard and walker
+
+  ReplayRecorder& recorder = ReplayRecorder::For(world);
+  recorder.BeginRecording();
+  for (int i = 1; i <= 30; ++i) {
+    // The walker sets off after a while, so the first frames of the replay leave it standing too.
+    if (i > 5) walker.transform().SetPosition({1 + 0.5f * float(i - 5), 0, 0});
+    visitor.transform().SetPosition({9 - 0.25f * float(i), 0, 0});
+    world.Step(1.0 / 60);
+  }
+  ASSERT_EQ(log.frames.size(), 3u);  // the visitor came in
+
+  // Begun in the frame, as the level flow does: the frame's contact test follows the jump.
+  log.frames.clear();
+  log.firstFrame = world.time().frameCount;
+  world.CreateObject("Hook").AddComponent<Hook>().action = [&] { recorder.BeginPlayback(); };
+  world.Step(1.0 / 60);
+  ASSERT_EQ(log.frames.size(), 2u);  // guard and walker again, not the visitor (out at the start)
+  EXPECT_EQ(log.frames[0], 0);
+  EXPECT_EQ(log.frames[1], 0);
+}
+
 struct ContactCase {
   float shotTimeScale;
   double frameTime;
