@@ -84,7 +84,7 @@ class ReplayRecorder : public WorldModule {
  private:
   struct Subject {
     Ref<GameObject> object;
-    ReplayBodies bodies;  // looked up when the object gets its marker, for the replay
+    ReplayBodies bodies;  // looked up soon after the object gets its marker (bodiesToFind_)
   };
   struct Track {
     Ref<GameObject> object;
