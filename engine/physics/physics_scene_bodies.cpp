@@ -226,7 +226,14 @@ void PhysicsScene::TurnKinematicInPlace(BodyRecord& b) {
   proxy->m_collisionFilterMask = btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter;
   pairsToFilter_ = true;
   writeOrderDirty_ = true;
-  jointsDirty_ = true;
+  // A body turning kinematic can only end links, those of its joints with nothing simulated on
+  // either side: they go now, and the other joints need no look (LinkJoints looks at them all).
+  const bool jointsDirty = jointsDirty_;
+  for (std::size_t i = b.joints.size(); i-- > 0;) {
+    JointRecord& j = *b.joints[i];
+    if (j.own->kinematic && (j.other == nullptr || j.other->kinematic)) Unlink(j);
+  }
+  jointsDirty_ = jointsDirty;
 }
 
 void PhysicsScene::DropFilteredPairs() {
