@@ -104,6 +104,7 @@ void GameObject::Attach(std::unique_ptr<Component> component, const std::type_in
   component->type_ = FindTypeInfo(type);
   Component& ref = *component;
   components_.push_back(std::move(component));
+  ++componentsAdded_;
   world_.Register(ref);
 }
 

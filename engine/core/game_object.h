@@ -1,6 +1,7 @@
 #pragma once
 // A scene object: name, tag, layer, active flag, a transform, a place in the hierarchy and its
 // components. The world owns every object; references between objects are Refs.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -65,6 +66,9 @@ class GameObject : public Trackable {
   // Adds a component made elsewhere (by type name through reflection, for content).
   Component& AddComponent(std::unique_ptr<Component> component, const std::type_info& type);
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // Counts the components ever added: what was found among them stays true while it stays the same
+  // (save for removals, which mark the component destroyed).
+  std::uint32_t componentsAdded() const { return componentsAdded_; }
 
   template <typename T>
   T* GetComponent() const {
@@ -131,6 +135,7 @@ class GameObject : public Trackable {
   std::vector<GameObject*> children_;  // not owned: the world owns every object
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
+  std::uint32_t componentsAdded_ = 0;
 };
 
 template <typename T>

@@ -127,6 +127,7 @@ void PhysicsScene::FixedStep(float dt) {
       b.pendingAngularAcceleration.setZero();
     }
   }
+  if (pairsToFilter_) DropFilteredPairs();
   dynamics_->stepSimulation(dt, 0, dt);
   AfterStep(dt);
   RunContactRound(/*full=*/true);

@@ -107,6 +107,9 @@ class PhysicsScene {
   void WriteTransform(BodyRecord& body, const btTransform& bodyFrame);
   void RefreshWriteOrder();
   void RecycleBody(BodyRecord& body);
+  void TurnKinematicInPlace(BodyRecord& body);
+  // Pairs of bodies whose filters no longer let them meet (see TurnKinematicInPlace).
+  void DropFilteredPairs();
   void PutToSleepThoseStartingAsleep();
 
   // Colliders.
@@ -119,7 +122,8 @@ class PhysicsScene {
   void Reattach(ColliderRecord& collider);
   void AddObject(ColliderRecord& collider);
   void RemoveObject(ColliderRecord& collider);
-  void PlaceObject(ColliderRecord& collider, const btTransform& frame);
+  // `jump`: a broadphase box that still holds the solid stays (see RefitForJump).
+  void PlaceObject(ColliderRecord& collider, const btTransform& frame, bool jump = false);
   // The collider list and the contact round's lists hold a few entries per collider at most: their
   // room is made as colliders and spare records join (while a level loads), so a shot finds it.
   void KeepRoomForColliders();
@@ -145,7 +149,8 @@ class PhysicsScene {
   void Unflag(const ColliderRecord& collider);
   void UnlistMoved(const BodyRecord& body);
   void MarkBodyMoved(BodyRecord& body);
-  void PlaceBodyAtTransform(BodyRecord& body, Vec3 position, Quat rotation);
+  void PlaceBodyAtTransform(BodyRecord& body, Vec3 position, Quat rotation, bool jump = false);
+  void RefitForJump(btCollisionObject& object);
   // A collider on a child object of its body, after that object moved against the body.
   void PlaceOnBody(ColliderRecord& collider, bool sweep);
   void AfterStep(float dt);
@@ -159,6 +164,8 @@ class PhysicsScene {
   void LookOverAllJoints();
   void Link(JointRecord& joint, BodyRecord& own, BodyRecord* other);
   void Unlink(JointRecord& joint);
+  // Unlinks without a later look at the joint: for a look-over, or a switch that knows the result.
+  void Release(JointRecord& joint);
   void UnlinkJointsOf(BodyRecord& body);
 
   // Contacts (physics_scene_contacts.cpp).
@@ -207,6 +214,7 @@ class PhysicsScene {
   std::vector<BodyRecord*> jointBodiesChanged_;
   std::vector<JointRecord*> jointsChanged_;
   std::vector<JointRecord*> jointsToLook_;
+  bool pairsToFilter_ = false;  // a body changed its broadphase filter in place since the last step
   std::uint32_t nextColliderId_ = 1;
   std::size_t triggerCount_ = 0;
   float dampingStep_ = 0.02f;  // the fixed step the bodies' damping was computed for

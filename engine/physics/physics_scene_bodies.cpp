@@ -205,6 +205,10 @@ void PhysicsScene::BodyStateChanged(Rigidbody& component) {
   if (b == nullptr) return;
   SyncIdle(*b);
   const bool wasKinematic = b->kinematic;
+  if (!wasKinematic && component.followsTransform() && b->inWorld && !b->solids.empty()) {
+    TurnKinematicInPlace(*b);
+    return;
+  }
   RemoveFromWorld(*b);
   ApplyMass(*b);
   if (wasKinematic && !b->kinematic) {
@@ -218,6 +222,41 @@ void PhysicsScene::BodyStateChanged(Rigidbody& component) {
     writeOrderDirty_ = true;
     LookOverJointsOf(*b);
   }
+}
+
+// A falling limb the replay takes over stays in the world: leaving it and joining again costs the
+// broadphase a proxy and a search of every pair, and a replay takes over a dozen ragdolls at once.
+// It takes the place Bullet gives a kinematic body it adds (the static group, meeting all but the
+// static), keeps its manifolds with dynamic bodies, and its pairs with what a kinematic body does
+// not meet go before the next step. (The other way, a body let go keeps no pairs to go by: it
+// joins again, so that the broadphase finds the static ground it rests on at once.)
+void PhysicsScene::TurnKinematicInPlace(BodyRecord& b) {
+  ApplyMass(b);
+  btBroadphaseProxy* proxy = b.body->getBroadphaseHandle();
+  proxy->m_collisionFilterGroup = btBroadphaseProxy::StaticFilter;
+  proxy->m_collisionFilterMask = btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter;
+  pairsToFilter_ = true;
+  writeOrderDirty_ = true;
+  // A body turning kinematic can only end links, those of its joints with nothing simulated on
+  // either side: they go now, and no joint needs another look.
+  for (std::size_t i = b.joints.size(); i-- > 0;) {
+    JointRecord& j = *b.joints[i];
+    if (j.own->kinematic && (j.other == nullptr || j.other->kinematic)) Release(j);
+  }
+}
+
+void PhysicsScene::DropFilteredPairs() {
+  pairsToFilter_ = false;
+  struct Filtered final : btOverlapCallback {
+    explicit Filtered(const btHashedOverlappingPairCache& cache) : cache(cache) {}
+    bool processOverlap(btBroadphasePair& pair) override {
+      return !cache.needsBroadphaseCollision(pair.m_pProxy0, pair.m_pProxy1);
+    }
+    const btHashedOverlappingPairCache& cache;
+  };
+  auto& cache = static_cast<btHashedOverlappingPairCache&>(*broadphase_->getOverlappingPairCache());
+  Filtered filtered(cache);
+  cache.processAllOverlappingPairs(&filtered, dispatcher_.get());
 }
 
 void PhysicsScene::ApplyGravityAndDamping(BodyRecord& b) {
@@ -341,6 +380,9 @@ void PhysicsScene::AddToWorld(BodyRecord& b) {
 
 void PhysicsScene::RemoveFromWorld(BodyRecord& b) {
   if (!b.inWorld) return;
+  // Bullet looks through every pair to take a body's out: the pairs due to go anyway go first (the
+  // replay switches a dozen ragdolls to kinematic and then takes their limbs out).
+  if (pairsToFilter_) DropFilteredPairs();
   dynamics_->removeRigidBody(b.body.get());
   b.inWorld = false;
   watchedDirty_ = true;
@@ -634,10 +676,14 @@ void PhysicsScene::RemoveObject(ColliderRecord& c) {
   }
 }
 
-void PhysicsScene::PlaceObject(ColliderRecord& c, const btTransform& frame) {
+void PhysicsScene::PlaceObject(ColliderRecord& c, const btTransform& frame, bool jump) {
   c.object->setWorldTransform(frame);
   if (!c.inWorld) return;
-  dynamics_->updateSingleAabb(c.object.get());
+  if (jump) {
+    RefitForJump(*c.object);
+  } else {
+    dynamics_->updateSingleAabb(c.object.get());
+  }
   if (c.trigger) {
     btVector3 min, max;
     ShapeAabb(c.dims, frame, min, max);

@@ -136,7 +136,7 @@ void PhysicsScene::LookOverJoint(JointRecord& j) {
       log::Warning("joint on '" + joint.gameObject().Path() +
                    "' has no Rigidbody on its object; it does nothing");
     }
-    if (j.constraint) Unlink(j);
+    if (j.constraint) Release(j);
     return;
   }
   BodyRecord* own = ownBody->record_;
@@ -154,7 +154,7 @@ void PhysicsScene::LookOverJoint(JointRecord& j) {
   }
   // At least one side must be moved by the simulation for the link to mean anything.
   const bool linkable = own != nullptr && otherReady && (!own->kinematic || (other && !other->kinematic));
-  if (j.constraint && (!linkable || j.own != own || j.other != other)) Unlink(j);
+  if (j.constraint && (!linkable || j.own != own || j.other != other)) Release(j);
   if (!j.constraint && linkable) Link(j, *own, other);
 }
 
@@ -207,6 +207,11 @@ void PhysicsScene::Link(JointRecord& j, BodyRecord& own, BodyRecord* other) {
 }
 
 void PhysicsScene::Unlink(JointRecord& j) {
+  Release(j);
+  LookOverJointAgain(j);
+}
+
+void PhysicsScene::Release(JointRecord& j) {
   if (j.constraint) {
     dynamics_->removeConstraint(j.constraint.get());
     j.constraint.reset();
@@ -222,7 +227,6 @@ void PhysicsScene::Unlink(JointRecord& j) {
   }
   j.own = nullptr;
   j.other = nullptr;
-  LookOverJointAgain(j);
 }
 
 void PhysicsScene::UnlinkJointsOf(BodyRecord& b) {

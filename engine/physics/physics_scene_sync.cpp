@@ -53,7 +53,7 @@ void PhysicsScene::MarkBodyMoved(BodyRecord& b) {
   }
 }
 
-void PhysicsScene::PlaceBodyAtTransform(BodyRecord& b, Vec3 position, Quat rotation) {
+void PhysicsScene::PlaceBodyAtTransform(BodyRecord& b, Vec3 position, Quat rotation, bool jump) {
   b.syncedPosition = position;
   b.syncedRotation = rotation;
   const btTransform frame = ToBt(position, rotation) * b.centerOfMass;
@@ -64,8 +64,31 @@ void PhysicsScene::PlaceBodyAtTransform(BodyRecord& b, Vec3 position, Quat rotat
     b.body->activate(true);
   }
   b.previous = b.current = frame;
-  if (b.inWorld) dynamics_->updateSingleAabb(b.body.get());
-  for (ColliderRecord* trigger : b.triggers) PlaceObject(*trigger, frame * trigger->local);
+  if (b.inWorld) {
+    if (jump) {
+      RefitForJump(*b.body);
+    } else {
+      dynamics_->updateSingleAabb(b.body.get());
+    }
+  }
+  for (ColliderRecord* trigger : b.triggers) PlaceObject(*trigger, frame * trigger->local, jump);
+}
+
+// A replay's jump moves almost everything by a hair (replayed poses are quantised): a broadphase box
+// that still holds the solid where it now stands is kept, where refitting it searches the tree for
+// new pairs (and takes the box of a body at rest from one of Bullet's trees to the other). Such a box
+// may be a little larger than Bullet would make it, never smaller; the next move refits it.
+void PhysicsScene::RefitForJump(btCollisionObject& object) {
+  if (const btBroadphaseProxy* proxy = object.getBroadphaseHandle()) {
+    btVector3 min, max;
+    object.getCollisionShape()->getAabb(object.getWorldTransform(), min, max);
+    const btVector3& held0 = proxy->m_aabbMin;
+    const btVector3& held1 = proxy->m_aabbMax;
+    if (held0.x() <= min.x() && held0.y() <= min.y() && held0.z() <= min.z() && max.x() <= held1.x() &&
+        max.y() <= held1.y() && max.z() <= held1.z())
+      return;
+  }
+  dynamics_->updateSingleAabb(&object);
 }
 
 void PhysicsScene::PlaceOnBody(ColliderRecord& c, bool sweep) {
@@ -117,7 +140,7 @@ void PhysicsScene::Jump(const std::vector<GameObject*>& roots) {
     const Quat rotation = transform.rotation();
     b.syncedVersion = transform.version();
     b.moved = false;
-    PlaceBodyAtTransform(b, position, rotation);
+    PlaceBodyAtTransform(b, position, rotation, /*jump=*/true);
   }
   jumped_.clear();
   for (auto& record : colliders_) {
@@ -130,7 +153,7 @@ void PhysicsScene::Jump(const std::vector<GameObject*>& roots) {
       c.syncedRotation = transform.rotation();
       c.syncedVersion = transform.version();
       const btTransform offset(btQuaternion::getIdentity(), ToBt(Scale(component.center(), c.builtScale)));
-      PlaceObject(c, ToBt(c.syncedPosition, c.syncedRotation) * offset);
+      PlaceObject(c, ToBt(c.syncedPosition, c.syncedRotation) * offset, /*jump=*/true);
     } else if (c.attachment == Attachment::Body && c.chain.size() > 1) {
       PlaceOnBody(c, /*sweep=*/false);
     }

@@ -50,8 +50,10 @@ void Rigidbody::SetMass(float mass) {
 
 void Rigidbody::SetKinematic(bool kinematic) {
   if (isKinematic_ == kinematic) return;
+  const bool followed = followsTransform();
   isKinematic_ = kinematic;
-  if (record_) physics_->scene().BodyStateChanged(*this);
+  // A body driven by its transform follows it either way: nothing changes for the simulation.
+  if (record_ && followed != followsTransform()) physics_->scene().BodyStateChanged(*this);
 }
 
 void Rigidbody::SetDrivenByTransform(bool driven) {

@@ -6,6 +6,7 @@
 //     where the shot ended to the gun must not touch everything in between. The replayed objects'
 //     colliders and bodies take their first poses as if switched off and on again there: their
 //     trigger overlaps are forgotten and they are tested where they stand.
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -14,13 +15,25 @@
 namespace engine {
 
 class GameObject;
-class Rigidbody;
 class World;
+
+// An object's bodies as last looked up, so that a replay does not read every component of every
+// replayed object (a character's limb has many) when it begins: looked up again only once
+// components were added to the object since (GameObject::componentsAdded).
+struct ReplayBodies {
+  std::uint32_t componentsSeen = 0;
+  bool known = false;
+  bool several = false;  // more than one body: they are looked up each time
+  Ref<Component> body;   // the one body, when there is exactly one
+};
 
 class ReplayPhysics {
  public:
-  // Every body on `object` itself (not its children: each recorded limb is its own recorded object).
-  void Drive(GameObject& object);
+  // Brings `bodies` up to date with `object`: true when that took a new look.
+  static bool Find(const GameObject& object, ReplayBodies& bodies);
+  // Every body on `object` itself (not its children: each recorded limb is its own recorded object),
+  // found through `bodies`, which is brought up to date first: true when that took a new look.
+  bool Drive(GameObject& object, ReplayBodies& bodies);
   // Gives every still-present body back to the simulation.
   void ReleaseAll();
   std::size_t drivenCount() const { return driven_.size(); }

@@ -47,7 +47,7 @@ void ReplayRecorder::BeginRecording() {
                                                       subjects_.size() * kReservedBytesPerObjectFrame));
   tracks_.reserve(subjects_.size());
   trackIndex_.reserve(subjects_.size());
-  for (const Ref<GameObject>& subject : subjects_) AddTrack(*subject);
+  for (const Subject& subject : subjects_) AddTrack(*subject.object, subject.bodies);
   recording_ = true;
   recordingStart_ = world_.time().unscaledTime;
   // Between frames, or after this frame's sample point, the poses are final now: take the first
@@ -57,15 +57,15 @@ void ReplayRecorder::BeginRecording() {
 
 void ReplayRecorder::StopRecording() { recording_ = false; }
 
-void ReplayRecorder::AddTrack(GameObject& object) {
+void ReplayRecorder::AddTrack(GameObject& object, const ReplayBodies& bodies) {
   trackIndex_[&object] = tracks_.size();
-  tracks_.push_back({Ref<GameObject>(object)});
+  tracks_.push_back({Ref<GameObject>(object), bodies});
   writer_.AddTrack();
 }
 
 std::size_t ReplayRecorder::SubjectOf(const GameObject& object) const {
   auto it = subjectIndex_.find(&object);
-  return it != subjectIndex_.end() && subjects_[it->second].Get() == &object ? it->second : kNever;
+  return it != subjectIndex_.end() && subjects_[it->second].object.Get() == &object ? it->second : kNever;
 }
 
 std::size_t ReplayRecorder::TrackOf(const GameObject& object) const {
@@ -75,17 +75,22 @@ std::size_t ReplayRecorder::TrackOf(const GameObject& object) const {
 
 // Closes up the places of objects that lost their marker or went without a word, keeping the order.
 void ReplayRecorder::DropEmptySubjects() {
-  std::erase_if(subjects_, [](const Ref<GameObject>& s) { return !s; });
+  std::erase_if(subjects_, [](const Subject& s) { return !s.object; });
   emptySubjects_ = 0;
   subjectIndex_.clear();
-  for (std::size_t i = 0; i < subjects_.size(); ++i) subjectIndex_[subjects_[i].Get()] = i;
+  for (std::size_t i = 0; i < subjects_.size(); ++i) subjectIndex_[subjects_[i].object.Get()] = i;
 }
 
 void ReplayRecorder::Register(GameObject& object) {
-  if (SubjectOf(object) == kNever) {
-    subjectIndex_[&object] = subjects_.size();
-    subjects_.emplace_back(object);
+  std::size_t subject = SubjectOf(object);
+  if (subject == kNever) {
+    subject = subjects_.size();
+    subjectIndex_[&object] = subject;
+    subjects_.push_back({Ref<GameObject>(object)});
   }
+  // Its bodies are looked up at the end of the next frame, once its level has woken and started (a
+  // character's twins are added to it then), not when the replay begins.
+  bodiesToFind_.push_back({Ref<GameObject>(object), world_.time().frameCount});
   if (!recording_) return;
   // An object that got its marker back keeps its track: it is recorded again from this frame.
   if (const std::size_t index = TrackOf(object); index != kNever) {
@@ -93,12 +98,12 @@ void ReplayRecorder::Register(GameObject& object) {
     tracks_[index].ended = false;
     return;
   }
-  AddTrack(object);
+  AddTrack(object, subjects_[subject].bodies);
 }
 
 void ReplayRecorder::Unregister(GameObject& object) {
   if (const std::size_t index = SubjectOf(object); index != kNever) {
-    subjects_[index].Reset();
+    subjects_[index] = {};
     subjectIndex_.erase(&object);
     if (2 * ++emptySubjects_ > subjects_.size()) DropEmptySubjects();
   }
@@ -137,9 +142,9 @@ void ReplayRecorder::BeginPlayback() {
   playbackStart_ = world_.time().unscaledTime;
   playbackAtStart_ = 0;
   playbackRate_ = 1;
-  for (const Track& track : tracks_) {
+  for (Track& track : tracks_) {
     if (GameObject* object = track.object.Get()) {
-      physics_.Drive(*object);
+      if (physics_.Drive(*object, track.bodies)) KeepBodiesFound(*object, track.bodies);
       object->transform().SetHeld(true);
     }
   }
@@ -154,6 +159,12 @@ void ReplayRecorder::BeginPlayback() {
   }
   std::sort(jumping_.begin(), jumping_.end());
   physics_.Jump(world_, jumping_);
+}
+
+// Components were added to a replayed object since its bodies were looked up: what the replay found
+// is kept for the next recordings of it.
+void ReplayRecorder::KeepBodiesFound(const GameObject& object, const ReplayBodies& bodies) {
+  if (const std::size_t subject = SubjectOf(object); subject != kNever) subjects_[subject].bodies = bodies;
 }
 
 void ReplayRecorder::StopPlayback() {
@@ -245,6 +256,25 @@ bool ReplayRecorder::LateFrameDoneThisFrame() const {
 
 void ReplayRecorder::FrameBegin(World&) {
   if (replaying_) Apply(playbackTime(), /*firstPose=*/false);
+}
+
+void ReplayRecorder::FrameEnd(World&) {
+  if (!bodiesToFind_.empty()) FindNewBodies();
+}
+
+void ReplayRecorder::FindNewBodies() {
+  const std::int64_t frame = world_.time().frameCount;
+  std::size_t found = 0;
+  for (; found < bodiesToFind_.size() && bodiesToFind_[found].frame < frame; ++found) {
+    GameObject* object = bodiesToFind_[found].object.Get();
+    if (object == nullptr) continue;
+    if (const std::size_t subject = SubjectOf(*object); subject != kNever)
+      ReplayPhysics::Find(*object, subjects_[subject].bodies);
+    // A track begun before this look takes what it found.
+    if (const std::size_t track = TrackOf(*object); track != kNever)
+      ReplayPhysics::Find(*object, tracks_[track].bodies);
+  }
+  bodiesToFind_.erase(bodiesToFind_.begin(), bodiesToFind_.begin() + static_cast<std::ptrdiff_t>(found));
 }
 
 void ReplayRecorder::LateFrame(World& world) {

@@ -79,15 +79,21 @@ class ReplayRecorder : public WorldModule {
 
   void FrameBegin(World& world) override;
   void LateFrame(World& world) override;
+  void FrameEnd(World& world) override;
 
  private:
+  struct Subject {
+    Ref<GameObject> object;
+    ReplayBodies bodies;  // looked up soon after the object gets its marker (bodiesToFind_)
+  };
   struct Track {
     Ref<GameObject> object;
+    ReplayBodies bodies;  // the subject's, as the track began
     bool markerRemoved = false;
     bool ended = false;
   };
   bool LateFrameDoneThisFrame() const;
-  void AddTrack(GameObject& object);
+  void AddTrack(GameObject& object, const ReplayBodies& bodies);
   void Sample();
   void Apply(float elapsed, bool firstPose);
   void OrderParentsFirst();
@@ -97,16 +103,25 @@ class ReplayRecorder : public WorldModule {
   std::size_t SubjectOf(const GameObject& object) const;
   std::size_t TrackOf(const GameObject& object) const;
   void DropEmptySubjects();
+  void FindNewBodies();
+  void KeepBodiesFound(const GameObject& object, const ReplayBodies& bodies);
 
   World& world_;
   // Every object that carries the marker, in the order they got it; an object that loses it leaves
   // an empty place, closed up once half the list is empty (a level taken down unregisters
   // thousands, one at a time).
-  std::vector<Ref<GameObject>> subjects_;
+  std::vector<Subject> subjects_;
   std::size_t emptySubjects_ = 0;
   // Where each subject and each track is, by address, to find one at once.
   std::unordered_map<const GameObject*, std::size_t> subjectIndex_;
   std::unordered_map<const GameObject*, std::size_t> trackIndex_;
+  // Objects that got the marker, and the frame they got it in: their bodies are looked up at the end
+  // of a later frame.
+  struct BodiesToFind {
+    Ref<GameObject> object;
+    std::int64_t frame = 0;
+  };
+  std::vector<BodiesToFind> bodiesToFind_;
   std::vector<Track> tracks_;  // the objects of the current recording
   ReplayRecording data_;
   ReplayWriter writer_{data_};

@@ -12,6 +12,7 @@
 #include "game/shooter/camera_controller.h"
 #include "game/shops/golden_gun_canvas.h"
 #include "game/world/enemy_controller_playback.h"
+#include "game/world/enemy_twins.h"
 
 namespace Torvex {
 namespace {
@@ -160,8 +161,8 @@ void KillCamDirector::Place(engine::Vec3 position, engine::Vec3 lookAt, bool cut
 
 void KillCamDirector::GatherTwins() {
   // Inactive ones too: a twin switched on later in the replay is still a victim then.
-  world().FindAll(found_, true);
-  twins_.assign(found_.begin(), found_.end());
+  const auto& all = EnemyTwins::Of(world()).All();
+  twins_.assign(all.begin(), all.end());
   twinsGathered_ = true;
 }
 

@@ -78,7 +78,6 @@ class KillCamDirector final : public engine::Component {
   bool slowing_ = false;            // this replay's pace (and the world's) is the director's
   // The enemies' twins, looked up once when a replay begins (they are all prepared with the level)
   // instead of searching the whole world every frame of it; emptied when it ends.
-  std::vector<EnemyControllerPlayBack*> found_;
   std::vector<engine::Ref<EnemyControllerPlayBack>> twins_;
   bool twinsGathered_ = false;
 };

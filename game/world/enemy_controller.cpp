@@ -22,6 +22,7 @@
 #include "game/world/die_argument.h"
 #include "game/world/enemy_bullet_controller.h"
 #include "game/world/enemy_controller_playback.h"
+#include "game/world/enemy_twins.h"
 #include "game/world/spawn.h"
 #include "game/world/world_playback.h"
 
@@ -94,6 +95,7 @@ void EnemyController::Start() {
   if (movementSettings.pathingMode == MovementSettings::PathingType::sequencePoints && moveOnStart)
     StartWalk();
   twin_ = PrepareTwin<EnemyControllerPlayBack>(gameObject());
+  EnemyTwins::Of(world()).Note(*twin_);
   // Enough for the deaths of one shot to overlap; a busier shot builds more.
   if (SaveManager::BloodOn() == 1) PreparePooled(*this, "deathFX", deathFX, kPooledDeathEffects);
   PreparePooled(*this, "headshotTextPrefab", headshotTextPrefab, kPooledPopups);
@@ -153,6 +155,7 @@ void EnemyController::OnPlayBack() {
   if (ragdoll) ragdoll->DisableRagdoll();
   if (auto* own = GetComponent<engine::Collider>()) own->SetEnabled(true);
   auto& twin = TakeTwin(gameObject(), twin_);
+  EnemyTwins::Of(world()).Note(twin);
   twin.run = run;
   twin.headshotTextPrefab = headshotTextPrefab;
   twin.headshotTextSpawnPoint = headshotTextSpawnPoint;

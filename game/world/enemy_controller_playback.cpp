@@ -14,6 +14,7 @@
 #include "game/screens/haptic_feedback.h"
 #include "game/world/die_argument.h"
 #include "game/world/enemy_controller.h"
+#include "game/world/enemy_twins.h"
 #include "game/world/spawn.h"
 #include "game/world/world_playback.h"
 
@@ -39,6 +40,7 @@ struct TwinDeath final : ICanDie {
 
 // When the twin is created, at onPlayBack: the character's own parts, as the live enemy takes them.
 void EnemyControllerPlayBack::Awake() {
+  EnemyTwins::Of(world()).Note(*this);
   anim = GetComponent<engine::Animator>();
   if (!anim) anim = GetComponentInChildren<engine::Animator>(true);
   ragdoll = GetComponent<RagdollController>();

@@ -21,6 +21,8 @@
 
 namespace Torvex {
 
+class EnemyTwins;
+
 class EnemyControllerPlayBack final : public engine::Component {
  public:
   // --- handed over by EnemyController at onPlayBack ---
@@ -62,7 +64,10 @@ class EnemyControllerPlayBack final : public engine::Component {
   void LateUpdate() override;
 
  private:
+  friend class EnemyTwins;
   void ShowPopup(const char* label, bool headshot);
+
+  bool noted_ = false;  // in the world's EnemyTwins
 };
 
 }  // namespace Torvex

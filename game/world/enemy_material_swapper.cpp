@@ -16,6 +16,15 @@ void EnemyMaterialSwapper::Start() {
   if (LevelManager::instance)
     connections_ += LevelManager::instance->onPlayBack.Attach([this] { OnPlayBack(); });
   twin_ = PrepareTwin<EnemyMaterialSwapperPlayback>(gameObject());
+  HandOver(*twin_);
+}
+
+// At the start, when the looks are known: a horde has a dozen swappers per character, and handing
+// their looks over one by one in the kill-cam's first frame was a good part of it.
+void EnemyMaterialSwapper::HandOver(EnemyMaterialSwapperPlayback& twin) const {
+  twin.renderer = renderer;
+  twin.originalMat = originalMat;
+  twin.deathMat = deathMaterial;
 }
 
 void EnemyMaterialSwapper::OnDeath() {
@@ -26,9 +35,8 @@ void EnemyMaterialSwapper::OnDeath() {
 
 void EnemyMaterialSwapper::OnPlayBack() {
   auto& twin = TakeTwin(gameObject(), twin_);
-  twin.renderer = renderer;
-  twin.originalMat = originalMat;
-  twin.deathMat = deathMaterial;
+  // A twin made now (the prepared one was removed) has not had them.
+  if (&twin != twin_.Get()) HandOver(twin);
 }
 
 void EnemyMaterialSwapper::Reflect(engine::TypeBuilder<EnemyMaterialSwapper>& t) {

@@ -1,6 +1,6 @@
 #pragma once
-// Gives an enemy its dead look when it dies, and hands the looks over to the replay twin at the
-// kill-cam.
+// Gives an enemy its dead look when it dies, and hands the looks over to the replay twin it prepares
+// at the start (switched on at the kill-cam).
 #include <memory>
 
 #include "engine/core/component.h"
@@ -37,6 +37,7 @@ class EnemyMaterialSwapper final : public engine::Component {
  private:
   void OnDeath();
   void OnPlayBack();
+  void HandOver(EnemyMaterialSwapperPlayback& twin) const;
 
   engine::Ref<EnemyMaterialSwapperPlayback> twin_;  // made at the start, switched on at the kill-cam
   engine::Connections connections_;

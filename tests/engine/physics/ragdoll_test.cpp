@@ -88,6 +88,33 @@ TEST_F(RagdollTest, SwitchedOnItFallsLimpAlongTheImpulse) {
   EXPECT_EQ(PhysicsWorld::Of(world).linkedJointCount(), 0u);
 }
 
+// The kill-cam takes over a falling ragdoll: its limbs follow their transforms where they are, its
+// joints let go at once (nothing simulated is left to hold), and given back it falls on, held together.
+TEST_F(RagdollTest, DrivenByItsTransformsItLetsGoOfItsJointsAndTakesThemAgainAfter) {
+  StepFrames(world, 10);
+  RememberRest();
+  ragdoll.Enable();
+  ragdoll.limbBodies[0]->AddForce(Vec3{0, 0, 1} * 60, ForceMode::Impulse);
+  StepFrames(world, 20);  // on its way down
+  ASSERT_EQ(PhysicsWorld::Of(world).linkedJointCount(), 10u);
+  for (Rigidbody* b : ragdoll.limbBodies) b->SetDrivenByTransform(true);
+  EXPECT_EQ(PhysicsWorld::Of(world).linkedJointCount(), 0u);
+  const Vec3 head = At("Head");
+  StepFrames(world, 30);
+  EXPECT_EQ(At("Head"), head);
+
+  for (Rigidbody* b : ragdoll.limbBodies) b->SetDrivenByTransform(false);
+  float worstGap = 0;
+  for (int i = 0; i < 120; ++i) {
+    world.Step(1.0 / 60);
+    worstGap = std::max(worstGap, WorstJointGap());
+  }
+  EXPECT_EQ(PhysicsWorld::Of(world).linkedJointCount(), 10u);
+  EXPECT_LT(worstGap, 0.1f);
+  EXPECT_LT(At("Head").y, 0.6f);  // fell on to the ground
+  EXPECT_GT(At("Head").y, 0.0f);
+}
+
 TEST_F(RagdollTest, InSlowMotionTheLimbsFallSmoothly) {
   ragdoll.Enable();
   world.SetTimeScale(0.12f);

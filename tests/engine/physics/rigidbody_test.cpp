@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 
+#include "engine/physics/physics_scene.h"
 #include "tests/engine/physics/physics_test_support.h"
 
 namespace {
@@ -271,6 +272,42 @@ TEST(Rigidbody, ADrivenBodyFollowsItsTransformAndReturnsToItsOwnFlag) {
   const float y = ball.transform().position().y;
   StepFrames(world, 10, kStep);
   EXPECT_EQ(ball.transform().position().y, y);
+}
+
+// A replay takes over falling bodies where they are (it drives them, they turn kinematic in the
+// world): one lying on the ground keeps no pair with it nor with another kinematic body, it still
+// pushes what is simulated, and let go it rests on the ground again at once instead of sinking.
+TEST(Rigidbody, ABodyDrivenWhileSimulatedMeetsWhatAKinematicBodyMeets) {
+  World world;
+  MakeBox(world, "Ground", {0, -0.5f, 0}, {20, 1, 20}, false, BodyKind::None);
+  GameObject& crate = MakeBox(world, "Crate", {0, 0.5f, 0}, {1, 1, 1}, false, BodyKind::Dynamic);
+  MakeBox(world, "Post", {0, 1.5f, 0}, {0.2f, 1, 0.2f}, false, BodyKind::Kinematic);
+  GameObject& ball = MakeSphere(world, "Ball", {3, 0.5f, 0}, 0.5f, false, BodyKind::Dynamic);
+  Rigidbody& body = *crate.GetComponent<Rigidbody>();
+  StepFrames(world, 10, kStep);
+  auto& pairs = *PhysicsWorld::Of(world).scene().dynamics().getBroadphase()->getOverlappingPairCache();
+  ASSERT_EQ(pairs.getNumOverlappingPairs(), 3);  // crate–ground, crate–post, ball–ground
+
+  const Vec3 resting = crate.transform().position();
+  body.SetDrivenByTransform(true);
+  StepFrames(world, 1, kStep);
+  EXPECT_EQ(pairs.getNumOverlappingPairs(), 1);  // the ball's on the ground
+  EXPECT_EQ(crate.transform().position(), resting);
+  for (int i = 1; i <= 20; ++i) {
+    crate.transform().SetPosition({0.15f * float(i), 0.5f, 0});
+    world.Step(kStep);
+  }
+  EXPECT_GT(ball.transform().position().x, 3.05f);  // pushed away
+
+  crate.transform().SetPosition({-3, 0.5f, 0});
+  world.Step(kStep);
+  body.SetDrivenByTransform(false);
+  float lowest = 1;
+  for (int i = 0; i < 25; ++i) {
+    world.Step(kStep);
+    lowest = std::min(lowest, crate.transform().position().y);
+  }
+  EXPECT_GT(lowest, 0.49f);
 }
 
 TEST(Rigidbody, VelocitiesAreKeptWhileTheBodyIsOut) {

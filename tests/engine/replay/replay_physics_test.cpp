@@ -66,6 +66,97 @@ INSTANTIATE_TEST_SUITE_P(Interpolation, ReplayPhysics, ::testing::Bool(),
                            return info.param ? "Interpolated" : "Stepped";
                          });
 
+// The replay finds a recorded object's bodies when the object gets its marker; bodies that come or
+// go later, before or during the shot, are driven all the same.
+TEST(ReplayPhysics, BodiesAddedOrReplacedAfterTheMarkerAreDriven) {
+  enum class Change { AddedBeforeTheShot, AddedDuringTheShot, ReplacedAfterAReplay, SecondBody };
+  for (const Change change : {Change::AddedBeforeTheShot, Change::AddedDuringTheShot,
+                              Change::ReplacedAfterAReplay, Change::SecondBody}) {
+    SCOPED_TRACE(static_cast<int>(change));
+    World world;
+    PhysicsWorld::Of(world);
+    GameObject& crate = Marked(world, "Crate", {0, 20, 0});
+    crate.AddComponent<BoxCollider>();
+    world.Step(1.0 / 60);  // the marker has woken and its object's bodies were looked up: none
+    ReplayRecorder& recorder = ReplayRecorder::For(world);
+    std::vector<Rigidbody*> bodies;
+    if (change != Change::AddedDuringTheShot) bodies.push_back(&crate.AddComponent<Rigidbody>());
+    if (change == Change::ReplacedAfterAReplay) {
+      recorder.BeginRecording();
+      world.Step(1.0 / 60);
+      recorder.BeginPlayback();
+      world.Step(1.0 / 60);
+      recorder.StopPlayback();
+      world.Destroy(*bodies[0]);
+      world.Step(1.0 / 60);  // gone at the end of the frame
+      bodies = {&crate.AddComponent<Rigidbody>()};
+    }
+    if (change == Change::SecondBody) bodies.push_back(&crate.AddComponent<Rigidbody>());
+
+    recorder.BeginRecording();
+    std::vector<Snapshot> truth{Take(crate)};
+    for (int i = 0; i < 60; ++i) {
+      if (change == Change::AddedDuringTheShot && i == 10) bodies.push_back(&crate.AddComponent<Rigidbody>());
+      world.Step(1.0 / 60);
+      truth.push_back(Take(crate));
+    }
+    ASSERT_LT(truth.back().position.y, 19.5f);  // it did fall
+
+    recorder.BeginPlayback();
+    for (Rigidbody* body : bodies) EXPECT_TRUE(body->drivenByTransform());
+    for (std::size_t i = 0; i < truth.size(); ++i) {
+      if (i > 0) world.Step(1.0 / 60);
+      ExpectPose(crate, truth[i], "frame " + std::to_string(i));
+      if (HasFailure()) return;
+    }
+    recorder.StopPlayback();
+    for (Rigidbody* body : bodies) EXPECT_FALSE(body->drivenByTransform());
+  }
+}
+
+// At the replay's start every replayed overlap begins again where the replay puts its objects: a
+// guard who stood in a replayed zone all through the shot (its replayed pose differs from where it
+// stands by a hair), a walker who left it (it jumps back in), and none for one that jumps out of it.
+TEST(ReplayPhysics, OverlapsBeginAgainAtTheFirstPose) {
+  World world;
+  PhysicsWorld::Of(world).SetGravity({});
+  GameObject& zone = Marked(world, "Zone", {0.01f, 0, 0});
+  auto& box = zone.AddComponent<BoxCollider>();
+  box.SetSize({4, 4, 4});
+  box.SetTrigger(true);
+  auto& log = zone.AddComponent<ContactLog>();
+  auto standing = [&](const char* name, Vec3 at) -> GameObject& {
+    GameObject& object = Marked(world, name, at);
+    object.AddComponent<Rigidbody>().SetKinematic(true);
+    object.AddComponent<SphereCollider>().SetRadius(0.3f);
+    return object;
+  };
+  standing("Guard", {0.3f, 0.2f, -0.1f}).transform().SetRotation(Quat::AngleAxis(33, Vec3::Up()));
+  GameObject& walker = standing("Walker", {1, 0, 0});
+  GameObject& visitor = standing("Visitor", {9, 0, 0});
+  world.Step(1.0 / 60);
+  ASSERT_EQ(log.frames.size(), 2u);  // guard and walker
+
+  ReplayRecorder& recorder = ReplayRecorder::For(world);
+  recorder.BeginRecording();
+  for (int i = 1; i <= 30; ++i) {
+    // The walker sets off after a while, so the first frames of the replay leave it standing too.
+    if (i > 5) walker.transform().SetPosition({1 + 0.5f * float(i - 5), 0, 0});
+    visitor.transform().SetPosition({9 - 0.25f * float(i), 0, 0});
+    world.Step(1.0 / 60);
+  }
+  ASSERT_EQ(log.frames.size(), 3u);  // the visitor came in
+
+  // Begun in the frame, as the level flow does: the frame's contact test follows the jump.
+  log.frames.clear();
+  log.firstFrame = world.time().frameCount;
+  world.CreateObject("Hook").AddComponent<Hook>().action = [&] { recorder.BeginPlayback(); };
+  world.Step(1.0 / 60);
+  ASSERT_EQ(log.frames.size(), 2u);  // guard and walker again, not the visitor (out at the start)
+  EXPECT_EQ(log.frames[0], 0);
+  EXPECT_EQ(log.frames[1], 0);
+}
+
 struct ContactCase {
   float shotTimeScale;
   double frameTime;

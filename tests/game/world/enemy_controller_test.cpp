@@ -13,6 +13,7 @@
 #include "game/world/enemy_controller_playback.h"
 #include "game/world/enemy_material_swapper.h"
 #include "game/world/enemy_material_swapper_playback.h"
+#include "game/world/enemy_twins.h"
 #include "tests/game/world/enemy_test_support.h"
 
 namespace {
@@ -483,6 +484,33 @@ TEST_F(EnemyTest, TheMaterialSwapperShowsTheDeadLookAndHandsBothLooksToItsTwin) 
   EXPECT_EQ(twin->renderer.Get(), renderer);
   EXPECT_EQ(twin->originalMat, alive);
   EXPECT_EQ(twin->deathMat, deadLook);
+}
+
+// The kill-cam director's victims: every enemy's twin in the order the enemies came, once each, a
+// removed one dropped and one made anew at the kill-cam (its prepared twin was removed) added.
+TEST_F(EnemyTest, TheWorldKeepsItsEnemiesTwinsInTheOrderTheyCame) {
+  EnemyController& first = AddEnemy("First", {0, 0, 10});
+  EnemyController& second = AddEnemy("Second", {2, 0, 10});
+  EnemyController& third = AddEnemy("Third", {4, 0, 10});
+  Frames(1);
+  auto twinOf = [](EnemyController& enemy) {
+    return enemy.gameObject().GetComponent<Torvex::EnemyControllerPlayBack>();
+  };
+  auto listed = [&] {
+    std::vector<Torvex::EnemyControllerPlayBack*> out;
+    for (const auto& twin : Torvex::EnemyTwins::Of(*world).All()) out.push_back(twin.Get());
+    return out;
+  };
+  EXPECT_EQ(listed(), (std::vector{twinOf(first), twinOf(second), twinOf(third)}));
+
+  world->Destroy(first.gameObject());
+  world->Destroy(*twinOf(third));
+  Frames(1);
+  EXPECT_EQ(listed(), (std::vector{twinOf(second)}));
+
+  lm->onPlayBack.Raise();
+  ASSERT_NE(twinOf(third), nullptr);
+  EXPECT_EQ(listed(), (std::vector{twinOf(second), twinOf(third)}));
 }
 
 TEST_F(EnemyTest, EveryNamedFieldAndOperationIsReflected) {
