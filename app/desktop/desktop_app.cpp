@@ -13,7 +13,9 @@
 #include "app/desktop/frame_renderer.h"
 #include "app/desktop/gl_context.h"
 #include "app/desktop/pointer_mapper.h"
+#include "app/desktop/present_thread.h"
 #include "app/desktop/render_module.h"
+#include "app/desktop/render_target.h"
 #include "app/desktop/screenshot.h"
 #include "app/desktop/window.h"
 #include "engine/core/content_error.h"
@@ -84,13 +86,22 @@ int DesktopApp::Run(const DesktopOptions& options, engine::World& world, const F
   if (world.GetModule<AdOverlay>() == nullptr) world.AddModule(std::make_unique<AdOverlay>());
   FramePacer pacer;
 
+  // On a software renderer the frame is smoothed and shown from a thread of its own, while this one
+  // steps the game (present_thread.h); without a shared context it is shown from here.
+  std::unique_ptr<PresentThread> presenter;
+  if (renderer->CanShowFromTexture() && IsSoftwareRenderer())
+    presenter = PresentThread::Start(*window, gl->vsync(), error);
+
   // ----- the loop -----------------------------------------------------------------------------------
   const bool fixedStep = options.frameSeconds > 0;
   for (int frame = 0; !quit_; ++frame) {
     const double measured = pacer.BeginFrame();
     if (!events.Poll()) break;
     const engine::Vec2 drawable = window->drawableSize();
-    renderer->SetOutputSize(static_cast<int>(drawable.x), static_cast<int>(drawable.y));
+    const int width = static_cast<int>(drawable.x), height = static_cast<int>(drawable.y);
+    if (presenter && (width != renderer->width() || height != renderer->height()))
+      presenter->WaitUntilShown();  // the frame on its way still reads the textures remade now
+    renderer->SetOutputSize(width, height);
 
     try {
       if (beforeStep) beforeStep(world, frame);
@@ -103,7 +114,6 @@ int DesktopApp::Run(const DesktopOptions& options, engine::World& world, const F
     if (audio) {
       if (const auto* voices = world.GetModule<engine::AudioMixerState>()) audio->Update(*voices);
     }
-    renderer->PresentToWindow();
 
     if (options.frames > 0 && frame + 1 >= options.frames) {
       if (!options.screenshotPath.empty()) {
@@ -116,7 +126,12 @@ int DesktopApp::Run(const DesktopOptions& options, engine::World& world, const F
       }
       break;
     }
-    gl->SwapBuffers();
+    if (presenter) {
+      renderer->ShowWith(*presenter);
+    } else {
+      renderer->PresentToWindow();
+      gl->SwapBuffers();
+    }
     if (!fixedStep) pacer.WaitForNextFrame(world.time().targetFrameRate);
   }
   return 0;

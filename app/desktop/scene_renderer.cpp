@@ -106,15 +106,6 @@ void SceneRenderer::Draw(const FrameScene& scene) {
                1.0f / static_cast<float>(std::max(viewport[2], 1)),
                1.0f / static_cast<float>(std::max(viewport[3], 1))};
   grade_ = scene.view.postProcessing ? scene.slowMotion : 0.0f;
-  if (scene.view.hasCamera) {
-    // The shadow pass draws into its own buffer: the frame's buffer and viewport come back after.
-    GLint framebuffer = 0;
-    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
-    if (shadows_.Render(scene, meshes_)) {
-      glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
-      glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
-    }
-  }
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadows_.texture());
   glActiveTexture(GL_TEXTURE0);
@@ -132,6 +123,10 @@ void SceneRenderer::Draw(const FrameScene& scene) {
     DrawEffects(scene);
   }
   glBindVertexArray(0);
+}
+
+void SceneRenderer::DrawShadows(const FrameScene& scene) {
+  if (scene.view.hasCamera) shadows_.Render(scene, meshes_);
 }
 
 void SceneRenderer::SetGrade(ShaderProgram& program, float strength) const {
