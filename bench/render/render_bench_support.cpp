@@ -51,6 +51,8 @@ void MeasureFrames(benchmark::State& state, app::desktop::FrameRenderer& rendere
     const std::size_t before = AllocationCount();
     const auto start = std::chrono::steady_clock::now();
     renderer.Render(world);
+    // With FXAA the edge smoothing is drawn on the way to the window: a frame is whole only then.
+    renderer.PresentToWindow();
     glFinish();
     frame += Seconds(std::chrono::steady_clock::now() - start);
     allocations += AllocationCount() - before;
