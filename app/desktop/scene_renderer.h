@@ -47,7 +47,8 @@ class SceneRenderer {
   void DrawTransparentMeshes(const FrameScene& scene);
   void DrawEffects(const FrameScene& scene);
 
-  ShaderProgram sky_, ground_, mesh_, flatMesh_, effect_;
+  ShaderProgram sky_, mesh_, flatMesh_, effect_;
+  std::array<ShaderProgram, 4> ground_;  // one per engine::GroundPattern
   MeshLibrary meshes_;
   ShadowMap shadows_;
   std::array<float, 4> viewport_{0, 0, 1, 1};  // the frame's view: its corner, 1 / its size
