@@ -60,6 +60,9 @@ bool FrameRenderer::SetOutputSize(int width, int height) {
   return true;
 }
 
+static_assert(RenderTarget::kFrameTextures >= PresentThread::kFrameTextures,
+              "the frames on their way to the window each keep their texture");
+
 void FrameRenderer::ShowWith(PresentThread& presenter) {
   presenter.Show(target_.frameTexture(), target_.width(), target_.height());
   target_.UseOtherFrameTexture();

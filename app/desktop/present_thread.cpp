@@ -38,7 +38,11 @@ std::unique_ptr<PresentThread> PresentThread::Start(Window& window, bool vsync, 
 }
 
 PresentThread::PresentThread(Window& window, void* context, bool vsync)
-    : window_(window), context_(context), vsync_(vsync), thread_([this] { Run(); }) {}
+    : window_(window),
+      context_(context),
+      vsync_(vsync),
+      mostPending_(vsync ? kMostPendingWithVsync : kMostPending),
+      thread_([this] { Run(); }) {}
 
 PresentThread::~PresentThread() {
   {
@@ -50,12 +54,10 @@ PresentThread::~PresentThread() {
   for (Read& r : reads_) {
     if (r.done != nullptr) glDeleteSync(static_cast<GLsync>(r.done));
   }
-  if (job_.drawn != nullptr) glDeleteSync(static_cast<GLsync>(job_.drawn));
+  for (int i = 0; i < queued_; ++i) {
+    glDeleteSync(static_cast<GLsync>(jobs_[static_cast<std::size_t>((first_ + i) % kMostPending)].drawn));
+  }
   SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
-}
-
-void PresentThread::WaitForIdle(std::unique_lock<std::mutex>& lock) {
-  changed_.wait(lock, [this] { return !busy_; });
 }
 
 void PresentThread::Show(unsigned texture, int width, int height) {
@@ -63,9 +65,10 @@ void PresentThread::Show(unsigned texture, int width, int height) {
   glFlush();  // the fence must reach the driver before another context waits on it
   {
     std::unique_lock<std::mutex> lock(mutex_);
-    WaitForIdle(lock);
-    job_ = {texture, width, height, drawn};
-    busy_ = true;
+    changed_.wait(lock, [this] { return pending_ < mostPending_; });
+    jobs_[static_cast<std::size_t>((first_ + queued_) % kMostPending)] = {texture, width, height, drawn};
+    ++queued_;
+    ++pending_;
   }
   changed_.notify_all();
 }
@@ -114,10 +117,11 @@ void PresentThread::Serve(ShaderProgram& smoothing, unsigned vao) {
     Job job;
     {
       std::unique_lock<std::mutex> lock(mutex_);
-      changed_.wait(lock, [this] { return stop_ || busy_; });
+      changed_.wait(lock, [this] { return stop_ || queued_ > 0; });
       if (stop_) return;
-      job = job_;
-      job_.drawn = nullptr;
+      job = jobs_[static_cast<std::size_t>(first_)];
+      first_ = (first_ + 1) % kMostPending;
+      --queued_;
     }
     glWaitSync(static_cast<GLsync>(job.drawn), 0, GL_TIMEOUT_IGNORED);
     glDeleteSync(static_cast<GLsync>(job.drawn));
@@ -147,7 +151,7 @@ void PresentThread::Serve(ShaderProgram& smoothing, unsigned vao) {
       }
       if (slot->done != nullptr) glDeleteSync(static_cast<GLsync>(slot->done));
       *slot = {job.texture, read};
-      busy_ = false;
+      --pending_;
     }
     changed_.notify_all();
   }
@@ -155,7 +159,15 @@ void PresentThread::Serve(ShaderProgram& smoothing, unsigned vao) {
 
 void PresentThread::WaitUntilShown() {
   std::unique_lock<std::mutex> lock(mutex_);
-  WaitForIdle(lock);
+  changed_.wait(lock, [this] { return pending_ == 0; });
+  // Nothing is read any more: the textures may be remade, and new ones find their slots free.
+  for (Read& r : reads_) {
+    if (r.done != nullptr) {
+      glWaitSync(static_cast<GLsync>(r.done), 0, GL_TIMEOUT_IGNORED);
+      glDeleteSync(static_cast<GLsync>(r.done));
+    }
+    r = {};
+  }
 }
 
 }  // namespace app::desktop

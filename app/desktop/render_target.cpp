@@ -33,8 +33,10 @@ void RenderTarget::Release(Buffers& b) {
 }
 
 void RenderTarget::Release() {
-  if (otherColor_ != 0) glDeleteTextures(1, &otherColor_);
-  otherColor_ = 0;
+  for (unsigned& color : otherColors_) {
+    if (color != 0) glDeleteTextures(1, &color);
+    color = 0;
+  }
   Release(draw_);
   Release(resolved_);
   width_ = height_ = samples_ = 0;
@@ -96,7 +98,9 @@ bool RenderTarget::Resize(int width, int height) {
   if (samples <= 1) {
     samples = 0;
     fxaa_ = PrepareFxaa() && Create(draw_, width, height, 0, true, true);
-    if (fxaa_) otherColor_ = MakeColorTexture(width, height);
+    if (fxaa_) {
+      for (unsigned& color : otherColors_) color = MakeColorTexture(width, height);
+    }
     if (!fxaa_ && !Create(draw_, width, height, 0, true)) return false;
   }
   if (!Create(resolved_, width, height, 0, false)) {
@@ -111,7 +115,10 @@ bool RenderTarget::Resize(int width, int height) {
 
 void RenderTarget::UseOtherFrameTexture() {
   if (!fxaa_) return;
-  std::swap(draw_.color, otherColor_);
+  const unsigned drawn = draw_.color;
+  draw_.color = otherColors_.front();
+  std::copy(otherColors_.begin() + 1, otherColors_.end(), otherColors_.begin());
+  otherColors_.back() = drawn;
   glBindFramebuffer(GL_FRAMEBUFFER, draw_.framebuffer);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, draw_.color, 0);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);

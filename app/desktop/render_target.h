@@ -8,6 +8,7 @@
 // instead; so is it where the driver refuses multisampled buffers. That pass draws straight into the
 // window (a copy of the frame costs a software renderer a millisecond), and into the resolved buffer
 // only when the pixels are read.
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -42,8 +43,10 @@ class RenderTarget {
   // With FXAA: the texture the frame was drawn into, to be smoothed into the window by another
   // context (present_thread.h); 0 without FXAA.
   unsigned frameTexture() const { return fxaa_ ? draw_.color : 0; }
-  // With FXAA: the next frame draws into the other of two textures, while this one is shown.
+  // With FXAA: the next frame draws into the next of kFrameTextures textures, while this one and
+  // the one before may still be shown.
   void UseOtherFrameTexture();
+  static constexpr int kFrameTextures = 3;
 
   int width() const { return width_; }
   int height() const { return height_; }
@@ -63,9 +66,10 @@ class RenderTarget {
   static void Release(Buffers& b);
   void Release();
 
-  Buffers draw_;             // what the frame is drawn into (multisampled)
-  Buffers resolved_;         // one sample per pixel: presented and read back
-  unsigned otherColor_ = 0;  // with FXAA: the frame texture not attached to draw_
+  Buffers draw_;      // what the frame is drawn into (multisampled)
+  Buffers resolved_;  // one sample per pixel: presented and read back
+  // With FXAA: the frame textures not attached to draw_, the next one first.
+  std::array<unsigned, kFrameTextures - 1> otherColors_{};
   int width_ = 0;
   int height_ = 0;
   int samples_ = 0;

@@ -111,9 +111,11 @@ TEST(PresentThreadTest, TheWindowShowsTheFrameDrawnAndTheNextFrameDrawsAsItWould
   std::unique_ptr<PresentThread> presenter = PresentThread::Start(*shown.window, false, error);
   ASSERT_NE(presenter, nullptr) << error;
 
-  // Three frames handed over in turn, each screenshot taken before the frame is shown.
+  // Frames handed over in turn, each screenshot taken before the frame is shown: more frames than
+  // the renderer has textures, so each texture is drawn again after it was shown.
+  constexpr int kFrames = 5;
   std::vector<Pixels> shots;
-  for (int frame = 0; frame < 3; ++frame) {
+  for (int frame = 0; frame < kFrames; ++frame) {
     shown.Draw(frame);
     shots.push_back(shown.Screenshot());
     shown.renderer->ShowWith(*presenter);
@@ -121,9 +123,9 @@ TEST(PresentThreadTest, TheWindowShowsTheFrameDrawnAndTheNextFrameDrawsAsItWould
   presenter->WaitUntilShown();
   const Pixels window = WindowPixels(*shown.window);
   if (window.empty()) GTEST_SKIP() << "the window's pixels cannot be read here";
-  ASSERT_EQ(shots[2].size(), window.size());
-  EXPECT_GT(Differing(shots[1], shots[2]), 100u) << "the enemy did not move between the frames";
-  EXPECT_EQ(Differing(shots[2], window), 0u) << "the window does not show the last frame as drawn";
+  ASSERT_EQ(shots.back().size(), window.size());
+  EXPECT_GT(Differing(shots[kFrames - 2], shots.back()), 100u) << "the enemy did not move between the frames";
+  EXPECT_EQ(Differing(shots.back(), window), 0u) << "the window does not show the last frame as drawn";
 
   // The same frames drawn and shown on one thread give the same pictures.
   presenter.reset();
@@ -132,7 +134,7 @@ TEST(PresentThreadTest, TheWindowShowsTheFrameDrawnAndTheNextFrameDrawsAsItWould
   shown.window.reset();
   Screen alone;
   ASSERT_TRUE(alone.Open(error)) << error;
-  for (int frame = 0; frame < 3; ++frame) {
+  for (int frame = 0; frame < kFrames; ++frame) {
     alone.Draw(frame);
     EXPECT_EQ(Differing(shots[static_cast<std::size_t>(frame)], alone.Screenshot()), 0u) << "frame " << frame;
     alone.renderer->PresentToWindow();
