@@ -1,5 +1,7 @@
 #include "app/desktop/desktop_app.h"
 
+#include <chrono>
+#include <iomanip>
 #include <iostream>
 #include <memory>
 #include <vector>
@@ -42,6 +44,34 @@ class AttachedRenderer {
 
  private:
   RenderModule* module_;
+};
+
+// --fps: the frames from the first measured one to the last (a screenshot's saving left out).
+class FrameRateReport {
+ public:
+  using Clock = std::chrono::steady_clock;
+  void FrameBegins(int frame) {
+    if (frame == kUnmeasuredFrames) from_ = Clock::now();
+  }
+  void FrameEnds(int frame) {
+    if (frame < kUnmeasuredFrames) return;
+    frames_ = frame + 1 - kUnmeasuredFrames;
+    to_ = Clock::now();
+  }
+  void Print(std::ostream& out) const {
+    if (frames_ == 0) {
+      out << "torvex: no frame rate: the first " << kUnmeasuredFrames << " frames are not measured\n";
+      return;
+    }
+    const double seconds = std::chrono::duration<double>(to_ - from_).count();
+    out << "torvex: " << frames_ << " frames from frame " << kUnmeasuredFrames + 1 << " on: " << std::fixed
+        << std::setprecision(1) << frames_ / seconds << " fps (" << std::setprecision(2)
+        << seconds * 1000 / frames_ << " ms a frame)\n";
+  }
+
+ private:
+  Clock::time_point from_{}, to_{};
+  int frames_ = 0;
 };
 
 }  // namespace
@@ -94,7 +124,9 @@ int DesktopApp::Run(const DesktopOptions& options, engine::World& world, const F
 
   // ----- the loop -----------------------------------------------------------------------------------
   const bool fixedStep = options.frameSeconds > 0;
+  FrameRateReport rate;
   for (int frame = 0; !quit_; ++frame) {
+    rate.FrameBegins(frame);
     const double measured = pacer.BeginFrame();
     if (!events.Poll()) break;
     const engine::Vec2 drawable = window->drawableSize();
@@ -116,6 +148,7 @@ int DesktopApp::Run(const DesktopOptions& options, engine::World& world, const F
     }
 
     if (options.frames > 0 && frame + 1 >= options.frames) {
+      rate.FrameEnds(frame);
       if (!options.screenshotPath.empty()) {
         std::vector<std::uint8_t> pixels;
         renderer->ReadPixels(pixels);
@@ -133,7 +166,9 @@ int DesktopApp::Run(const DesktopOptions& options, engine::World& world, const F
       gl->SwapBuffers();
     }
     if (!fixedStep) pacer.WaitForNextFrame(world.time().targetFrameRate);
+    rate.FrameEnds(frame);
   }
+  if (options.reportFrameRate) rate.Print(err);
   return 0;
 }
 

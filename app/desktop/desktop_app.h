@@ -31,10 +31,15 @@ struct DesktopOptions {
   double frameSeconds = 0;
   // Swaps wait for the display (an idle home screen does not burn a core); off for measuring speed.
   bool vsync = true;
+  // Prints the frame rate when the run ends, over the frames after the first kUnmeasuredFrames.
+  bool reportFrameRate = false;
   int width = 540;
   int height = 960;
   std::filesystem::path contentDir;  // empty: engine::ContentDir()
 };
+
+// The frames --fps leaves out: the level's load and the driver's first compiles.
+inline constexpr int kUnmeasuredFrames = 30;
 
 // Called before each World::Step with the frame's index (0, 1, ...): feeds scripted input.
 using FrameCallback = std::function<void(engine::World& world, int frame)>;
