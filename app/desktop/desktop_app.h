@@ -6,6 +6,9 @@
 //   events (mouse/finger → engine::Input, keys) → the per-frame callback (scripted input) →
 //   World::Step(real frame time) → sound → show the frame → sleep to the target frame rate
 //
+// On a software renderer the frame is shown by a thread of its own (present_thread.h) while the loop
+// goes on to the next frame; elsewhere the loop shows it and swaps.
+//
 // until the window closes or `frames` frames have run (then the last frame is saved to `screenshotPath`
 // when one is given). Sound plays when an output device exists and is silent otherwise.
 // `torvex play --check-display` asks DisplayAvailable() (gl_context.h) before opening anything.
