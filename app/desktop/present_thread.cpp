@@ -73,15 +73,24 @@ void PresentThread::Show(unsigned texture, int width, int height) {
   changed_.notify_all();
 }
 
+PresentThread::Read* PresentThread::SlotFor(unsigned texture) {
+  for (Read& r : reads_) {
+    if (r.texture == texture) return &r;
+  }
+  for (Read& r : reads_) {
+    if (r.texture == 0) return &r;
+  }
+  return &reads_[0];  // more textures than slots: only after a resize, which empties the slots first
+}
+
 void PresentThread::WaitUntilRead(unsigned texture) {
   GLsync done = nullptr;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    for (Read& r : reads_) {
-      if (r.texture == texture && r.done != nullptr) {
-        done = static_cast<GLsync>(r.done);
-        r.done = nullptr;
-      }
+    Read* slot = SlotFor(texture);
+    if (slot->texture == texture) {
+      done = static_cast<GLsync>(slot->done);
+      slot->done = nullptr;
     }
   }
   if (done == nullptr) return;
@@ -142,13 +151,7 @@ void PresentThread::Serve(ShaderProgram& smoothing, unsigned vao) {
     SDL_GL_SwapWindow(window_.handle());
     {
       std::lock_guard<std::mutex> lock(mutex_);
-      Read* slot = &reads_[0];
-      for (Read& r : reads_) {
-        if (r.texture == job.texture || r.texture == 0) {
-          slot = &r;
-          break;
-        }
-      }
+      Read* slot = SlotFor(job.texture);
       if (slot->done != nullptr) glDeleteSync(static_cast<GLsync>(slot->done));
       *slot = {job.texture, read};
       --pending_;

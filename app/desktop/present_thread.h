@@ -64,6 +64,8 @@ class PresentThread {
   PresentThread(Window& window, void* context, bool vsync);
   void Run();
   void Serve(ShaderProgram& smoothing, unsigned vao);
+  // The slot of `texture`'s fence: its own, else a free one. Call with mutex_ held.
+  Read* SlotFor(unsigned texture);
 
   Window& window_;
   void* context_;  // SDL_GLContext of this thread
