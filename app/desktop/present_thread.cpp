@@ -9,6 +9,19 @@
 
 namespace app::desktop {
 
+namespace {
+
+// SDL skips a switch to the context it believes current; after a failed context creation that belief
+// can be wrong, so the main context is let go and taken again.
+bool TakeBack(Window& window, SDL_GLContext main, std::string& error) {
+  SDL_GL_MakeCurrent(window.handle(), nullptr);
+  if (SDL_GL_MakeCurrent(window.handle(), main) == 0) return true;
+  error = SDL_GetError();
+  return false;
+}
+
+}  // namespace
+
 std::unique_ptr<PresentThread> PresentThread::Start(Window& window, bool vsync, std::string& error) {
   SDL_GLContext main = SDL_GL_GetCurrentContext();
   if (main == nullptr) {
@@ -20,7 +33,7 @@ std::unique_ptr<PresentThread> PresentThread::Start(Window& window, bool vsync, 
   SDL_GL_SetAttribute(SDL_GL_SHARE_WITH_CURRENT_CONTEXT, 0);
   if (context == nullptr) {
     error = SDL_GetError();
-    SDL_GL_MakeCurrent(window.handle(), main);
+    TakeBack(window, main, error);
     return nullptr;
   }
   SDL_GL_MakeCurrent(window.handle(), nullptr);
@@ -29,7 +42,14 @@ std::unique_ptr<PresentThread> PresentThread::Start(Window& window, bool vsync, 
     std::unique_lock<std::mutex> lock(presenter->mutex_);
     presenter->changed_.wait(lock, [&] { return presenter->started_; });
   }
-  SDL_GL_MakeCurrent(window.handle(), main);
+  if (!TakeBack(window, main, error)) {
+    // EGL lets a window be current to one thread only: the main context, which draws into its own
+    // buffers, still needs it. Without the presenting thread the frame is shown from the main one.
+    presenter.reset();
+    std::string again;
+    if (!TakeBack(window, main, again)) error += "; " + again;
+    return nullptr;
+  }
   if (presenter->failed_) {
     error = "the presenting context could not draw";
     return nullptr;  // the destructor ends the thread and frees its context

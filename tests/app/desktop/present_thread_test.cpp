@@ -109,6 +109,8 @@ TEST(PresentThreadTest, TheWindowShowsTheFrameDrawnAndTheNextFrameDrawsAsItWould
   ASSERT_TRUE(shown.Open(error)) << error;
   if (!shown.renderer->CanShowFromTexture()) GTEST_SKIP() << "this driver smooths by multisampling";
   std::unique_ptr<PresentThread> presenter = PresentThread::Start(*shown.window, false, error);
+  // SDL may reach the display through EGL, which lets a window be current to one thread only.
+  if (presenter == nullptr && error.find("EGL") != std::string::npos) GTEST_SKIP() << error;
   ASSERT_NE(presenter, nullptr) << error;
 
   // Frames handed over in turn, each screenshot taken before the frame is shown: more frames than
