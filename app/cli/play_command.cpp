@@ -29,7 +29,7 @@ struct PlayArgs {
 
 constexpr const char* kUsage =
     "usage: torvex play [--data-dir DIR] [--content DIR] [--level NAME] [--frames N --screenshot FILE.png"
-    " [--script SCENARIO.json]] [--no-vsync] [--check-display]\n";
+    " [--script SCENARIO.json]] [--no-vsync] [--fps] [--check-display]\n";
 
 // Returns the exit status when the command line says to stop (help, or a mistake).
 std::optional<int> Parse(const std::vector<std::string>& args, PlayArgs& p, std::ostream& out,
@@ -40,6 +40,8 @@ std::optional<int> Parse(const std::vector<std::string>& args, PlayArgs& p, std:
   bool noVsync = false;
   command.add_flag("--no-vsync", noVsync,
                    "draw as fast as possible, for measuring (default: wait for the display)");
+  command.add_flag("--fps", p.desktop.reportFrameRate,
+                   "print the frame rate at the end, over the frames after the first 30");
   command.add_option("--data-dir", dataDir,
                      "the profile (default: the game's own; with --script: in memory)");
   cli::AddContentOption(command, p.contentDir);

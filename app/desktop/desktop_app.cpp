@@ -1,5 +1,7 @@
 #include "app/desktop/desktop_app.h"
 
+#include <chrono>
+#include <iomanip>
 #include <iostream>
 #include <memory>
 #include <vector>
@@ -13,7 +15,9 @@
 #include "app/desktop/frame_renderer.h"
 #include "app/desktop/gl_context.h"
 #include "app/desktop/pointer_mapper.h"
+#include "app/desktop/present_thread.h"
 #include "app/desktop/render_module.h"
+#include "app/desktop/render_target.h"
 #include "app/desktop/screenshot.h"
 #include "app/desktop/window.h"
 #include "engine/core/content_error.h"
@@ -40,6 +44,34 @@ class AttachedRenderer {
 
  private:
   RenderModule* module_;
+};
+
+// --fps: the frames from the first measured one to the last (a screenshot's saving left out).
+class FrameRateReport {
+ public:
+  using Clock = std::chrono::steady_clock;
+  void FrameBegins(int frame) {
+    if (frame == kUnmeasuredFrames) from_ = Clock::now();
+  }
+  void FrameEnds(int frame) {
+    if (frame < kUnmeasuredFrames) return;
+    frames_ = frame + 1 - kUnmeasuredFrames;
+    to_ = Clock::now();
+  }
+  void Print(std::ostream& out) const {
+    if (frames_ == 0) {
+      out << "torvex: no frame rate: the first " << kUnmeasuredFrames << " frames are not measured\n";
+      return;
+    }
+    const double seconds = std::chrono::duration<double>(to_ - from_).count();
+    out << "torvex: " << frames_ << " frames from frame " << kUnmeasuredFrames + 1 << " on: " << std::fixed
+        << std::setprecision(1) << frames_ / seconds << " fps (" << std::setprecision(2)
+        << seconds * 1000 / frames_ << " ms a frame)\n";
+  }
+
+ private:
+  Clock::time_point from_{}, to_{};
+  int frames_ = 0;
 };
 
 }  // namespace
@@ -84,13 +116,24 @@ int DesktopApp::Run(const DesktopOptions& options, engine::World& world, const F
   if (world.GetModule<AdOverlay>() == nullptr) world.AddModule(std::make_unique<AdOverlay>());
   FramePacer pacer;
 
+  // On a software renderer the frame is smoothed and shown from a thread of its own, while this one
+  // steps the game (present_thread.h); without a shared context it is shown from here.
+  std::unique_ptr<PresentThread> presenter;
+  if (renderer->CanShowFromTexture() && IsSoftwareRenderer())
+    presenter = PresentThread::Start(*window, gl->vsync(), error);
+
   // ----- the loop -----------------------------------------------------------------------------------
   const bool fixedStep = options.frameSeconds > 0;
+  FrameRateReport rate;
   for (int frame = 0; !quit_; ++frame) {
+    rate.FrameBegins(frame);
     const double measured = pacer.BeginFrame();
     if (!events.Poll()) break;
     const engine::Vec2 drawable = window->drawableSize();
-    renderer->SetOutputSize(static_cast<int>(drawable.x), static_cast<int>(drawable.y));
+    const int width = static_cast<int>(drawable.x), height = static_cast<int>(drawable.y);
+    if (presenter && (width != renderer->width() || height != renderer->height()))
+      presenter->WaitUntilShown();  // the frame on its way still reads the textures remade now
+    renderer->SetOutputSize(width, height);
 
     try {
       if (beforeStep) beforeStep(world, frame);
@@ -103,9 +146,9 @@ int DesktopApp::Run(const DesktopOptions& options, engine::World& world, const F
     if (audio) {
       if (const auto* voices = world.GetModule<engine::AudioMixerState>()) audio->Update(*voices);
     }
-    renderer->PresentToWindow();
 
     if (options.frames > 0 && frame + 1 >= options.frames) {
+      rate.FrameEnds(frame);
       if (!options.screenshotPath.empty()) {
         std::vector<std::uint8_t> pixels;
         renderer->ReadPixels(pixels);
@@ -116,9 +159,16 @@ int DesktopApp::Run(const DesktopOptions& options, engine::World& world, const F
       }
       break;
     }
-    gl->SwapBuffers();
+    if (presenter) {
+      renderer->ShowWith(*presenter);
+    } else {
+      renderer->PresentToWindow();
+      gl->SwapBuffers();
+    }
     if (!fixedStep) pacer.WaitForNextFrame(world.time().targetFrameRate);
+    rate.FrameEnds(frame);
   }
+  if (options.reportFrameRate) rate.Print(err);
   return 0;
 }
 

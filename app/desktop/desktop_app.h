@@ -6,6 +6,9 @@
 //   events (mouse/finger → engine::Input, keys) → the per-frame callback (scripted input) →
 //   World::Step(real frame time) → sound → show the frame → sleep to the target frame rate
 //
+// On a software renderer the frame is shown by a thread of its own (present_thread.h) while the loop
+// goes on to the next frame; elsewhere the loop shows it and swaps.
+//
 // until the window closes or `frames` frames have run (then the last frame is saved to `screenshotPath`
 // when one is given). Sound plays when an output device exists and is silent otherwise.
 // `torvex play --check-display` asks DisplayAvailable() (gl_context.h) before opening anything.
@@ -31,10 +34,15 @@ struct DesktopOptions {
   double frameSeconds = 0;
   // Swaps wait for the display (an idle home screen does not burn a core); off for measuring speed.
   bool vsync = true;
+  // Prints the frame rate when the run ends, over the frames after the first kUnmeasuredFrames.
+  bool reportFrameRate = false;
   int width = 540;
   int height = 960;
   std::filesystem::path contentDir;  // empty: engine::ContentDir()
 };
+
+// The frames --fps leaves out: the level's load and the driver's first compiles.
+inline constexpr int kUnmeasuredFrames = 30;
 
 // Called before each World::Step with the frame's index (0, 1, ...): feeds scripted input.
 using FrameCallback = std::function<void(engine::World& world, int frame)>;

@@ -7,6 +7,7 @@
 #include "engine/core/world.h"
 
 #include "app/desktop/look.h"
+#include "app/desktop/present_thread.h"
 #include "app/fonts/font_coverage.h"
 
 namespace app::desktop {
@@ -59,6 +60,15 @@ bool FrameRenderer::SetOutputSize(int width, int height) {
   return true;
 }
 
+static_assert(RenderTarget::kFrameTextures >= PresentThread::kFrameTextures,
+              "the frames on their way to the window each keep their texture");
+
+void FrameRenderer::ShowWith(PresentThread& presenter) {
+  presenter.Show(target_.frameTexture(), target_.width(), target_.height());
+  target_.UseOtherFrameTexture();
+  presenter.WaitUntilRead(target_.frameTexture());
+}
+
 void FrameRenderer::Render(const engine::World& world) {
   const Clock::time_point start = Clock::now();
   world.Roots(roots_);
@@ -66,6 +76,7 @@ void FrameRenderer::Render(const engine::World& world) {
   uiCollector_.Collect(roots_, sceneCollector_.camera(), ui_);
   const Clock::time_point collected = Clock::now();
 
+  sceneRenderer_.DrawShadows(scene_);
   target_.Bind();
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, target_.width(), target_.height());

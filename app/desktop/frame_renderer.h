@@ -26,6 +26,8 @@ class GameObject;
 
 namespace app::desktop {
 
+class PresentThread;
+
 // Where the time of the last frame went (seconds of the main thread).
 struct RenderStats {
   double collectSeconds = 0;  // CPU: walking the world, culling, batching, UI layout
@@ -48,8 +50,13 @@ class FrameRenderer {
   // The window's drawable size in pixels; the frame is letterboxed into it.
   bool SetOutputSize(int width, int height);
   void Render(const engine::World& world);
-  void PresentToWindow() const { target_.PresentToWindow(); }
-  void ReadPixels(std::vector<std::uint8_t>& rgba) const { target_.ReadPixels(rgba); }
+  void PresentToWindow() { target_.PresentToWindow(); }
+  // Whether the frame can be shown by another context instead (present_thread.h): it is drawn into
+  // a texture and smoothed on the way to the window.
+  bool CanShowFromTexture() const { return target_.frameTexture() != 0; }
+  // Hands the drawn frame to `presenter` and draws the next one into the other texture.
+  void ShowWith(PresentThread& presenter);
+  void ReadPixels(std::vector<std::uint8_t>& rgba) { target_.ReadPixels(rgba); }
   int width() const { return target_.width(); }
   int height() const { return target_.height(); }
 

@@ -33,22 +33,34 @@ void RenderTarget::Release(Buffers& b) {
 }
 
 void RenderTarget::Release() {
+  for (unsigned& color : otherColors_) {
+    if (color != 0) glDeleteTextures(1, &color);
+    color = 0;
+  }
   Release(draw_);
   Release(resolved_);
   width_ = height_ = samples_ = 0;
+  drawnColor_ = 0;
+  resolvedStale_ = false;
+}
+
+unsigned RenderTarget::MakeColorTexture(int width, int height) {
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  return texture;
 }
 
 bool RenderTarget::Create(Buffers& b, int width, int height, int samples, bool withDepth, bool colorTexture) {
   b.colorIsTexture = colorTexture;
   if (colorTexture) {
-    glGenTextures(1, &b.color);
-    glBindTexture(GL_TEXTURE_2D, b.color);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    b.color = MakeColorTexture(width, height);
   } else {
     glGenRenderbuffers(1, &b.color);
     glBindRenderbuffer(GL_RENDERBUFFER, b.color);
@@ -86,6 +98,9 @@ bool RenderTarget::Resize(int width, int height) {
   if (samples <= 1) {
     samples = 0;
     fxaa_ = PrepareFxaa() && Create(draw_, width, height, 0, true, true);
+    if (fxaa_) {
+      for (unsigned& color : otherColors_) color = MakeColorTexture(width, height);
+    }
     if (!fxaa_ && !Create(draw_, width, height, 0, true)) return false;
   }
   if (!Create(resolved_, width, height, 0, false)) {
@@ -98,6 +113,17 @@ bool RenderTarget::Resize(int width, int height) {
   return true;
 }
 
+void RenderTarget::UseOtherFrameTexture() {
+  if (!fxaa_) return;
+  const unsigned drawn = draw_.color;
+  draw_.color = otherColors_.front();
+  std::copy(otherColors_.begin() + 1, otherColors_.end(), otherColors_.begin());
+  otherColors_.back() = drawn;
+  glBindFramebuffer(GL_FRAMEBUFFER, draw_.framebuffer);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, draw_.color, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
 void RenderTarget::Bind() const { glBindFramebuffer(GL_FRAMEBUFFER, draw_.framebuffer); }
 
 bool RenderTarget::PrepareFxaa() {
@@ -108,21 +134,26 @@ bool RenderTarget::PrepareFxaa() {
   return true;
 }
 
+void RenderTarget::SmoothInto(unsigned framebuffer) {
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glViewport(0, 0, width_, height_);
+  fxaaProgram_.Use();
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, drawnColor_);
+  glUniform1i(fxaaProgram_.Uniform("uFrame"), 0);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
 void RenderTarget::Resolve() {
   if (fxaa_) {
-    glBindFramebuffer(GL_FRAMEBUFFER, resolved_.framebuffer);
-    glDisable(GL_SCISSOR_TEST);
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_BLEND);
-    glViewport(0, 0, width_, height_);
-    fxaaProgram_.Use();
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, draw_.color);
-    glUniform1i(fxaaProgram_.Uniform("uFrame"), 0);
-    glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glBindVertexArray(0);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    resolvedStale_ = true;
+    drawnColor_ = draw_.color;
     return;
   }
   glBindFramebuffer(GL_READ_FRAMEBUFFER, draw_.framebuffer);
@@ -133,7 +164,11 @@ void RenderTarget::Resolve() {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void RenderTarget::PresentToWindow() const {
+void RenderTarget::PresentToWindow() {
+  if (fxaa_) {
+    SmoothInto(0);
+    return;
+  }
   glBindFramebuffer(GL_READ_FRAMEBUFFER, resolved_.framebuffer);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glDisable(GL_SCISSOR_TEST);
@@ -141,7 +176,11 @@ void RenderTarget::PresentToWindow() const {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void RenderTarget::ReadPixels(std::vector<std::uint8_t>& rgba) const {
+void RenderTarget::ReadPixels(std::vector<std::uint8_t>& rgba) {
+  if (fxaa_ && resolvedStale_) {
+    SmoothInto(resolved_.framebuffer);
+    resolvedStale_ = false;
+  }
   const std::size_t row = static_cast<std::size_t>(width_) * 4;
   rgba.resize(row * static_cast<std::size_t>(height_));
   glBindFramebuffer(GL_READ_FRAMEBUFFER, resolved_.framebuffer);

@@ -32,6 +32,12 @@ std::string FlatShaded(std::string text) {
   return text;
 }
 
+// The ground's program for one pattern (engine::GroundPattern).
+std::string WithPattern(std::string text, int pattern) {
+  text.insert(text.find('\n') + 1, "#define PATTERN " + std::to_string(pattern) + "\n");
+  return text;
+}
+
 // A fragment shader of the 3D view with the slow-motion grade's functions.
 std::string WithGrade(const char* source) {
   std::string text = source;
@@ -55,8 +61,13 @@ SceneRenderer::~SceneRenderer() {
 }
 
 bool SceneRenderer::Init(const std::filesystem::path& contentDir, std::string& error) {
+  for (std::size_t pattern = 0; pattern < ground_.size(); ++pattern) {
+    if (!ground_[pattern].Build("ground", shaders::kGroundVertex,
+                                WithPattern(WithGrade(shaders::kGroundFragment), static_cast<int>(pattern)),
+                                error))
+      return false;
+  }
   if (!sky_.Build("sky", shaders::kSkyVertex, WithGrade(shaders::kSkyFragment), error) ||
-      !ground_.Build("ground", shaders::kGroundVertex, WithGrade(shaders::kGroundFragment), error) ||
       !mesh_.Build("mesh", shaders::kMeshVertex, WithGrade(shaders::kMeshFragment), error) ||
       !flatMesh_.Build("flat mesh", FlatShaded(shaders::kMeshVertex),
                        FlatShaded(WithGrade(shaders::kMeshFragment)), error) ||
@@ -106,15 +117,6 @@ void SceneRenderer::Draw(const FrameScene& scene) {
                1.0f / static_cast<float>(std::max(viewport[2], 1)),
                1.0f / static_cast<float>(std::max(viewport[3], 1))};
   grade_ = scene.view.postProcessing ? scene.slowMotion : 0.0f;
-  if (scene.view.hasCamera) {
-    // The shadow pass draws into its own buffer: the frame's buffer and viewport come back after.
-    GLint framebuffer = 0;
-    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
-    if (shadows_.Render(scene, meshes_)) {
-      glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
-      glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
-    }
-  }
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadows_.texture());
   glActiveTexture(GL_TEXTURE0);
@@ -132,6 +134,10 @@ void SceneRenderer::Draw(const FrameScene& scene) {
     DrawEffects(scene);
   }
   glBindVertexArray(0);
+}
+
+void SceneRenderer::DrawShadows(const FrameScene& scene) {
+  if (scene.view.hasCamera) shadows_.Render(scene, meshes_);
 }
 
 void SceneRenderer::SetGrade(ShaderProgram& program, float strength) const {
@@ -167,24 +173,25 @@ void SceneRenderer::DrawGround(const FrameScene& scene) {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glDepthMask(GL_TRUE);
-  ground_.Use();
-  glUniformMatrix4fv(ground_.Uniform("uViewProjection"), 1, GL_FALSE, view.viewProjection.m.data());
-  glUniformMatrix4fv(ground_.Uniform("uLightViewProjection"), 1, GL_FALSE,
-                     shadows_.lightViewProjection().m.data());
-  glUniform1i(ground_.Uniform("uShadowMap"), 1);
-  Set(ground_.Uniform("uCenter"), Vec3{view.position.x, 0, view.position.z});
-  glUniform1f(ground_.Uniform("uHalfSize"), kGroundHalfSize);
-  glUniform1f(ground_.Uniform("uHeight"), kGroundHeight);
-  Set(ground_.Uniform("uCameraPosition"), view.position);
   const EnvironmentSetup& e = scene.environment;
-  Set(ground_.Uniform("uGroundColor"), e.ground);
-  Set(ground_.Uniform("uDetailColor"), e.groundDetail);
-  Set(ground_.Uniform("uFogColor"), e.horizon);
-  glUniform1f(ground_.Uniform("uFogDistance"), e.fogDistance);
-  glUniform1f(ground_.Uniform("uStripWidth"), e.groundWidth);
-  glUniform1i(ground_.Uniform("uPattern"), e.pattern);
-  Set(ground_.Uniform("uLightColor"), scene.light.color);
-  SetGrade(ground_, grade_);
+  ShaderProgram& ground =
+      ground_[static_cast<std::size_t>(std::clamp(e.pattern, 0, static_cast<int>(ground_.size()) - 1))];
+  ground.Use();
+  glUniformMatrix4fv(ground.Uniform("uViewProjection"), 1, GL_FALSE, view.viewProjection.m.data());
+  glUniformMatrix4fv(ground.Uniform("uLightViewProjection"), 1, GL_FALSE,
+                     shadows_.lightViewProjection().m.data());
+  glUniform1i(ground.Uniform("uShadowMap"), 1);
+  Set(ground.Uniform("uCenter"), Vec3{view.position.x, 0, view.position.z});
+  glUniform1f(ground.Uniform("uHalfSize"), kGroundHalfSize);
+  glUniform1f(ground.Uniform("uHeight"), kGroundHeight);
+  Set(ground.Uniform("uCameraPosition"), view.position);
+  Set(ground.Uniform("uGroundColor"), e.ground);
+  Set(ground.Uniform("uDetailColor"), e.groundDetail);
+  Set(ground.Uniform("uFogColor"), e.horizon);
+  glUniform1f(ground.Uniform("uFogDistance"), e.fogDistance);
+  glUniform1f(ground.Uniform("uStripWidth"), e.groundWidth);
+  Set(ground.Uniform("uLightColor"), scene.light.color);
+  SetGrade(ground, grade_);
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
 }

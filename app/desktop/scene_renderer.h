@@ -1,6 +1,6 @@
 #pragma once
-// Draws a FrameScene: the sun's shadow map first, then the sky gradient, the endless ground, lit
-// primitive meshes (opaque, then see-through), both shadowed by the sun, contact shadows, trails and
+// Draws a FrameScene: the sun's shadow map first (DrawShadows), then the sky gradient, the endless ground,
+// lit primitive meshes (opaque, then see-through), both shadowed by the sun, contact shadows, trails and
 // particles. Every pass applies the slow-motion grade to what it writes (a post-process look: a camera
 // with postProcessing off shows none).
 #include <array>
@@ -26,7 +26,11 @@ class SceneRenderer {
   bool Init(const std::filesystem::path& contentDir, std::string& error);
   // Triangles of meshes drawn since the last call, the sun's map included.
   std::size_t TakeTriangleCount() { return meshes_.TakeTriangleCount(); }
-  // Into the bound framebuffer, inside the current viewport.
+  // The sun's map, into its own framebuffer (it leaves the framebuffer and viewport changed): before
+  // the view's framebuffer is bound and cleared, so a software renderer draws the view in one go
+  // instead of first finishing a cleared view to switch to the map.
+  void DrawShadows(const FrameScene& scene);
+  // Into the bound framebuffer, inside the current viewport; the shadows drawn first.
   void Draw(const FrameScene& scene);
   // The meshes of screen canvases, after the UI: over it and over the level.
   void DrawOverUi(const FrameScene& scene);
@@ -43,7 +47,8 @@ class SceneRenderer {
   void DrawTransparentMeshes(const FrameScene& scene);
   void DrawEffects(const FrameScene& scene);
 
-  ShaderProgram sky_, ground_, mesh_, flatMesh_, effect_;
+  ShaderProgram sky_, mesh_, flatMesh_, effect_;
+  std::array<ShaderProgram, 4> ground_;  // one per engine::GroundPattern
   MeshLibrary meshes_;
   ShadowMap shadows_;
   std::array<float, 4> viewport_{0, 0, 1, 1};  // the frame's view: its corner, 1 / its size

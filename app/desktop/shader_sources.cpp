@@ -134,7 +134,9 @@ void main() {
 )";
 
 // The endless ground: a procedural pattern per world look (engine::GroundPattern), each with marks
-// along the forward axis so speed shows, fading to the fog colour before the far plane.
+// along the forward axis so speed shows, fading to the fog colour before the far plane. PATTERN picks
+// the look when the program is built: a software renderer shades every side of a branch, even one
+// on a uniform, and would pay for all four patterns at every pixel.
 const char* const kGroundFragment = R"(#version 330 core
 in vec3 vWorld;
 in vec4 vShadow;
@@ -145,7 +147,9 @@ uniform vec3 uDetailColor;
 uniform vec3 uFogColor;
 uniform float uFogDistance;
 uniform float uStripWidth;
-uniform int uPattern;  // 0 plain, 1 pavement, 2 sand, 3 snow
+#ifndef PATTERN
+#define PATTERN 0  // 0 plain, 1 pavement, 2 sand, 3 snow
+#endif
 uniform vec3 uLightColor;
 out vec4 fragColor;
 
@@ -182,7 +186,8 @@ void main() {
   vec3 color = uGroundColor * (0.92 + 0.16 * grain);
   float halfW = uStripWidth * 0.5;
 
-  if (uPattern == 1) {
+#if PATTERN == 1
+  {
     // A road along z with a dashed centre line and solid edge lines, kerbs, then paving slabs.
     float road = band(p.x, halfW);
     float slabs = band(fract(p.x / 1.6) - 0.5, 0.47) * band(fract(p.y / 1.6) - 0.5, 0.47);
@@ -194,26 +199,33 @@ void main() {
     color = mix(pavement, asphalt, road);
     color = mix(color, vec3(0.95, 0.92, 0.78), max(dash, edge) * road * (0.35 + 0.65 * near));
     color = mix(color, vec3(0.82, 0.82, 0.80), kerb);
-  } else if (uPattern == 2) {
+  }
+#elif PATTERN == 2
+  {
     // Sand: wind ripples across the forward axis, darker dune hollows, a packed track in the middle.
     float ripple = sin(p.y * 2.6 + sin(p.x * 0.45) * 1.8 + noise(p * 0.6) * 3.0) * 0.5 + 0.5;
     float dune = noise(p * 0.06 + 3.0);
     color = mix(uGroundColor, uDetailColor, ripple * 0.45 * (0.3 + 0.7 * near) + dune * 0.35);
     color *= 0.94 + 0.12 * noise(p * 9.0) * near;
     color = mix(color, uDetailColor * 0.9, band(p.x, halfW * 0.5) * 0.25);
-  } else if (uPattern == 3) {
+  }
+#elif PATTERN == 3
+  {
     // Snow: soft drifts and two sledge tracks along z.
     float drift = noise(p * 0.18) * 0.6 + noise(p * 0.9) * 0.4;
     color = mix(uGroundColor, uDetailColor, drift * 0.55);
     float tracks = band(abs(p.x) - 1.1, 0.12);
     float ruts = band(fract(p.y / 0.9) - 0.5, 0.08) * tracks * near;
     color = mix(color, uDetailColor * 0.85, tracks * 0.55 + ruts * 0.2);
-  } else {
+  }
+#else
+  {
     // Plain: soft patches and rows of tufts along z.
     float patches = noise(p * 0.12);
     float rows = sin(p.y * 1.8 + noise(p * 0.5) * 2.0) * 0.5 + 0.5;
     color = mix(uGroundColor, uDetailColor, patches * 0.6 + rows * 0.25 * near);
   }
+#endif
   color *= mix(vec3(0.85), uLightColor, 0.4) * (0.45 + 0.55 * sunLight(vShadow));
   float fog = clamp(dist / uFogDistance, 0.0, 1.0);
   fragColor = vec4(graded(mix(color, uFogColor, fog * fog)), 1.0);

@@ -51,9 +51,12 @@ void MeasureFrames(benchmark::State& state, app::desktop::FrameRenderer& rendere
     const std::size_t before = AllocationCount();
     const auto start = std::chrono::steady_clock::now();
     renderer.Render(world);
+    allocations += AllocationCount() - before;
+    // With FXAA the edge smoothing is drawn on the way to the window: a frame is whole only then.
+    // The driver allocates there, for the window: not counted, as the renderer's allocations are.
+    renderer.PresentToWindow();
     glFinish();
     frame += Seconds(std::chrono::steady_clock::now() - start);
-    allocations += AllocationCount() - before;
     cpu += renderer.stats().collectSeconds;
     glCalls += renderer.stats().drawSeconds;
     triangles += static_cast<double>(renderer.stats().triangles);

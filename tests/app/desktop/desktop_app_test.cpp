@@ -53,6 +53,24 @@ TEST(DesktopAppTest, RunsTheFramesWithTheCallbackBeforeEachStep) {
   EXPECT_DOUBLE_EQ(world.time().unscaledTime, 5.0 / 60);
 }
 
+TEST(DesktopAppTest, TheFrameRateIsReportedOverTheFramesAfterTheFirstOnes) {
+  TORVEX_REQUIRE_DISPLAY();
+  for (const int frames : {kUnmeasuredFrames + 4, kUnmeasuredFrames}) {
+    engine::World world;
+    DesktopOptions options = Frames(frames);
+    options.reportFrameRate = true;
+    std::ostringstream err;
+    DesktopApp app;
+    EXPECT_EQ(app.Run(options, world, {}, err), 0) << err.str();
+    if (frames > kUnmeasuredFrames) {
+      EXPECT_NE(err.str().find("torvex: 4 frames from frame 31 on: "), std::string::npos) << err.str();
+      EXPECT_NE(err.str().find(" fps ("), std::string::npos) << err.str();
+    } else {
+      EXPECT_NE(err.str().find("no frame rate"), std::string::npos) << err.str();
+    }
+  }
+}
+
 TEST(DesktopAppTest, TheCallbackCanEndTheRun) {
   TORVEX_REQUIRE_DISPLAY();
   engine::World world;
