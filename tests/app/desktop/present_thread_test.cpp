@@ -109,9 +109,19 @@ TEST(PresentThreadTest, TheWindowShowsTheFrameDrawnAndTheNextFrameDrawsAsItWould
   ASSERT_TRUE(shown.Open(error)) << error;
   if (!shown.renderer->CanShowFromTexture()) GTEST_SKIP() << "this driver smooths by multisampling";
   std::unique_ptr<PresentThread> presenter = PresentThread::Start(*shown.window, false, error);
-  // SDL may reach the display through EGL, which lets a window be current to one thread only.
-  if (presenter == nullptr && error.find("EGL") != std::string::npos) GTEST_SKIP() << error;
-  ASSERT_NE(presenter, nullptr) << error;
+  if (presenter == nullptr) {
+    // SDL may reach the display through EGL, which lets a window be current to one thread only: the
+    // game then shows its frames from the main thread, whose context must still draw and show.
+    ASSERT_NE(error.find("EGL"), std::string::npos) << error;
+    shown.Draw(0);
+    const Pixels shot = shown.Screenshot();
+    shown.renderer->PresentToWindow();
+    shown.gl->SwapBuffers();
+    const Pixels window = WindowPixels(*shown.window);
+    ASSERT_EQ(shot.size(), window.size()) << "the window's pixels cannot be read here";
+    EXPECT_EQ(Differing(shot, window), 0u) << "the window does not show the frame drawn on the main thread";
+    return;
+  }
 
   // Frames handed over in turn, each screenshot taken before the frame is shown: more frames than
   // the renderer has textures, so each texture is drawn again after it was shown.
