@@ -64,6 +64,11 @@ class GameObject : public Trackable {
   }
   // Adds a component made elsewhere (by type name through reflection, for content).
   Component& AddComponent(std::unique_ptr<Component> component, const std::type_info& type);
+  // The same when its registered type is at hand already (content builds every component so).
+  Component& AddComponent(std::unique_ptr<Component> component, const TypeInfo& type);
+  // Room for `count` components or children in all, made before a build adds them one by one.
+  void ReserveComponents(std::size_t count) { components_.reserve(count); }
+  void ReserveChildren(std::size_t count) { children_.reserve(count); }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
   template <typename T>
@@ -115,6 +120,7 @@ class GameObject : public Trackable {
  private:
   friend class World;
   void Attach(std::unique_ptr<Component> component, const std::type_info& type);
+  void Attach(std::unique_ptr<Component> component, const TypeInfo* type);
   void RefreshActiveInHierarchy();
 
   World& world_;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/core/world.h"
 
 namespace engine {
@@ -28,6 +30,25 @@ TEST(Ref, ReadsAsAbsentAfterRemoval) {
   EXPECT_FALSE(objectRef);
   EXPECT_FALSE(baseRef);
   EXPECT_EQ(componentRef.Get(), nullptr);
+}
+
+TEST(Ref, StaysAbsentWhenANewObjectTakesOverItsTargetsSlot) {
+  World world;
+  std::vector<Ref<GameObject>> gone;
+  std::vector<GameObject*> removed;
+  for (int i = 0; i < 3; ++i) {
+    GameObject& object = world.CreateObject("Gone");
+    gone.emplace_back(object);
+    removed.push_back(&object);
+  }
+  for (GameObject* object : removed) world.DestroyImmediate(*object);
+  // Made after the removals, the new objects reuse what the removed ones held.
+  std::vector<Ref<GameObject>> live;
+  for (int i = 0; i < 3; ++i) live.emplace_back(world.CreateObject("Live"));
+  for (const Ref<GameObject>& ref : gone) EXPECT_FALSE(ref);
+  for (const Ref<GameObject>& ref : live) EXPECT_TRUE(ref);
+  Ref<GameObject> copied = gone.front();
+  EXPECT_FALSE(copied);
 }
 
 TEST(Ref, DefaultAndResetAreAbsent) {
