@@ -13,10 +13,11 @@
 
 namespace engine {
 
+// The same for a component whose type index is at hand (its object keeps them beside its
+// components): a component of a type that is no T is not read at all.
 template <typename T>
-T* ComponentCast(Component* component) {
+T* ComponentCast(Component* component, std::uint32_t index) {
   if (component == nullptr) return nullptr;
-  const std::uint32_t index = component->typeIndex();
   if (index == Component::kNoTypeIndex) return dynamic_cast<T*>(component);
   constexpr std::ptrdiff_t kNotA = std::numeric_limits<std::ptrdiff_t>::min();
   constexpr std::ptrdiff_t kUnknown = std::numeric_limits<std::ptrdiff_t>::max();
@@ -30,6 +31,11 @@ T* ComponentCast(Component* component) {
   if (index >= known.size()) known.resize(index + 1, kUnknown);
   known[index] = cast == nullptr ? kNotA : reinterpret_cast<char*>(cast) - base;
   return cast;
+}
+
+template <typename T>
+T* ComponentCast(Component* component) {
+  return component == nullptr ? nullptr : ComponentCast<T>(component, component->typeIndex());
 }
 
 }  // namespace engine

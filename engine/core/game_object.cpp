@@ -114,7 +114,7 @@ void GameObject::Attach(std::unique_ptr<Component> component, const TypeInfo* ty
   component->type_ = type;
   component->typeIndex_ = type != nullptr ? type->index() : Component::kNoTypeIndex;
   Component& ref = *component;
-  components_.push_back(std::move(component));
+  components_.emplace_back(std::move(component), ref.typeIndex_);
   world_.Register(ref);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A scene object: name, tag, layer, active flag, a transform, a place in the hierarchy and its
 // components. The world owns every object; references between objects are Refs.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -16,6 +17,14 @@ namespace engine {
 
 class World;
 class TypeInfo;
+
+// A component as its object holds it: owned, with its type's index beside it (Component::typeIndex),
+// so that a lookup by type passes the components of other types without reading them.
+struct HeldComponent : std::unique_ptr<Component> {
+  HeldComponent(std::unique_ptr<Component> component, std::uint32_t type)
+      : std::unique_ptr<Component>(std::move(component)), typeIndex(type) {}
+  std::uint32_t typeIndex;
+};
 
 class GameObject : public Trackable {
  public:
@@ -69,21 +78,21 @@ class GameObject : public Trackable {
   // Room for `count` components or children in all, made before a build adds them one by one.
   void ReserveComponents(std::size_t count) { components_.reserve(count); }
   void ReserveChildren(std::size_t count) { children_.reserve(count); }
-  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  const std::vector<HeldComponent>& components() const { return components_; }
 
   template <typename T>
   T* GetComponent() const {
     for (const auto& c : components_) {
-      if (c->destroyed_) continue;
-      if (auto* typed = ComponentCast<T>(c.get())) return typed;
+      auto* typed = ComponentCast<T>(c.get(), c.typeIndex);
+      if (typed != nullptr && !c->destroyed_) return typed;
     }
     return nullptr;
   }
   template <typename T>
   void GetComponents(std::vector<T*>& out) const {
     for (const auto& c : components_) {
-      if (c->destroyed_) continue;
-      if (auto* typed = ComponentCast<T>(c.get())) out.push_back(typed);
+      auto* typed = ComponentCast<T>(c.get(), c.typeIndex);
+      if (typed != nullptr && !c->destroyed_) out.push_back(typed);
     }
   }
   // Depth-first, own object first; inactive objects are skipped unless `includeInactive`.
@@ -136,7 +145,7 @@ class GameObject : public Trackable {
   GameObject* parent_ = nullptr;       // not owned
   std::vector<GameObject*> children_;  // not owned: the world owns every object
   Transform transform_;
-  std::vector<std::unique_ptr<Component>> components_;
+  std::vector<HeldComponent> components_;
 };
 
 template <typename T>

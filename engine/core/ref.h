@@ -19,7 +19,6 @@ struct Slot {
   // Moved on when the slot's holder goes. Written only by the thread that removes the holder;
   // atomic so that a Ref read on another thread is no data race.
   std::atomic<std::uint64_t> generation{0};
-  Slot* nextFree = nullptr;
 };
 
 // A free slot of the calling thread's list (a new block of slots when it is empty).

@@ -638,6 +638,21 @@ void ContentBuilder::Bind(const PendingBind& pending) {
     fail(ContentError("the component's type is not registered"), "");
     return;
   }
+  if (pending.copy != nullptr && pending.planned->fieldsFound) {
+    // A later copy: what the first found of "enabled" and of the fields holds for it.
+    TemplatePlan::Bind& planned = *pending.planned;
+    if (planned.setsEnabled != TemplatePlan::Bind::kLeavesEnabled)
+      pending.component->SetEnabled(planned.setsEnabled == TemplatePlan::Bind::kEnables);
+    try {
+      CopyResolver resolver(resources_, *pending.copy, planned);
+      pending.type->Bind(pending.type->FromComponent(*pending.component), planned.fields, resolver);
+    } catch (const ContentError& e) {
+      fail(e, e.field());
+    } catch (const ReferencedFileError& e) {
+      fail(e.error, KeyHolding(*pending.values, e.reference));
+    }
+    return;
+  }
   // Every component takes "enabled", unless its type declares a field of that name.
   auto enabled = pending.values->find("enabled");
   const bool ownEnabled = enabled == pending.values->end() || pending.type->FindField("enabled") == nullptr;
@@ -658,6 +673,10 @@ void ContentBuilder::Bind(const PendingBind& pending) {
     try {
       if (!planned.fieldsFound) {
         planned.fields = pending.type->FindBindings(*pending.values, skipped);
+        planned.setsEnabled = !ownEnabled || enabled == pending.values->end()
+                                  ? TemplatePlan::Bind::kLeavesEnabled
+                              : enabled->get<bool>() ? TemplatePlan::Bind::kEnables
+                                                     : TemplatePlan::Bind::kDisables;
         planned.fieldsFound = true;
       }
       CopyResolver resolver(resources_, *pending.copy, planned);

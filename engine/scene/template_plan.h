@@ -63,6 +63,9 @@ struct TemplatePlan {
     bool isSet = false;  // a placement's "set" of fields for a component
     bool fieldsFound = false;
     std::vector<FieldBinding> fields;  // found by name when a copy first binds them
+    // What its "enabled" does, found with the fields.
+    enum Enabling : std::uint8_t { kLeavesEnabled, kEnables, kDisables };
+    Enabling setsEnabled = kLeavesEnabled;
     std::vector<Resolved> resolved;
   };
 
