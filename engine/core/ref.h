@@ -8,8 +8,11 @@
 // or a Ref allocates nothing (the table grows by a block of slots when more objects live at once
 // than ever before), and copying a Ref is copying three words.
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
+
+#include "engine/core/trackable_storage.h"
 
 namespace engine {
 
@@ -44,6 +47,11 @@ class Trackable {
   Trackable(const Trackable&) = delete;
   Trackable& operator=(const Trackable&) = delete;
   virtual ~Trackable() { life_slots::GiveBack(slot_); }
+
+  static void* operator new(std::size_t size) { return trackable_storage::Take(size); }
+  static void operator delete(void* storage, std::size_t size) noexcept {
+    trackable_storage::GiveBack(storage, size);
+  }
 
   LifeStamp Token() const { return {slot_, slot_->generation.load(std::memory_order_relaxed)}; }
 
