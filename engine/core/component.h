@@ -18,6 +18,7 @@
 //                was ever awake.
 // Deactivating an object stops the timed sequences of every component below it; removing a
 // component stops its sequences too.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,6 +47,9 @@ class Component : public Trackable {
   World& world() const;
   const Time& time() const;
   const TypeInfo* type() const { return type_; }
+  // Its type's place in the registry (TypeInfo::index), kNoTypeIndex for an unregistered type.
+  static constexpr std::uint32_t kNoTypeIndex = 0xFFFFFFFFu;
+  std::uint32_t typeIndex() const { return typeIndex_; }
 
   bool enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
@@ -92,6 +96,7 @@ class Component : public Trackable {
 
   GameObject* object_ = nullptr;  // the owner; a component never outlives it
   const TypeInfo* type_ = nullptr;
+  std::uint32_t typeIndex_ = kNoTypeIndex;
   std::size_t updateSlot_ = 0;
   bool enabled_ = true;
   bool awake_ = false;

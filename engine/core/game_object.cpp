@@ -99,11 +99,22 @@ Component& GameObject::AddComponent(std::unique_ptr<Component> component, const 
   return ref;
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component, const std::type_info& type) {
-  component->object_ = this;
-  component->type_ = FindTypeInfo(type);
+Component& GameObject::AddComponent(std::unique_ptr<Component> component, const TypeInfo& type) {
   Component& ref = *component;
-  components_.push_back(std::move(component));
+  Attach(std::move(component), &type);
+  return ref;
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component, const std::type_info& type) {
+  Attach(std::move(component), FindTypeInfo(type));
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component, const TypeInfo* type) {
+  component->object_ = this;
+  component->type_ = type;
+  component->typeIndex_ = type != nullptr ? type->index() : Component::kNoTypeIndex;
+  Component& ref = *component;
+  components_.emplace_back(std::move(component), ref.typeIndex_);
   ++componentsAdded_;
   world_.Register(ref);
 }

@@ -18,6 +18,14 @@ namespace engine {
 class World;
 class TypeInfo;
 
+// A component as its object holds it: owned, with its type's index beside it (Component::typeIndex),
+// so that a lookup by type passes the components of other types without reading them.
+struct HeldComponent : std::unique_ptr<Component> {
+  HeldComponent(std::unique_ptr<Component> component, std::uint32_t type)
+      : std::unique_ptr<Component>(std::move(component)), typeIndex(type) {}
+  std::uint32_t typeIndex;
+};
+
 class GameObject : public Trackable {
  public:
   GameObject(World& world, std::string name);
@@ -65,7 +73,12 @@ class GameObject : public Trackable {
   }
   // Adds a component made elsewhere (by type name through reflection, for content).
   Component& AddComponent(std::unique_ptr<Component> component, const std::type_info& type);
-  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // The same when its registered type is at hand already (content builds every component so).
+  Component& AddComponent(std::unique_ptr<Component> component, const TypeInfo& type);
+  // Room for `count` components or children in all, made before a build adds them one by one.
+  void ReserveComponents(std::size_t count) { components_.reserve(count); }
+  void ReserveChildren(std::size_t count) { children_.reserve(count); }
+  const std::vector<HeldComponent>& components() const { return components_; }
   // Counts the components ever added: what was found among them stays true while it stays the same
   // (save for removals, which mark the component destroyed).
   std::uint32_t componentsAdded() const { return componentsAdded_; }
@@ -73,16 +86,16 @@ class GameObject : public Trackable {
   template <typename T>
   T* GetComponent() const {
     for (const auto& c : components_) {
-      if (c->destroyed_) continue;
-      if (auto* typed = ComponentCast<T>(c.get())) return typed;
+      auto* typed = ComponentCast<T>(c.get(), c.typeIndex);
+      if (typed != nullptr && !c->destroyed_) return typed;
     }
     return nullptr;
   }
   template <typename T>
   void GetComponents(std::vector<T*>& out) const {
     for (const auto& c : components_) {
-      if (c->destroyed_) continue;
-      if (auto* typed = ComponentCast<T>(c.get())) out.push_back(typed);
+      auto* typed = ComponentCast<T>(c.get(), c.typeIndex);
+      if (typed != nullptr && !c->destroyed_) out.push_back(typed);
     }
   }
   // Depth-first, own object first; inactive objects are skipped unless `includeInactive`.
@@ -119,6 +132,7 @@ class GameObject : public Trackable {
  private:
   friend class World;
   void Attach(std::unique_ptr<Component> component, const std::type_info& type);
+  void Attach(std::unique_ptr<Component> component, const TypeInfo* type);
   void RefreshActiveInHierarchy();
 
   World& world_;
@@ -134,7 +148,7 @@ class GameObject : public Trackable {
   GameObject* parent_ = nullptr;       // not owned
   std::vector<GameObject*> children_;  // not owned: the world owns every object
   Transform transform_;
-  std::vector<std::unique_ptr<Component>> components_;
+  std::vector<HeldComponent> components_;
   std::uint32_t componentsAdded_ = 0;
 };
 

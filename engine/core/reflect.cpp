@@ -138,6 +138,7 @@ TypeRegistry& TypeRegistry::Get() {
 TypeInfo& TypeRegistry::Add(std::string name, std::type_index type) {
   auto info = std::make_unique<TypeInfo>(name, type);
   TypeInfo& ref = *info;
+  ref.index_ = static_cast<std::uint32_t>(types_.size());
   types_.push_back(std::move(info));
   byName_[name] = &ref;
   byType_[type] = &ref;

@@ -82,6 +82,8 @@ class TypeInfo {
 
   const std::string& name() const { return name_; }
   std::type_index type() const { return type_; }
+  // Its place in the registry, from 0: tables kept per type index by it.
+  std::uint32_t index() const { return index_; }
   const TypeInfo* base() const { return base_; }
   const std::vector<OperationInfo>& operations() const { return operations_; }  // its own, not its base's
   bool IsA(const TypeInfo& other) const;
@@ -131,6 +133,7 @@ class TypeInfo {
 
   std::string name_;
   std::type_index type_;
+  std::uint32_t index_ = 0;
   const TypeInfo* base_ = nullptr;
   std::function<void*(void*)> toBase_;
   std::function<void*(Component&)> fromComponent_;
@@ -307,7 +310,10 @@ TypeInfo& TypeRegistry::RegisterComponent(std::string name) {
     info.base_ = base;
     info.toBase_ = [](void* p) -> void* { return static_cast<Base*>(static_cast<T*>(p)); };
   }
-  info.fromComponent_ = [](Component& c) -> void* { return dynamic_cast<T*>(&c); };
+  // A component bound by its own type is that type exactly: no cast through the class chain.
+  info.fromComponent_ = [](Component& c) -> void* {
+    return typeid(c) == typeid(T) ? static_cast<T*>(&c) : dynamic_cast<T*>(&c);
+  };
   if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {
     info.createComponent_ = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
   }

@@ -118,16 +118,30 @@ void MeshRenderer::Reflect(TypeBuilder<MeshRenderer>& t) {
 
 void FieldCodec<MeshChoice>::Bind(MeshChoice& v, const nlohmann::json& j, BindContext& context) {
   if (!j.is_string()) detail::ThrowType("a mesh name or a .glb path", j);
-  const std::string name = j.get<std::string>();
+  const std::string& name = j.get_ref<const std::string&>();
   if (ParseMeshKind(name, v.kind)) return;
   if (name.size() <= 4 || name.compare(name.size() - 4, 4, ".glb") != 0) {
     throw ContentError("unknown mesh \"" + name +
                        "\" (expected box, sphere, capsule, cylinder, plane or a .glb file)");
   }
-  nlohmann::json reference = nlohmann::json::object();
-  reference[std::string(MeshAsset::kResourceKind)] = name;
+  // The reference is made once per thread and its path rewritten in place: a horde level binds a
+  // mesh on every limb of every character, and each made a small JSON object of its own.
+  thread_local nlohmann::json reference = {{std::string(MeshAsset::kResourceKind), ""}};
+  thread_local bool referenceInUse = false;
+  nlohmann::json own;
+  nlohmann::json& used = referenceInUse ? own : reference;
+  if (&used == &own) own = {{std::string(MeshAsset::kResourceKind), ""}};
+  used.begin()->get_ref<std::string&>() = name;
+  const bool outer = !referenceInUse;
+  referenceInUse = true;
+  struct Release {
+    bool outer;
+    ~Release() {
+      if (outer) referenceInUse = false;
+    }
+  } release{outer};
   v.asset = std::static_pointer_cast<const MeshAsset>(
-      context.ResolveResource(MeshAsset::kResourceKind, reference, typeid(MeshAsset)));
+      context.ResolveResource(MeshAsset::kResourceKind, used, typeid(MeshAsset)));
 }
 
 nlohmann::json FieldCodec<MeshChoice>::Inspect(const MeshChoice& v) {

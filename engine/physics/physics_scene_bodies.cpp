@@ -36,8 +36,8 @@ bool IsIdentity(const btTransform& t) {
 // with a body of their own (a ragdoll's limbs under a character's root), whose colliders are theirs.
 bool HasBody(const GameObject& object) {
   for (const auto& c : object.components()) {
-    // Rigidbody is final: a type comparison is cheaper than a cast.
-    if (typeid(*c) == typeid(Rigidbody) && !c->destroyed()) return true;
+    // By the type index its object keeps: the other components are not read.
+    if (ComponentCast<Rigidbody>(c.get(), c.typeIndex) != nullptr && !c->destroyed()) return true;
   }
   return false;
 }

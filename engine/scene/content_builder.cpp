@@ -492,8 +492,7 @@ void ContentBuilder::BuildComponents(GameObject& object, const nlohmann::json& l
       continue;
     }
     std::unique_ptr<Component> made = info->CreateComponent();
-    Component& component = *made;
-    object.AddComponent(std::move(made), typeid(component));
+    Component& component = object.AddComponent(std::move(made), *info);
     if (recording_ != nullptr) {
       Note(TemplatePlan::Step::AddComponent, object).type = info;
       recording_->components.emplace(&component, recording_->plan->components++);
@@ -639,6 +638,21 @@ void ContentBuilder::Bind(const PendingBind& pending) {
     fail(ContentError("the component's type is not registered"), "");
     return;
   }
+  if (pending.copy != nullptr && pending.planned->fieldsFound) {
+    // A later copy: what the first found of "enabled" and of the fields holds for it.
+    TemplatePlan::Bind& planned = *pending.planned;
+    if (planned.setsEnabled != TemplatePlan::Bind::kLeavesEnabled)
+      pending.component->SetEnabled(planned.setsEnabled == TemplatePlan::Bind::kEnables);
+    try {
+      CopyResolver resolver(resources_, *pending.copy, planned);
+      pending.type->Bind(pending.type->FromComponent(*pending.component), planned.fields, resolver);
+    } catch (const ContentError& e) {
+      fail(e, e.field());
+    } catch (const ReferencedFileError& e) {
+      fail(e.error, KeyHolding(*pending.values, e.reference));
+    }
+    return;
+  }
   // Every component takes "enabled", unless its type declares a field of that name.
   auto enabled = pending.values->find("enabled");
   const bool ownEnabled = enabled == pending.values->end() || pending.type->FindField("enabled") == nullptr;
@@ -659,6 +673,10 @@ void ContentBuilder::Bind(const PendingBind& pending) {
     try {
       if (!planned.fieldsFound) {
         planned.fields = pending.type->FindBindings(*pending.values, skipped);
+        planned.setsEnabled = !ownEnabled || enabled == pending.values->end()
+                                  ? TemplatePlan::Bind::kLeavesEnabled
+                              : enabled->get<bool>() ? TemplatePlan::Bind::kEnables
+                                                     : TemplatePlan::Bind::kDisables;
         planned.fieldsFound = true;
       }
       CopyResolver resolver(resources_, *pending.copy, planned);
@@ -794,7 +812,13 @@ GameObject* ContentBuilder::BuildCopy(TemplatePlan& plan, const Template& tmpl, 
       GameObject* under = action.parent == TemplatePlan::kOutside
                               ? parent
                               : copy.objects[static_cast<std::size_t>(action.parent)];
-      copy.objects.push_back(&world_.CreateObject(action.text, under));
+      GameObject& made = world_.CreateObject(action.text, under);
+      if (plan.complete) {
+        const auto index = static_cast<std::size_t>(action.object);
+        made.ReserveComponents(plan.componentsOf[index]);
+        made.ReserveChildren(plan.childrenOf[index]);
+      }
+      copy.objects.push_back(&made);
       continue;
     }
     GameObject& object = *copy.objects[static_cast<std::size_t>(action.object)];
@@ -823,10 +847,7 @@ GameObject* ContentBuilder::BuildCopy(TemplatePlan& plan, const Template& tmpl, 
         object.SetName(action.text);
         break;
       case TemplatePlan::Step::AddComponent: {
-        std::unique_ptr<Component> made = action.type->CreateComponent();
-        Component& component = *made;
-        object.AddComponent(std::move(made), typeid(component));
-        components.push_back(&component);
+        components.push_back(&object.AddComponent(action.type->CreateComponent(), *action.type));
         break;
       }
     }
@@ -835,18 +856,52 @@ GameObject* ContentBuilder::BuildCopy(TemplatePlan& plan, const Template& tmpl, 
   if (depth == 0) built_.emplace_back(*root);
   copy.scope.root = root;
   for (TemplatePlan::Bind& planned : plan.binds) {
-    binds_.push_back({components[static_cast<std::size_t>(planned.component)], planned.type, planned.values,
-                      &copy.scope, &copy.path, &planned.type->name(), planned.isSet, &planned, nullptr,
-                      &copy});
+    const PendingBind pending{components[static_cast<std::size_t>(planned.component)],
+                              planned.type,
+                              planned.values,
+                              &copy.scope,
+                              &copy.path,
+                              &planned.type->name(),
+                              planned.isSet,
+                              &planned,
+                              nullptr,
+                              &copy};
+    // Bound while the copy is fresh in the caches: a horde's copies bound after all of them were
+    // made are each read back from memory.
+    if (plan.bindsAtOnce) {
+      Bind(pending);
+    } else {
+      binds_.push_back(pending);
+    }
   }
   return root;
 }
 
 void ContentBuilder::KeepPlans() {
   for (Recording& recording : recordings_) {
-    if (recording.finished) resources_.KeepPlan(recording.owner, std::move(recording.plan));
+    if (!recording.finished) continue;
+    CompletePlan(*recording.plan);
+    resources_.KeepPlan(recording.owner, std::move(recording.plan));
   }
   recordings_.clear();
+}
+
+void ContentBuilder::CompletePlan(TemplatePlan& plan) {
+  plan.componentsOf.assign(static_cast<std::size_t>(plan.objects), 0);
+  plan.childrenOf.assign(static_cast<std::size_t>(plan.objects), 0);
+  for (const TemplatePlan::Action& action : plan.actions) {
+    if (action.step == TemplatePlan::Step::AddComponent) {
+      ++plan.componentsOf[static_cast<std::size_t>(action.object)];
+    } else if (action.step == TemplatePlan::Step::Create && action.parent != TemplatePlan::kOutside) {
+      ++plan.childrenOf[static_cast<std::size_t>(action.parent)];
+    }
+  }
+  plan.bindsAtOnce = std::none_of(plan.binds.begin(), plan.binds.end(), [](const TemplatePlan::Bind& bind) {
+    return std::any_of(
+        bind.resolved.begin(), bind.resolved.end(),
+        [](const TemplatePlan::Resolved& resolved) { return resolved.object == TemplatePlan::kAgain; });
+  });
+  plan.complete = true;
 }
 
 }  // namespace engine

@@ -90,6 +90,7 @@ class ContentBuilder {
   GameObject* BuildCopy(TemplatePlan& plan, const Template& tmpl, GameObject* parent, int depth);
   void FinishRecording();
   void KeepPlans();
+  static void CompletePlan(TemplatePlan& plan);
   // What the plan being written down hears of each call that changes an object.
   TemplatePlan::Action& Note(TemplatePlan::Step step, const GameObject& object);
   void BindAll();

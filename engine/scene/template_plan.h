@@ -63,6 +63,9 @@ struct TemplatePlan {
     bool isSet = false;  // a placement's "set" of fields for a component
     bool fieldsFound = false;
     std::vector<FieldBinding> fields;  // found by name when a copy first binds them
+    // What its "enabled" does, found with the fields.
+    enum Enabling : std::uint8_t { kLeavesEnabled, kEnables, kDisables };
+    Enabling setsEnabled = kLeavesEnabled;
     std::vector<Resolved> resolved;
   };
 
@@ -78,6 +81,15 @@ struct TemplatePlan {
   std::vector<const Template*> placed;                // templates placed inside it
   std::vector<std::shared_ptr<const Template>> held;  // and kept loaded with it
   bool usable = true;                                 // false: built from its JSON every time
+
+  // Known once the plan is kept, after its first copy bound every field (ContentBuilder::KeepPlans):
+  // each object's components and children, so that a copy makes room for them at once, and whether
+  // a copy's own fields can be bound as soon as it is made — none of its references looks for an
+  // object that the scene places below the copy, made after it.
+  bool complete = false;
+  bool bindsAtOnce = false;
+  std::vector<std::uint32_t> componentsOf;
+  std::vector<std::uint32_t> childrenOf;
 };
 
 }  // namespace engine

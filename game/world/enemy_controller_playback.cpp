@@ -3,6 +3,7 @@
 #include "game/shooter/camera_shake.h"
 
 #include <string>
+#include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
@@ -45,9 +46,11 @@ void EnemyControllerPlayBack::Awake() {
   if (!anim) anim = GetComponentInChildren<engine::Animator>(true);
   ragdoll = GetComponent<RagdollController>();
   allCols.clear();
-  for (engine::Collider* collider : gameObject().GetComponentsInChildren<engine::Collider>(true)) {
-    allCols.emplace_back(collider);
-  }
+  thread_local std::vector<engine::Collider*> found;  // its room kept: every enemy of a level wakes one
+  found.clear();
+  gameObject().GetComponentsInChildren(found, /*includeInactive=*/true);
+  allCols.reserve(found.size());
+  for (engine::Collider* collider : found) allCols.emplace_back(collider);
 }
 
 // The frame after onPlayBack: alive and standing, as before the shot.

@@ -228,38 +228,44 @@ TEST_F(Templates, CopiesPlacedInOneSceneEachReferToTheirOwnObjectsAndTakeTheirOw
                        {"position", {i, 0, 0}},
                        {"set", {{"Gun:Marker", {{"weight", 10 + i}}}}}});
   }
-  LoadObjects(objects);
-  auto tmpl = scenes_->resources().Load<Template>("armed");
-  const engine::TemplatePlan* plan = scenes_->resources().PlanOf(tmpl);
-  ASSERT_NE(plan, nullptr) << "the first copy wrote its plan down";
-  EXPECT_TRUE(plan->usable);
+  // The second load follows the plan kept with the cache from its first copy on, binding each
+  // copy's own fields as it is made: the placements' overrides still come after them.
+  for (int load = 0; load < 2; ++load) {
+    SCOPED_TRACE(load == 0 ? "first load" : "second load");
+    LoadObjects(objects);
+    auto tmpl = scenes_->resources().Load<Template>("armed");
+    const engine::TemplatePlan* plan = scenes_->resources().PlanOf(tmpl);
+    ASSERT_NE(plan, nullptr) << "the first copy wrote its plan down";
+    EXPECT_TRUE(plan->usable);
+    EXPECT_TRUE(plan->bindsAtOnce);
 
-  for (int i = 0; i < 3; ++i) {
-    SCOPED_TRACE(i);
-    GameObject* copy = FindAny(world_, "Armed" + std::to_string(i));
-    ASSERT_NE(copy, nullptr);
-    GameObject* gun = copy->FindChild("Gun");
-    ASSERT_NE(gun, nullptr);
-    Probe* probe = copy->GetComponent<Probe>();
-    ASSERT_NE(probe, nullptr);
-    EXPECT_EQ(probe->target.Get(), gun);
-    ASSERT_EQ(probe->targets.size(), 2u);
-    EXPECT_EQ(probe->targets[0].Get(), gun);
-    EXPECT_EQ(probe->targets[1].Get(), copy);
-    EXPECT_EQ(probe->label, "armed");
-    ASSERT_NE(probe->gun, nullptr);
-    EXPECT_EQ(probe->gun->damage, 3);
-    EXPECT_EQ(probe->gun.get(), ProbeAt(world_, "Armed0")->gun.get()) << "one cached resource for all";
-    EXPECT_FALSE(gun->activeSelf());
-    EXPECT_EQ(gun->layer(), 3);
-    EXPECT_EQ(gun->transform().localScale(), (engine::Vec3{2, 2, 2}));
-    EXPECT_EQ(copy->transform().position(), (engine::Vec3{static_cast<float>(i), 0, 0}));
-    EXPECT_EQ(gun->GetComponent<scene_test::Marker>()->weight, 10 + i);
+    for (int i = 0; i < 3; ++i) {
+      SCOPED_TRACE(i);
+      GameObject* copy = FindAny(world_, "Armed" + std::to_string(i));
+      ASSERT_NE(copy, nullptr);
+      GameObject* gun = copy->FindChild("Gun");
+      ASSERT_NE(gun, nullptr);
+      Probe* probe = copy->GetComponent<Probe>();
+      ASSERT_NE(probe, nullptr);
+      EXPECT_EQ(probe->target.Get(), gun);
+      ASSERT_EQ(probe->targets.size(), 2u);
+      EXPECT_EQ(probe->targets[0].Get(), gun);
+      EXPECT_EQ(probe->targets[1].Get(), copy);
+      EXPECT_EQ(probe->label, "armed");
+      ASSERT_NE(probe->gun, nullptr);
+      EXPECT_EQ(probe->gun->damage, 3);
+      EXPECT_EQ(probe->gun.get(), ProbeAt(world_, "Armed0")->gun.get()) << "one cached resource for all";
+      EXPECT_FALSE(gun->activeSelf());
+      EXPECT_EQ(gun->layer(), 3);
+      EXPECT_EQ(gun->transform().localScale(), (engine::Vec3{2, 2, 2}));
+      EXPECT_EQ(copy->transform().position(), (engine::Vec3{static_cast<float>(i), 0, 0}));
+      EXPECT_EQ(gun->GetComponent<scene_test::Marker>()->weight, 10 + i);
+    }
+    // Instantiated later, from the plan kept with the cache.
+    GameObject& later = engine::Instantiate(*tmpl);
+    EXPECT_EQ(later.GetComponent<Probe>()->target.Get(), later.FindChild("Gun"));
+    EXPECT_EQ(later.FindChild("Gun")->GetComponent<scene_test::Marker>()->weight, 1);
   }
-  // Instantiated later, from the plan kept with the cache.
-  GameObject& later = engine::Instantiate(*tmpl);
-  EXPECT_EQ(later.GetComponent<Probe>()->target.Get(), later.FindChild("Gun"));
-  EXPECT_EQ(later.FindChild("Gun")->GetComponent<scene_test::Marker>()->weight, 1);
 }
 
 TEST_F(Templates, AnObjectTheScenePlacesUnderEachCopyIsFoundInEachCopy) {
@@ -271,12 +277,19 @@ TEST_F(Templates, AnObjectTheScenePlacesUnderEachCopyIsFoundInEachCopy) {
                        {"name", "Holder" + std::to_string(i)},
                        {"children", {{{"name", "Extra"}}}}});
   }
-  LoadObjects(objects);
-  for (int i = 0; i < 2; ++i) {
-    GameObject* holder = FindAny(world_, "Holder" + std::to_string(i));
-    ASSERT_NE(holder, nullptr);
-    EXPECT_EQ(holder->GetComponent<Probe>()->target.Get(), holder->FindChild("Extra")) << i;
+  // Loaded again, its copies follow the kept plan and still wait for the scene's objects below them.
+  for (int load = 0; load < 2; ++load) {
+    LoadObjects(objects);
+    for (int i = 0; i < 2; ++i) {
+      GameObject* holder = FindAny(world_, "Holder" + std::to_string(i));
+      ASSERT_NE(holder, nullptr);
+      EXPECT_EQ(holder->GetComponent<Probe>()->target.Get(), holder->FindChild("Extra")) << load << " " << i;
+    }
   }
+  const engine::TemplatePlan* plan =
+      scenes_->resources().PlanOf(scenes_->resources().Load<Template>("holder"));
+  ASSERT_NE(plan, nullptr);
+  EXPECT_FALSE(plan->bindsAtOnce);
 }
 
 TEST_F(Templates, BrokenTemplatesAndTemplatesReferringToTheSceneAreBuiltFromTheirJsonEachTime) {
