@@ -113,12 +113,15 @@ TEST_F(BossBattleTest, ThreeBulletsThreeMissesReFireTwiceThenLose) {
   EXPECT_EQ(counter_->bulletCount, 2) << "the first shot takes one bullet";
   std::vector<double> refires;
   int shownBefore = 1;
+  // The lost level takes the bullet down.
+  const engine::Ref<engine::GameObject> bulletAlive = bulletObject;
   ASSERT_TRUE(StepUntil(
       [&] {
-        const int shown = bulletObject->activeSelf() ? 1 : 0;
+        if (lm->lost) return true;
+        const int shown = bulletAlive && bulletAlive->activeSelf() ? 1 : 0;
         if (shown && !shownBefore) refires.push_back(world->time().unscaledTime);
         shownBefore = shown;
-        return lm->lost;
+        return false;
       },
       10));
   EXPECT_EQ(refires.size(), 2u) << "a re-fire after each of the first two misses";
