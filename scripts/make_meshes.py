@@ -173,16 +173,16 @@ def cylinder_z(mesh, centre, radius, z0, z1, colour, segments=8):
 # ---- character limbs ----------------------------------------------------------------------------
 
 
+def skull_colour(p):
+    x, y, z = p
+    # Hair over the crown and the back; the face and the ears stay skin.
+    if y > 0.075 or (y > -0.02 and z < -0.02) or (y > 0.035 and z < 0.09 and abs(x) < 0.125):
+        return HAIR
+    return WHITE
+
+
 def head():
     m = Mesh()
-
-    def skull_colour(p):
-        x, y, z = p
-        # Hair over the crown and the back; the face and the ears stay skin.
-        if y > 0.075 or (y > -0.02 and z < -0.02) or (y > 0.035 and z < 0.09 and abs(x) < 0.125):
-            return HAIR
-        return WHITE
-
     ellipsoid(m, (0, 0.005, 0), (0.132, 0.148, 0.136), segments=12, rings=8, shade=skull_colour)
     for side in (-1, 1):
         ellipsoid(m, (side * 0.05, 0.02, 0.118), (0.021, 0.027, 0.014), segments=8, rings=4, colour=EYE)
@@ -385,13 +385,6 @@ def bullet():
 
 def head_far():
     m = Mesh()
-
-    def skull_colour(p):
-        x, y, z = p
-        if y > 0.075 or (y > -0.02 and z < -0.02) or (y > 0.035 and z < 0.09 and abs(x) < 0.125):
-            return HAIR
-        return WHITE
-
     ellipsoid(m, (0, 0.005, 0), (0.132, 0.148, 0.136), segments=8, rings=5, shade=skull_colour)
     for side in (-1, 1):
         box(m, (side * 0.05, 0.02, 0.122), (0.04, 0.05, 0.02), colour=EYE)

@@ -97,6 +97,12 @@ TEST_F(KillPopupTest, TheLiveShotsPopupsGoWhenTheKillCamStartsAndItsOwnStay) {
 constexpr float kLevelDisplayBottom = 1920 - 440;
 constexpr float kReplayLabelBottom = 1920 - 300;
 
+// A popup's on-screen scale as the renderer draws it, from its projected point (z: its distance).
+float PopupScale(const engine::Vec3& screen) {
+  const float perUnit = 960.0f / std::tan(30.0f * engine::kDegToRad) / screen.z;
+  return std::clamp(0.01f * perUnit, 0.5f, 1.5f);
+}
+
 TEST_F(KillPopupTest, APopupNeverCoversTheHudOrTheReplayLabel) {
   engine::Camera& camera = AddCamera();
   Frames(1);
@@ -104,8 +110,7 @@ TEST_F(KillPopupTest, APopupNeverCoversTheHudOrTheReplayLabel) {
   // at its clamped on-screen scale above its projected centre.
   auto topOnScreen = [&](const engine::GameObject& popup) {
     const engine::Vec3 screen = camera.WorldToScreenPoint(popup.transform().position());
-    const float perUnit = 960.0f / std::tan(30.0f * engine::kDegToRad) / screen.z;
-    const float scale = std::clamp(0.01f * perUnit, 0.5f, 1.5f);
+    const float scale = PopupScale(screen);
     return screen.y * 1920.0f / camera.pixelHeight() + 60 * scale;
   };
   struct Case {
@@ -149,8 +154,7 @@ TEST_F(KillPopupTest, APopupAtTheSideOfTheViewIsMovedInUntilItShowsWhole) {
     SCOPED_TRACE(c.name);
     engine::GameObject& popup = ShowPopupAt(c.name, {c.x, 0, 10});
     const engine::Vec3 screen = camera.WorldToScreenPoint(popup.transform().position());
-    const float perUnit = 960.0f / std::tan(30.0f * engine::kDegToRad) / screen.z;
-    const float halfWidth = 150 * std::clamp(0.01f * perUnit, 0.5f, 1.5f);
+    const float halfWidth = 150 * PopupScale(screen);
     const float x = screen.x * toReference;
     EXPECT_GE(x - halfWidth, -0.5f);
     EXPECT_LE(x + halfWidth, width + 0.5f);
@@ -182,8 +186,7 @@ TEST_F(KillPopupTest, InAHordeLevelAPopupUnderTheCountdownIsMovedBelowIt) {
   // The popup's edges on screen, as in the renderer: 300 × 120 canvas units at its clamped scale.
   auto placed = [&](const engine::GameObject& popup) {
     const engine::Vec3 screen = camera.WorldToScreenPoint(popup.transform().position());
-    const float perUnit = 960.0f / std::tan(30.0f * engine::kDegToRad) / screen.z;
-    const float scale = std::clamp(0.01f * perUnit, 0.5f, 1.5f);
+    const float scale = PopupScale(screen);
     return engine::Rect{{screen.x * toReference - 150 * scale, screen.y * toReference - 60 * scale},
                         {300 * scale, 120 * scale}};
   };
