@@ -88,10 +88,16 @@ struct BodyRecord {
   bool jointsToLookOver = false;  // in the scene's list of bodies whose joints are looked over next
   btTransform centerOfMass = btTransform::getIdentity();  // the body frame in the object's frame
   bool kinematic = false;                                 // follows its transform (kinematic or driven)
-  btScalar reach = 0;                                     // how far its solids reach from the centre of mass
-  bool inWorld = false;  // in the dynamics world: not while kinematic without solids
-  bool built = false;    // its shape and mass have been set up once (AddBody builds it last)
-  int depth = 0;         // of its object in the hierarchy: parents write their transforms first
+  // Driven by its transform when it last switched (the replay's). While nothing in the world is
+  // simulated (a kill-cam drives every body there is), Bullet has nothing to do for it: it sleeps
+  // there, and its broadphase box is kept up to date for the contact rounds' searches without
+  // Bullet's search for its pairs (it could only pair with a simulated body).
+  bool parked = false;
+  bool countedSimulated = false;  // counted among the scene's simulated bodies
+  btScalar reach = 0;             // how far its solids reach from the centre of mass
+  bool inWorld = false;           // in the dynamics world: not while kinematic without solids, unless parked
+  bool built = false;             // its shape and mass have been set up once (AddBody builds it last)
+  int depth = 0;                  // of its object in the hierarchy: parents write their transforms first
 
   // The object's pose when last read or written, to notice moves made by others.
   Vec3 syncedPosition{};

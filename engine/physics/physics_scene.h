@@ -108,6 +108,9 @@ class PhysicsScene {
   void RefreshWriteOrder();
   void RecycleBody(BodyRecord& body);
   void TurnKinematicInPlace(BodyRecord& body);
+  // Keeps the count of simulated bodies; parked bodies sleep while it is 0 and wake when it is not.
+  void CountSimulated(BodyRecord& body, bool simulated);
+  bool Quiet() const { return simulatedBodies_ == 0; }
   // Pairs of bodies whose filters no longer let them meet (see TurnKinematicInPlace).
   void DropFilteredPairs();
   void PutToSleepThoseStartingAsleep();
@@ -136,9 +139,12 @@ class PhysicsScene {
   // Transforms (physics_scene_sync.cpp).
   void TakeOverTransforms(bool checkScale);
   void TakeOverBody(BodyRecord& body);
-  // A body out of the simulation with nothing to place (a living character's limb) is left out of
-  // the take-over of every frame: it takes its transform's pose when it is about to be used.
-  static bool Idle(const BodyRecord& body) { return !body.inWorld && body.triggers.empty(); }
+  // A body out of the simulation with nothing to place (a living character's limb, or a parked
+  // one shelved without solids) is left out of the take-over of every frame: it takes its
+  // transform's pose when it is about to be used.
+  static bool Idle(const BodyRecord& body) {
+    return (!body.inWorld || (body.parked && body.solids.empty())) && body.triggers.empty();
+  }
   void RefreshWatched();
   void MarkColliderMoved(ColliderRecord& collider);
   // A collider joined or changed (fresh), or its body was moved by a step (stepped): the next
@@ -151,6 +157,12 @@ class PhysicsScene {
   void MarkBodyMoved(BodyRecord& body);
   void PlaceBodyAtTransform(BodyRecord& body, Vec3 position, Quat rotation, bool jump = false);
   void RefitForJump(btCollisionObject& object);
+  // A body's broadphase box after it moved: a parked body's through MoveUnpairedBox.
+  void RefitBody(BodyRecord& body, bool jump = false);
+  // Puts the box of an object that can meet nothing in Bullet's pairs (a trigger, a parked body in a
+  // quiet world) in Bullet's tree for the contact rounds' and queries' searches, without Bullet's
+  // search for its pairs; a box with room to spare that still holds it stays.
+  void MoveUnpairedBox(btCollisionObject& object, const btVector3& min, const btVector3& max);
   // A collider on a child object of its body, after that object moved against the body.
   void PlaceOnBody(ColliderRecord& collider, bool sweep);
   void AfterStep(float dt);
@@ -195,6 +207,7 @@ class PhysicsScene {
   std::vector<std::unique_ptr<ColliderRecord>> spareColliders_;
   std::vector<Collider*> belowScratch_;
   std::vector<const GameObject*> jumpRoots_;  // sorted
+  std::vector<const GameObject*> jumpRootsScratch_;
   std::vector<const ColliderRecord*> jumped_;
   std::vector<BodyRecord*> writeOrder_;  // dynamic bodies, parents before children
   // The bodies that are not idle, in the order of the body list; rebuilt when one joins, leaves or
@@ -214,7 +227,8 @@ class PhysicsScene {
   std::vector<BodyRecord*> jointBodiesChanged_;
   std::vector<JointRecord*> jointsChanged_;
   std::vector<JointRecord*> jointsToLook_;
-  bool pairsToFilter_ = false;  // a body changed its broadphase filter in place since the last step
+  std::size_t simulatedBodies_ = 0;  // bodies with a record that are not kinematic
+  bool pairsToFilter_ = false;       // a body changed its broadphase filter in place since the last step
   std::uint32_t nextColliderId_ = 1;
   std::size_t triggerCount_ = 0;
   float dampingStep_ = 0.02f;  // the fixed step the bodies' damping was computed for

@@ -146,6 +146,7 @@ void PhysicsScene::RemoveBody(Rigidbody& component) {
   UnlinkJointsOf(b);
   EraseValue(startingAsleep_, &b);
   UnlistMoved(b);
+  CountSimulated(b, false);
   // Its colliders wait for it (or leave with it, when their objects go too).
   while (!b.solids.empty() || !b.triggers.empty()) {
     ColliderRecord& c = b.solids.empty() ? *b.triggers.back() : *b.solids.back();
@@ -245,6 +246,19 @@ void PhysicsScene::TurnKinematicInPlace(BodyRecord& b) {
   }
 }
 
+void PhysicsScene::CountSimulated(BodyRecord& b, bool simulated) {
+  if (simulated == b.countedSimulated) return;
+  b.countedSimulated = simulated;
+  const bool wasQuiet = Quiet();
+  simulatedBodies_ = simulated ? simulatedBodies_ + 1 : simulatedBodies_ - 1;
+  if (wasQuiet == Quiet()) return;
+  // A parked body meets a simulated one as a kinematic body does: awake, so that it pushes it.
+  for (auto& record : bodies_) {
+    if (record->parked && record->kinematic && record.get() != &b)
+      record->body->forceActivationState(Quiet() ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
+  }
+}
+
 void PhysicsScene::DropFilteredPairs() {
   pairsToFilter_ = false;
   struct Filtered final : btOverlapCallback {
@@ -271,7 +285,15 @@ void PhysicsScene::ApplyGravityAndDamping(BodyRecord& b) {
 void PhysicsScene::RebuildBody(BodyRecord& b) {
   SyncIdle(b);
   UnlinkJointsOf(b);  // joint frames are in centre-of-mass space
-  RemoveFromWorld(b);
+  // A parked body in a quiet world keeps its place in Bullet's world, shelved there when it loses
+  // its last solid: with no pairs to clean its shape changes in place, where taking it out would have Bullet
+  // look through every pair (the kill-cam start switches off a dozen ragdolls' colliders).
+  const bool inPlace = b.parked && b.inWorld && Quiet();
+  if (!inPlace) {
+    RemoveFromWorld(b);
+  } else if (pairsToFilter_) {
+    DropFilteredPairs();
+  }
   const btTransform objectPose = b.body->getWorldTransform() * b.centerOfMass.inverse();
 
   btScalar totalVolume = 0;
@@ -315,6 +337,11 @@ void PhysicsScene::RebuildBody(BodyRecord& b) {
   b.body->setInterpolationWorldTransform(frame);
   b.previous = b.current = frame;
   ApplyMass(b);
+  if (inPlace) {
+    if (!b.parked) RemoveFromWorld(b);  // no longer driven after all: it joins again as it is
+    RefitBody(b);
+    watchedDirty_ = true;  // a shelved body is idle
+  }
   AddToWorld(b);
   b.built = true;
   for (ColliderRecord* trigger : b.triggers) PlaceObject(*trigger, frame * trigger->local);
@@ -324,6 +351,8 @@ void PhysicsScene::RebuildBody(BodyRecord& b) {
 void PhysicsScene::ApplyMass(BodyRecord& b) {
   const Rigidbody& c = *b.component;
   b.kinematic = c.followsTransform();
+  b.parked = c.drivenByTransform();
+  CountSimulated(b, !b.kinematic);
   btRigidBody& body = *b.body;
   if (b.kinematic) {
     body.setMassProps(0, btVector3(0, 0, 0));
@@ -331,7 +360,8 @@ void PhysicsScene::ApplyMass(BodyRecord& b) {
                            btCollisionObject::CF_KINEMATIC_OBJECT);
     body.setLinearVelocity(btVector3(0, 0, 0));
     body.setAngularVelocity(btVector3(0, 0, 0));
-    body.forceActivationState(DISABLE_DEACTIVATION);
+    // A parked body asleep is passed by in each of Bullet's per-step walks.
+    body.forceActivationState(b.parked && Quiet() ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
   } else {
     const btScalar mass = std::max(btScalar(c.mass()), kMinMass);
     body.setMassProps(mass, Inertia(b, mass));
@@ -679,15 +709,18 @@ void PhysicsScene::RemoveObject(ColliderRecord& c) {
 void PhysicsScene::PlaceObject(ColliderRecord& c, const btTransform& frame, bool jump) {
   c.object->setWorldTransform(frame);
   if (!c.inWorld) return;
-  if (jump) {
-    RefitForJump(*c.object);
-  } else {
-    dynamics_->updateSingleAabb(c.object.get());
-  }
   if (c.trigger) {
+    // Bullet never pairs a trigger (its mask is empty): its box is moved without a search.
     btVector3 min, max;
     ShapeAabb(c.dims, frame, min, max);
     FitTriggerLeaf(c, min, max);
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
+                              gContactBreakingThreshold);
+    MoveUnpairedBox(*c.object, min - threshold, max + threshold);
+  } else if (jump) {
+    RefitForJump(*c.object);
+  } else {
+    dynamics_->updateSingleAabb(c.object.get());
   }
 }
 

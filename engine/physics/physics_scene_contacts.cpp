@@ -195,18 +195,27 @@ void PhysicsScene::WidenProxies(bool widen) {
       shape->getAabb(b.sweepFrom, min0, max0);
       min.setMin(min0);
       max.setMax(max0);
-      broadphase_->setAabb(object->getBroadphaseHandle(), min, max, dispatcher_.get());
+      if (b.parked && Quiet()) {
+        MoveUnpairedBox(*object, min, max);
+      } else {
+        broadphase_->setAabb(object->getBroadphaseHandle(), min, max, dispatcher_.get());
+      }
     } else {
-      dynamics_->updateSingleAabb(object);
+      RefitBody(b);
     }
   }
   for (ColliderRecord* c : testers_) {
     if (!c->moved || !c->inWorld || !c->object) continue;
     if (widen) {
       SweptAabb(c->dims, c->sweepFrom, c->object->getWorldTransform(), min, max);
-      broadphase_->setAabb(c->object->getBroadphaseHandle(), min, max, dispatcher_.get());
-      if (c->trigger) FitTriggerLeaf(*c, min, max);  // left larger afterwards: looking finds more, never less
-    } else {
+      if (c->trigger) {
+        // Left larger afterwards: looking finds more, never less.
+        MoveUnpairedBox(*c->object, min, max);
+        FitTriggerLeaf(*c, min, max);
+      } else {
+        broadphase_->setAabb(c->object->getBroadphaseHandle(), min, max, dispatcher_.get());
+      }
+    } else if (!c->trigger) {
       dynamics_->updateSingleAabb(c->object.get());
     }
   }

@@ -1,6 +1,9 @@
 // Keeping Bullet and the transforms in step: moves made by game code (or the replay player) are taken
 // over before each physics step and each contact test; dynamic bodies write their poses after a step.
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
 
 #include "engine/core/game_object.h"
 #include "engine/physics/bullet_convert.h"
@@ -9,6 +12,30 @@
 #include "engine/physics/rigidbody.h"
 
 namespace engine::physics {
+namespace {
+
+// Sorts `list` by address: a radix sort over the bits in which the addresses differ (a level's
+// objects lie within a few megabytes), several times cheaper than comparisons for the thousand
+// objects a horde's replay jumps.
+void SortByAddress(std::vector<const GameObject*>& list, std::vector<const GameObject*>& scratch) {
+  if (list.size() < 2) return;
+  auto address = [](const GameObject* object) { return reinterpret_cast<std::uintptr_t>(object); };
+  std::uintptr_t differ = 0;
+  for (const GameObject* object : list) differ |= address(object) ^ address(list[0]);
+  if (differ == 0) return;
+  constexpr int kDigit = 8;
+  const int high = std::bit_width(differ);
+  scratch.resize(list.size());
+  for (int shift = std::countr_zero(differ); shift < high; shift += kDigit) {
+    std::array<std::uint32_t, (1 << kDigit) + 1> start{};
+    for (const GameObject* object : list) ++start[((address(object) >> shift) & 0xff) + 1];
+    for (std::size_t d = 1; d < start.size(); ++d) start[d] += start[d - 1];
+    for (const GameObject* object : list) scratch[start[(address(object) >> shift) & 0xff]++] = object;
+    list.swap(scratch);
+  }
+}
+
+}  // namespace
 
 void PhysicsScene::MarkColliderMoved(ColliderRecord& c) {
   if (c.moved) return;  // keep the start of the path since the last test
@@ -64,13 +91,7 @@ void PhysicsScene::PlaceBodyAtTransform(BodyRecord& b, Vec3 position, Quat rotat
     b.body->activate(true);
   }
   b.previous = b.current = frame;
-  if (b.inWorld) {
-    if (jump) {
-      RefitForJump(*b.body);
-    } else {
-      dynamics_->updateSingleAabb(b.body.get());
-    }
-  }
+  if (b.inWorld) RefitBody(b, jump);
   for (ColliderRecord* trigger : b.triggers) PlaceObject(*trigger, frame * trigger->local, jump);
 }
 
@@ -89,6 +110,34 @@ void PhysicsScene::RefitForJump(btCollisionObject& object) {
       return;
   }
   dynamics_->updateSingleAabb(&object);
+}
+
+void PhysicsScene::RefitBody(BodyRecord& b, bool jump) {
+  if (b.parked && Quiet()) {
+    btVector3 min, max;
+    b.body->getCollisionShape()->getAabb(b.body->getWorldTransform(), min, max);
+    // What Bullet's own refit adds.
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
+                              gContactBreakingThreshold);
+    MoveUnpairedBox(*b.body, min - threshold, max + threshold);
+  } else if (jump) {
+    RefitForJump(*b.body);
+  } else {
+    dynamics_->updateSingleAabb(b.body.get());
+  }
+}
+
+void PhysicsScene::MoveUnpairedBox(btCollisionObject& object, const btVector3& min, const btVector3& max) {
+  auto* proxy = static_cast<btDbvtProxy*>(object.getBroadphaseHandle());
+  if (proxy == nullptr) return;
+  proxy->m_aabbMin = min;
+  proxy->m_aabbMax = max;
+  btDbvtVolume box = btDbvtVolume::FromMM(min, max);
+  if (proxy->leaf->volume.Contain(box)) return;
+  box.Expand(btVector3(gDbvtMargin, gDbvtMargin, gDbvtMargin));
+  const int set = proxy->stage == btDbvtBroadphase::STAGECOUNT ? btDbvtBroadphase::FIXED_SET
+                                                               : btDbvtBroadphase::DYNAMIC_SET;
+  broadphase_->m_sets[set].update(proxy->leaf, box);
 }
 
 void PhysicsScene::PlaceOnBody(ColliderRecord& c, bool sweep) {
@@ -113,7 +162,7 @@ void PhysicsScene::PlaceOnBody(ColliderRecord& c, bool sweep) {
     PlaceObject(c, b.body->getWorldTransform() * c.local);
   } else if (b.compound && c.childIndex >= 0) {
     b.compound->updateChildTransform(c.childIndex, c.local);
-    if (b.inWorld) dynamics_->updateSingleAabb(b.body.get());
+    if (b.inWorld) RefitBody(b);
   } else {
     RebuildBody(b);
   }
@@ -130,11 +179,12 @@ void PhysicsScene::Jump(const std::vector<GameObject*>& roots) {
   // The records are looked over, not the roots' objects: a character has far more components than
   // bodies and colliders, and reading them all was most of a kill-cam start.
   jumpRoots_.assign(roots.begin(), roots.end());
-  if (!std::is_sorted(jumpRoots_.begin(), jumpRoots_.end())) std::sort(jumpRoots_.begin(), jumpRoots_.end());
-  // Bodies first, so colliders on child objects are placed against their bodies' new poses.
+  if (!std::is_sorted(jumpRoots_.begin(), jumpRoots_.end())) SortByAddress(jumpRoots_, jumpRootsScratch_);
+  // Bodies first, so colliders on child objects are placed against their bodies' new poses. An idle
+  // body (a living character's limb) has nothing to place: it takes its pose when next used.
   for (auto& record : bodies_) {
     BodyRecord& b = *record;
-    if (!UnderJumpRoots(b.component->gameObject())) continue;
+    if (Idle(b) || !UnderJumpRoots(b.component->gameObject())) continue;
     const Transform& transform = b.component->gameObject().transform();
     const Vec3 position = transform.position();
     const Quat rotation = transform.rotation();

@@ -60,15 +60,18 @@ void Rigidbody::SetDrivenByTransform(bool driven) {
   if (drivenByTransform_ == driven) return;
   const bool followed = followsTransform();
   drivenByTransform_ = driven;
-  // A kinematic body follows its transform either way: nothing changes for the simulation.
-  if (record_ && followed != followsTransform()) physics_->scene().BodyStateChanged(*this);
+  // A kinematic body follows its transform either way: nothing changes for the simulation, unless
+  // it was parked while driven (see BodyRecord::parked).
+  if (record_ && (followed != followsTransform() || (!driven && record_->parked)))
+    physics_->scene().BodyStateChanged(*this);
 }
 
 void Rigidbody::SetUseGravity(bool useGravity) {
   useGravity_ = useGravity;
   if (record_) {
     physics_->scene().ApplyGravityAndDamping(*record_);
-    record_->body->activate(true);
+    // Gravity does nothing to a body that follows its transform; a parked one would wake.
+    if (!record_->kinematic) record_->body->activate(true);
   }
 }
 

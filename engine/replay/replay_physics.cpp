@@ -44,6 +44,7 @@ bool ReplayPhysics::Drive(GameObject& object, ReplayBodies& bodies) {
   const bool looked = Find(object, bodies);
   auto drive = [&](Component& component) {
     auto& body = static_cast<Rigidbody&>(component);
+    if (body.drivenByTransform()) return;  // driven already, since the frame began
     body.SetDrivenByTransform(true);
     driven_.emplace_back(&body);
   };

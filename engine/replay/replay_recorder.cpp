@@ -39,6 +39,7 @@ ReplayRecorder& ReplayRecorder::Get() {
 
 void ReplayRecorder::BeginRecording() {
   if (replaying_) StopPlayback();
+  playbackExpected_ = false;
   writer_.Clear();
   tracks_.clear();
   trackIndex_.clear();
@@ -132,7 +133,7 @@ void ReplayRecorder::Sample() {
 
 void ReplayRecorder::BeginPlayback() {
   if (recording_) StopRecording();
-  physics_.ReleaseAll();
+  if (!drivenAhead_) physics_.ReleaseAll();
   reader_.Rewind(data_);
   order_.resize(tracks_.size());
   for (std::size_t i = 0; i < order_.size(); ++i) order_[i] = static_cast<std::uint32_t>(i);
@@ -142,11 +143,12 @@ void ReplayRecorder::BeginPlayback() {
   playbackStart_ = world_.time().unscaledTime;
   playbackAtStart_ = 0;
   playbackRate_ = 1;
+  playbackExpected_ = false;
+  // Driven already when the frame began: only what joined since is taken (Drive passes by the rest).
+  drivenAhead_ = false;
+  DriveBodies();
   for (Track& track : tracks_) {
-    if (GameObject* object = track.object.Get()) {
-      if (physics_.Drive(*object, track.bodies)) KeepBodiesFound(*object, track.bodies);
-      object->transform().SetHeld(true);
-    }
+    if (GameObject* object = track.object.Get()) object->transform().SetHeld(true);
   }
   Apply(0, /*firstPose=*/true);
   // The jump to the first pose is no move through the level (objects switched on by it join the
@@ -157,7 +159,6 @@ void ReplayRecorder::BeginPlayback() {
     GameObject* object = track.object.Get();
     if (object != nullptr && object->activeInHierarchy()) jumping_.push_back(object);
   }
-  std::sort(jumping_.begin(), jumping_.end());
   physics_.Jump(world_, jumping_);
 }
 
@@ -165,6 +166,19 @@ void ReplayRecorder::BeginPlayback() {
 // is kept for the next recordings of it.
 void ReplayRecorder::KeepBodiesFound(const GameObject& object, const ReplayBodies& bodies) {
   if (const std::size_t subject = SubjectOf(object); subject != kNever) subjects_[subject].bodies = bodies;
+}
+
+void ReplayRecorder::DriveBodies() {
+  for (Track& track : tracks_) {
+    if (GameObject* object = track.object.Get()) {
+      if (physics_.Drive(*object, track.bodies)) KeepBodiesFound(*object, track.bodies);
+    }
+  }
+}
+
+void ReplayRecorder::ExpectPlaybackAt(double scaledTime) {
+  expectedPlayback_ = scaledTime;
+  playbackExpected_ = true;
 }
 
 void ReplayRecorder::StopPlayback() {
@@ -255,10 +269,22 @@ bool ReplayRecorder::LateFrameDoneThisFrame() const {
 }
 
 void ReplayRecorder::FrameBegin(World&) {
-  if (replaying_) Apply(playbackTime(), /*firstPose=*/false);
+  if (replaying_) {
+    Apply(playbackTime(), /*firstPose=*/false);
+  } else if (playbackExpected_ && world_.time().time >= expectedPlayback_) {
+    playbackExpected_ = false;
+    physics_.ReleaseAll();
+    DriveBodies();
+    drivenAhead_ = true;
+  }
 }
 
 void ReplayRecorder::FrameEnd(World&) {
+  if (drivenAhead_) {
+    // The playback did not come (its sequence was stopped): the bodies go back to the simulation.
+    drivenAhead_ = false;
+    physics_.ReleaseAll();
+  }
   if (!bodiesToFind_.empty()) FindNewBodies();
 }
 

@@ -27,7 +27,8 @@
 // frame that reaches that recorded frame and is switched off at the next, so the replayed contact that
 // switched it off can happen again. Objects recorded from a later moment are inactive until then; removed
 // objects are left alone. Physics bodies on recorded objects are driven by their transforms from
-// BeginPlayback to StopPlayback, and the jump to the first pose is no swept move (see replay_physics.h). Past
+// BeginPlayback (or from the beginning of the frame it is expected in: ExpectPlaybackAt) to
+// StopPlayback, and the jump to the first pose is no swept move (see replay_physics.h). Past
 // the end, every object holds its last pose and isReplaying() stays true until StopPlayback or a new
 // recording.
 #include <cstdint>
@@ -59,6 +60,12 @@ class ReplayRecorder : public WorldModule {
   void BeginRecording();
   void StopRecording();
   void BeginPlayback();
+  // The playback will begin in the first frame whose scaled time reaches `scaledTime` (the end of a
+  // WaitSeconds of the level flow: the time it started at plus its seconds). From the beginning of
+  // that frame the recorded objects' bodies are driven by their transforms, so the frame's fixed
+  // steps do not simulate what the first pose is about to replace (a dozen falling ragdolls). When
+  // the playback does not begin in that frame after all, they are given back at its end.
+  void ExpectPlaybackAt(double scaledTime);
   void StopPlayback();
 
   bool isRecording() const { return recording_; }
@@ -104,6 +111,7 @@ class ReplayRecorder : public WorldModule {
   std::size_t TrackOf(const GameObject& object) const;
   void DropEmptySubjects();
   void FindNewBodies();
+  void DriveBodies();
   void KeepBodiesFound(const GameObject& object, const ReplayBodies& bodies);
 
   World& world_;
@@ -130,12 +138,15 @@ class ReplayRecorder : public WorldModule {
   std::vector<std::uint32_t> order_;  // tracks, parents before children
   std::vector<std::uint32_t> depth_;
   std::vector<std::size_t> lastShownFrame_;  // per track: the last recorded frame applied with it on
-  std::vector<GameObject*> jumping_;         // the objects that jump to their first poses, by address
+  std::vector<GameObject*> jumping_;         // the objects that jump to their first poses
   double recordingStart_ = 0;
   double playbackStart_ = 0;    // real time when the playback rate last changed
   double playbackAtStart_ = 0;  // recorded seconds played by then
   float playbackRate_ = 1;
   std::int64_t lastLateFrame_ = -1;
+  double expectedPlayback_ = 0;
+  bool playbackExpected_ = false;
+  bool drivenAhead_ = false;  // the bodies were driven at this frame's beginning
   bool recording_ = false;
   bool replaying_ = false;
 };

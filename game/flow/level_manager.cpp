@@ -199,7 +199,10 @@ engine::Sequence LevelManager::WinCo() {
   co_await engine::WaitSeconds{0.25f};
 
   world().SetTimeScale(1);
-  co_await engine::WaitSeconds{0.75f};
+  constexpr float kBeforeReplay = 0.75f;
+  // The frame this wait ends in begins the replay: the recorder takes the bodies over as it begins.
+  engine::ReplayRecorder::For(world()).ExpectPlaybackAt(time().time + kBeforeReplay);
+  co_await engine::WaitSeconds{kBeforeReplay};
 
   ShowReplayCanvas();
   engine::ReplayRecorder::For(world()).BeginPlayback();

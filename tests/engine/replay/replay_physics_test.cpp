@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -155,6 +156,192 @@ TEST(ReplayPhysics, OverlapsBeginAgainAtTheFirstPose) {
   ASSERT_EQ(log.frames.size(), 2u);  // guard and walker again, not the visitor (out at the start)
   EXPECT_EQ(log.frames[0], 0);
   EXPECT_EQ(log.frames[1], 0);
+}
+
+// Runs `action` once in the Update of the first frame whose scaled time reaches `at`: where the
+// level flow's wait before the replay ends.
+class TimedHook : public Component {
+ public:
+  double at = 0;
+  std::function<void()> action;
+
+ protected:
+  void Update() override {
+    if (!action || time().time < at) return;
+    auto run = std::move(action);
+    action = nullptr;
+    run();
+  }
+};
+
+// The recorder told when the replay will begin drives the replayed bodies from the start of that
+// frame: its fixed step leaves a falling crate where the last frame left it, and the replay shows
+// the same poses as one begun without notice. When the replay does not come in that frame after all,
+// the crate is given back to the simulation at the frame's end and falls on.
+TEST(ReplayPhysics, BodiesAreDrivenFromTheBeginningOfTheFrameThePlaybackIsExpectedIn) {
+  for (const bool begins : {true, false}) {
+    SCOPED_TRACE(begins ? "the replay begins" : "the replay does not come");
+    World world;
+    PhysicsWorld::Of(world);
+    GameObject& crate = Marked(world, "Crate", {0, 20, 0});
+    auto& body = crate.AddComponent<Rigidbody>();
+    crate.AddComponent<BoxCollider>();
+    ReplayRecorder& recorder = ReplayRecorder::For(world);
+    recorder.BeginRecording();
+    std::vector<Snapshot> truth{Take(crate)};
+    for (int i = 0; i < 60; ++i) {
+      world.Step(1.0 / 60);
+      truth.push_back(Take(crate));
+    }
+
+    const double at = world.time().time + 0.05;
+    recorder.ExpectPlaybackAt(at);
+    Vec3 seenInTheFrame;
+    bool drivenInTheFrame = false;
+    auto& hook = world.CreateObject("Flow").AddComponent<TimedHook>();
+    hook.at = at;
+    hook.action = [&] {
+      seenInTheFrame = crate.transform().position();
+      drivenInTheFrame = body.drivenByTransform();
+      if (begins) recorder.BeginPlayback();
+    };
+    Vec3 before = crate.transform().position();
+    while (hook.action) {
+      before = crate.transform().position();
+      world.Step(1.0 / 60);
+    }
+    EXPECT_TRUE(drivenInTheFrame);
+    EXPECT_EQ(seenInTheFrame, before);  // not stepped in the frame
+    if (!begins) {
+      EXPECT_FALSE(body.drivenByTransform());
+      const float y = crate.transform().position().y;
+      for (int i = 0; i < 10; ++i) world.Step(1.0 / 60);
+      EXPECT_LT(crate.transform().position().y, y - 0.1f);
+      continue;
+    }
+    EXPECT_TRUE(body.drivenByTransform());
+    ExpectPose(crate, truth[0], "the first pose");
+    for (std::size_t i = 1; i < truth.size(); ++i) {
+      world.Step(1.0 / 60);
+      ExpectPose(crate, truth[i], "frame " + std::to_string(i));
+      if (HasFailure()) return;
+    }
+    recorder.StopPlayback();
+    EXPECT_FALSE(body.drivenByTransform());
+  }
+}
+
+// Bodies the replay drives take no part in Bullet's pairs, but the replay's contacts find them: a
+// crate resting still inside a zone begins its overlap again at the replay's start, and the replayed
+// bullet meets a drifting crate in the same frame as in the shot.
+TEST(ReplayPhysics, DrivenBodiesStillMeetTheReplayedTriggers) {
+  World world;
+  PhysicsWorld::Of(world).SetGravity({});
+  GameObject& zone = Marked(world, "Zone", {0, 0, 0});
+  auto& box = zone.AddComponent<BoxCollider>();
+  box.SetSize({4, 4, 4});
+  box.SetTrigger(true);
+  auto& zoneLog = zone.AddComponent<ContactLog>();
+  GameObject& resting = Marked(world, "Resting", {0.5f, 0, 0});
+  resting.AddComponent<Rigidbody>();
+  resting.AddComponent<BoxCollider>();
+  GameObject& bullet = Marked(world, "Bullet", {10, 1, 0});
+  bullet.AddComponent<Rigidbody>().SetKinematic(true);
+  auto& tip = bullet.AddComponent<SphereCollider>();
+  tip.SetRadius(0.1f);
+  tip.SetTrigger(true);
+  auto& bulletLog = bullet.AddComponent<ContactLog>();
+  bullet.AddComponent<Mover>().realVelocity = {0, 0, 20};
+  // It crosses the bullet's way a quarter of the shot in, and is two units further at its end.
+  GameObject& drifting = Marked(world, "Drifting", {9.5f, 1, 5});
+  drifting.AddComponent<Rigidbody>().SetVelocity({8, 0, 0});
+  drifting.AddComponent<BoxCollider>().SetSize({0.5f, 0.5f, 0.3f});
+  world.SetTimeScale(0.25f);
+  world.Step(1.0 / 60);
+  ASSERT_EQ(zoneLog.frames.size(), 1u);
+
+  ReplayRecorder& recorder = ReplayRecorder::For(world);
+  bulletLog.firstFrame = world.time().frameCount;
+  recorder.BeginRecording();
+  for (int i = 0; i < 60; ++i) world.Step(1.0 / 60);
+  ASSERT_EQ(bulletLog.frames.size(), 1u);
+  const std::int64_t liveFrame = bulletLog.frames[0];
+  ASSERT_GT(drifting.transform().position().x, 11.0f);
+
+  StopMovers(world);
+  world.SetTimeScale(1);
+  zoneLog.frames.clear();
+  // Begun in the Update of the next frame, whose pose is the first sample's: the shot's first frame
+  // comes one frame later.
+  zoneLog.firstFrame = world.time().frameCount;
+  bulletLog.firstFrame = world.time().frameCount + 1;
+  bulletLog.frames.clear();
+  recorder.ExpectPlaybackAt(world.time().time);
+  world.CreateObject("Hook").AddComponent<Hook>().action = [&] { recorder.BeginPlayback(); };
+  for (int i = 0; i < 70; ++i) world.Step(1.0 / 60);
+  ASSERT_EQ(zoneLog.frames.size(), 1u);
+  EXPECT_EQ(zoneLog.frames[0], 0);
+  ASSERT_EQ(bulletLog.frames.size(), 1u);
+  EXPECT_EQ(bulletLog.frames[0], liveFrame);
+}
+
+// A body parked while the replay drove it meets the simulation again once given back: a ball dropped
+// on it rests on it, whether it was a dynamic body or a kinematic one whose collider was switched off
+// and on during the replay.
+TEST(ReplayPhysics, BodiesGivenBackAfterThePlaybackMeetOthersAgain) {
+  for (const bool kinematic : {false, true}) {
+    SCOPED_TRACE(kinematic ? "kinematic" : "dynamic");
+    World world;
+    PhysicsWorld::Of(world);
+    GameObject& platform = Marked(world, "Platform", {0, 0, 0});
+    auto& body = platform.AddComponent<Rigidbody>();
+    body.SetKinematic(kinematic);
+    body.SetUseGravity(false);
+    body.SetMass(1000);
+    auto& solid = platform.AddComponent<BoxCollider>();
+    solid.SetSize({4, 1, 4});
+    ReplayRecorder& recorder = ReplayRecorder::For(world);
+    recorder.BeginRecording();
+    for (int i = 0; i < 10; ++i) world.Step(1.0 / 60);
+    recorder.BeginPlayback();
+    world.Step(1.0 / 60);
+    solid.SetEnabled(false);
+    world.Step(1.0 / 60);
+    solid.SetEnabled(true);
+    world.Step(1.0 / 60);
+    recorder.StopPlayback();
+
+    GameObject& ball = world.CreateObject("Ball");
+    ball.transform().SetPosition({0, 3, 0});
+    ball.AddComponent<Rigidbody>();
+    ball.AddComponent<SphereCollider>().SetRadius(0.25f);
+    for (int i = 0; i < 120; ++i) world.Step(1.0 / 60);
+    EXPECT_GT(ball.transform().position().y, 0.5f);
+    EXPECT_NEAR(platform.transform().position().y, 0, 0.05f);
+  }
+}
+
+// A body the replay drives pushes what is simulated as a kinematic body does, also when nothing was
+// simulated as the replay began: a ball dropped in the way of a replayed sliding crate is pushed.
+TEST(ReplayPhysics, ADrivenBodyPushesABodySimulatedAfterThePlaybackBegan) {
+  World world;
+  PhysicsWorld::Of(world).SetGravity({});
+  GameObject& crate = Marked(world, "Crate", {0, 0, 0});
+  crate.AddComponent<Rigidbody>().SetVelocity({3, 0, 0});
+  crate.AddComponent<BoxCollider>();
+  ReplayRecorder& recorder = ReplayRecorder::For(world);
+  recorder.BeginRecording();
+  for (int i = 0; i < 60; ++i) world.Step(1.0 / 60);
+  ASSERT_GT(crate.transform().position().x, 2.9f);
+
+  recorder.BeginPlayback();
+  for (int i = 0; i < 5; ++i) world.Step(1.0 / 60);
+  GameObject& ball = world.CreateObject("Ball");
+  ball.transform().SetPosition({2, 0, 0});
+  ball.AddComponent<Rigidbody>();
+  ball.AddComponent<SphereCollider>().SetRadius(0.25f);
+  for (int i = 0; i < 60; ++i) world.Step(1.0 / 60);
+  EXPECT_GT(ball.transform().position().x, 2.5f);
 }
 
 struct ContactCase {
