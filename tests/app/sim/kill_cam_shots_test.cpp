@@ -20,6 +20,8 @@
 #include "engine/core/input.h"
 #include "engine/core/trace.h"
 #include "engine/core/world.h"
+#include "engine/physics/rigidbody.h"
+#include "engine/replay/replay_object.h"
 #include "engine/replay/replay_recorder.h"
 #include "engine/scene/scene_manager.h"
 #include "game/flow/level_manager.h"
@@ -215,6 +217,43 @@ TEST(KillCamShots, AKillCamAfterARetryShowsTheShotLikeTheFirstTime) {
   EXPECT_EQ(retried.livePopups, once.livePopups);
   EXPECT_EQ(retried.replayPopups, retried.livePopups) << "every popup of the shot again in the kill-cam";
   EXPECT_EQ(retried.replayBlood, 0) << "the kill-cam shows no blood";
+}
+
+// Counts, in each frame's Update, the bodies of recorded objects that the physics still simulates.
+class SimulatedRecordedBodies final : public engine::Component {
+ public:
+  std::vector<std::size_t> counts;  // by frame, from the frame it was added in
+
+ protected:
+  void Update() override {
+    std::size_t simulated = 0;
+    for (const engine::Rigidbody* body : world().FindAll<engine::Rigidbody>()) {
+      if (!body->followsTransform() && body->GetComponent<engine::ReplayObject>() != nullptr) ++simulated;
+    }
+    counts.push_back(simulated);
+  }
+};
+
+// The frame the kill-cam begins in does not simulate what its first pose replaces: the recorded
+// bodies (the dead enemies' falling limbs among them) are driven already in that frame's Update,
+// and were simulated up to the frame before.
+TEST(KillCamShots, TheFrameTheKillCamBeginsInDoesNotSimulateTheReplayedBodies) {
+  std::unique_ptr<engine::World> world = CreateGameWorld({});
+  world->GetModule<engine::SceneManager>()->LoadSceneNow("Level2");
+  auto& counter = world->CreateObject("Counter").AddComponent<SimulatedRecordedBodies>();
+  engine::ReplayRecorder& recorder = engine::ReplayRecorder::For(*world);
+  auto pilot = engine::automation::MakeAutopilot();
+  engine::Input& input = *world->GetModule<engine::Input>();
+  std::size_t firstStep = 0, replayFrame = 0;
+  for (int frame = 0; frame < 60 * 60 && replayFrame == 0; ++frame) {
+    if (pilot && !pilot->Drive(*world, input, static_cast<float>(kFrame))) pilot.reset();
+    if (frame == 0) firstStep = counter.counts.size();
+    world->Step(kFrame);
+    if (recorder.isReplaying()) replayFrame = counter.counts.size() - 1;
+  }
+  ASSERT_GT(replayFrame, firstStep + 1) << "the kill-cam began";
+  EXPECT_GT(counter.counts[replayFrame - 1], 0u) << "the dead fall until the frame before";
+  EXPECT_EQ(counter.counts[replayFrame], 0u) << "nothing replayed is simulated in the kill-cam's first frame";
 }
 
 TEST(KillCamSlowDown, TheSlowedReplayPlaysEveryFrameKillsOnTimeAndOpensTheScreensAfterItsEnd) {
