@@ -286,8 +286,8 @@ void PhysicsScene::RebuildBody(BodyRecord& b) {
   SyncIdle(b);
   UnlinkJointsOf(b);  // joint frames are in centre-of-mass space
   // A parked body in a quiet world keeps its place in Bullet's world, shelved there when it loses
-  // its last solid: with no pairs to clean its shape changes in place, where taking it out would have Bullet
-  // look through every pair (the kill-cam start switches off a dozen ragdolls' colliders).
+  // its last solid: with no pairs to clean its shape changes in place, where taking it out would
+  // have Bullet look through every pair (the kill-cam start switches off a dozen ragdolls' colliders).
   const bool inPlace = b.parked && b.inWorld && Quiet();
   if (!inPlace) {
     RemoveFromWorld(b);
