@@ -61,8 +61,13 @@ Vec3 Transform::TransformPoint(Vec3 local) const {
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
   const Transform* p = parent();
-  Vec3 inParent = p ? p->InverseTransformPoint(world) : world;
-  Vec3 local = localRotation_.Inverse() * (inParent - localPosition_);
+  const Vec3 inParent = p ? p->InverseTransformPoint(world) : world;
+  const Vec3 offset = inParent - localPosition_;
+  // Undoing no turn adds zeros, which change no coordinate but a zero one (its sign may).
+  if (translationOnly_ && offset.x != 0 && offset.y != 0 && offset.z != 0 &&
+      std::isfinite(offset.x + offset.y + offset.z))
+    return offset;
+  const Vec3 local = localRotation_.Inverse() * offset;
   // A scale of one divides by nothing: the value is the same to the bit.
   auto safeDiv = [](float v, float s) { return s == 1 ? v : s != 0 ? v / s : 0.0f; };
   return {safeDiv(local.x, localScale_.x), safeDiv(local.y, localScale_.y), safeDiv(local.z, localScale_.z)};

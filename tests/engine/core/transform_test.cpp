@@ -80,11 +80,12 @@ TEST(Transform, WorldAndLocalPointsAreTheChainedFormulasToTheBit) {
       {{0.5f, 0, -2}, Quat::Euler(10, 35, -20), {2, 0.5f, 1}},
       {{0, 0, 0}, Quat::Identity(), {1, 1, -1}},  // mirrored
   };
-  const std::vector<Vec3> points = {{0, 1.0f, 0},         {-0.0f, 0, -0.0f},
-                                    {-0.25f, 1.31f, 0},   {0, -0.0f, 0.14f},
-                                    {1e-40f, -1e-40f, 0}, {inf, 0, 1},
-                                    {0, -inf, 2},         {std::numeric_limits<float>::quiet_NaN(), 0, 0},
-                                    {3e38f, 3e38f, -0.0f}};
+  const std::vector<Vec3> points = {{0, 1.0f, 0},          {-0.0f, 0, -0.0f},
+                                    {-0.25f, 1.31f, 0},    {0, -0.0f, 0.14f},
+                                    {1e-40f, -1e-40f, 0},  {inf, 0, 1},
+                                    {0, -inf, 2},          {std::numeric_limits<float>::quiet_NaN(), 0, 0},
+                                    {3e38f, 3e38f, -0.0f}, {0.7f, -1.25f, 2.5f},
+                                    {-4.5f, 1, 15}};
   World world;
   GameObject& top = world.CreateObject("Top");
   GameObject& middle = world.CreateObject("Middle", &top);
@@ -119,7 +120,7 @@ TEST(Transform, WorldAndLocalPointsAreTheChainedFormulasToTheBit) {
       }
     }
   }
-  EXPECT_EQ(compared, 7 * 7 * 7 * 9);
+  EXPECT_EQ(compared, 7 * 7 * 7 * 11);
 }
 
 TEST(Transform, ReparentingKeepsOrResetsTheWorldPose) {
