@@ -118,20 +118,18 @@ Quat Quat::FromToRotation(Vec3 from, Vec3 to) {
   return Quat{c.x, c.y, c.z, 1.0f + d}.Normalized();
 }
 
-Vec3 Quat::operator*(Vec3 v) const {
-  Vec3 u{x, y, z};
-  Vec3 t = Cross(u, v) * 2.0f;
-  return v + t * w + Cross(u, t);
-}
-
+// A division by exactly one changes no bit: rotations already of unit length (most rotations a
+// frame reads are) skip the four divisions.
 Quat Quat::Normalized() const {
   float len = std::sqrt(x * x + y * y + z * z + w * w);
   if (len < 1e-12f) return Identity();
+  if (len == 1) return *this;
   return {x / len, y / len, z / len, w / len};
 }
 Quat Quat::Inverse() const {
   float n = x * x + y * y + z * z + w * w;
   if (n < 1e-12f) return Identity();
+  if (n == 1) return Conjugate();
   return {-x / n, -y / n, -z / n, w / n};
 }
 

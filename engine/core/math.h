@@ -111,7 +111,12 @@ struct Quat {
     return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
             w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
   }
-  Vec3 operator*(Vec3 v) const;
+  // Inline: world poses rotate a point once per level of the hierarchy.
+  constexpr Vec3 operator*(Vec3 v) const {
+    const Vec3 u{x, y, z};
+    const Vec3 t = Cross(u, v) * 2.0f;
+    return v + t * w + Cross(u, t);
+  }
   constexpr bool operator==(const Quat&) const = default;
 
   constexpr Quat Conjugate() const { return {-x, -y, -z, w}; }

@@ -1,5 +1,7 @@
 #include "engine/core/transform.h"
 
+#include <cmath>
+
 #include "engine/core/game_object.h"
 
 namespace engine {
@@ -19,6 +21,24 @@ void Transform::MarkStale() {
   }
 }
 
+namespace {
+bool NoNegativeZero(float v) { return v != 0 || !std::signbit(v); }
+}  // namespace
+
+bool Transform::TranslatesOnly(Vec3 position, Quat rotation, Vec3 scale) {
+  return rotation.x == 0 && rotation.y == 0 && rotation.z == 0 && rotation.w == 1 && scale == Vec3::One() &&
+         NoNegativeZero(position.x) && NoNegativeZero(position.y) && NoNegativeZero(position.z);
+}
+
+// With no rotation and a scale of one the full formula adds only zeros to a finite point: the sum
+// with the position is the same to the bit, also for a zero coordinate, since the position has no
+// negative zero. Most levels of a character's hierarchy are such (its body, a group it stands in).
+// (A sum of the coordinates that is finite has only finite terms.)
+inline Vec3 Transform::ToParent(Vec3 local) const {
+  if (translationOnly_ && std::isfinite(local.x + local.y + local.z)) return localPosition_ + local;
+  return localPosition_ + localRotation_ * Scale(localScale_, local);
+}
+
 void Transform::Refresh() const {
   const Transform* p = parent();
   if (p == nullptr) {
@@ -34,16 +54,22 @@ void Transform::Refresh() const {
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
-  Vec3 inParent = localPosition_ + localRotation_ * Scale(localScale_, local);
-  const Transform* p = parent();
-  return p ? p->TransformPoint(inParent) : inParent;
+  Vec3 point = local;
+  for (const Transform* t = this; t != nullptr; t = t->parent()) point = t->ToParent(point);
+  return point;
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
   const Transform* p = parent();
-  Vec3 inParent = p ? p->InverseTransformPoint(world) : world;
-  Vec3 local = localRotation_.Inverse() * (inParent - localPosition_);
-  auto safeDiv = [](float v, float s) { return s != 0 ? v / s : 0.0f; };
+  const Vec3 inParent = p ? p->InverseTransformPoint(world) : world;
+  const Vec3 offset = inParent - localPosition_;
+  // Undoing no turn adds zeros, which change no coordinate but a zero one (its sign may).
+  if (translationOnly_ && offset.x != 0 && offset.y != 0 && offset.z != 0 &&
+      std::isfinite(offset.x + offset.y + offset.z))
+    return offset;
+  const Vec3 local = localRotation_.Inverse() * offset;
+  // A scale of one divides by nothing: the value is the same to the bit.
+  auto safeDiv = [](float v, float s) { return s == 1 ? v : s != 0 ? v / s : 0.0f; };
   return {safeDiv(local.x, localScale_.x), safeDiv(local.y, localScale_.y), safeDiv(local.z, localScale_.z)};
 }
 
@@ -51,14 +77,14 @@ void Transform::SetPosition(Vec3 worldPosition) {
   if (held_) return;
   const Transform* p = parent();
   localPosition_ = p ? p->InverseTransformPoint(worldPosition) : worldPosition;
-  Changed();
+  LocalPoseChanged();
 }
 
 void Transform::SetRotation(Quat worldRotation) {
   if (held_) return;
   const Transform* p = parent();
   localRotation_ = (p ? p->rotation().Inverse() * worldRotation : worldRotation).Normalized();
-  Changed();
+  LocalPoseChanged();
 }
 
 void Transform::SetPositionAndRotation(Vec3 worldPosition, Quat worldRotation) {

@@ -33,17 +33,17 @@ class Transform {
   void SetLocalPosition(Vec3 p) {
     if (held_) return;
     localPosition_ = p;
-    Changed();
+    LocalPoseChanged();
   }
   void SetLocalRotation(Quat r) {
     if (held_) return;
     localRotation_ = r.Normalized();
-    Changed();
+    LocalPoseChanged();
   }
   void SetLocalScale(Vec3 s) {
     if (held_) return;
     localScale_ = s;
-    Changed();
+    LocalPoseChanged();
   }
   void SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(Quat::Euler(degrees)); }
 
@@ -106,6 +106,13 @@ class Transform {
   void Changed() {
     if (!stale_) MarkStale();
   }
+  void LocalPoseChanged() {
+    translationOnly_ = TranslatesOnly(localPosition_, localRotation_, localScale_);
+    Changed();
+  }
+  static bool TranslatesOnly(Vec3 position, Quat rotation, Vec3 scale);
+  // A point of this object's space in its parent's.
+  Vec3 ToParent(Vec3 local) const;
   void MarkStale();
   void Refresh() const;
 
@@ -114,6 +121,8 @@ class Transform {
   Quat localRotation_{};
   Vec3 localScale_{1, 1, 1};
   bool held_ = false;
+  // No rotation, a scale of one and no negative zero in the position (see ToParent).
+  bool translationOnly_ = true;
   // Derived world values; a stale object's descendants are all stale too.
   mutable bool stale_ = true;
   std::uint32_t version_ = 0;
