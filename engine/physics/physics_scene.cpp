@@ -8,6 +8,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/bullet_convert.h"
 #include "engine/physics/bullet_memory.h"
+#include "engine/physics/capsule_box.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/joint.h"
 #include "engine/physics/pairs_apart.h"
@@ -37,6 +38,8 @@ PhysicsScene::PhysicsScene(World& world) : world_(world) {
   dynamics_->setGravity(ToBt(gravity_));
   // Most pairs between a ragdoll's limbs stand apart: they skip Bullet's exact test, with the same result.
   PassPairsApart(*dispatcher_);
+  // Fallen limbs lie on box floors and meet the chest's box: an exact test instead of GJK.
+  UseCapsuleBoxTest(*dispatcher_);
   // Static colliders and triggers are placed by us when they move; Bullet need not refresh them.
   dynamics_->setForceUpdateAllAabbs(false);
   emptyShape_ = std::make_unique<btCompoundShape>(false, 0);
