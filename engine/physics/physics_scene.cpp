@@ -36,6 +36,7 @@ PhysicsScene::PhysicsScene(World& world) : world_(world) {
   dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                         configuration_.get());
   dynamics_->setGravity(ToBt(gravity_));
+  dynamics_->getSolverInfo().m_numIterations = kSolverIterations;
   // Most pairs between a ragdoll's limbs stand apart: they skip Bullet's exact test, with the same result.
   PassPairsApart(*dispatcher_);
   // Fallen limbs lie on box floors and meet the chest's box: an exact test instead of GJK.
