@@ -89,8 +89,10 @@ class CapsuleBoxAlgorithm final : public btActivatingCollisionAlgorithm {
       report(DeepContact(from, to, radius, core, margin));
     } else if (nearest.distance - radius - margin <= reach) {
       report(ContactAt(from.lerp(to, nearest.t), radius, core, margin));
-      if (nearest.t > kSameT) report(ContactAt(from, radius, core, margin));
-      if (nearest.t < 1 - kSameT) report(ContactAt(to, radius, core, margin));
+      if (capsule.getHalfHeight() > 0) {  // a capsule without length is a ball: its one point is all
+        if (nearest.t > kSameT) report(ContactAt(from, radius, core, margin));
+        if (nearest.t < 1 - kSameT) report(ContactAt(to, radius, core, margin));
+      }
     }
     if (manifold_->getNumContacts() != 0) result->refreshContactPoints();
   }

@@ -101,7 +101,7 @@ TEST(CapsuleBox, ASegmentThroughTheCoreIsPushedOutThroughTheNearestFace) {
 // pair's two ways round).
 class Drop {
  public:
-  Drop(std::unique_ptr<btCapsuleShape> shape, const btTransform& at, bool floorFirst)
+  Drop(std::unique_ptr<btCollisionShape> shape, const btTransform& at, bool floorFirst)
       : shape_(std::move(shape)), floorShape_(btVector3(5, 0.5, 5)) {
     dispatcher_ = std::make_unique<btCollisionDispatcher>(&configuration_);
     UseCapsuleBoxTest(*dispatcher_);
@@ -138,7 +138,7 @@ class Drop {
   btDbvtBroadphase broadphase_;
   btSequentialImpulseConstraintSolver solver_;
   std::unique_ptr<btDiscreteDynamicsWorld> world_;
-  std::unique_ptr<btCapsuleShape> shape_;
+  std::unique_ptr<btCollisionShape> shape_;
   btBoxShape floorShape_;
   std::unique_ptr<btRigidBody> floor_;
   std::unique_ptr<btRigidBody> body_;
@@ -165,6 +165,18 @@ TEST(CapsuleBox, ADroppedCapsuleComesToRestOnTheFloor) {
       EXPECT_NEAR(drop.body().getWorldTransform().getOrigin().y(), 0.22 + 0.08, 0.01);
     }
   }
+}
+
+TEST(CapsuleBox, ACapsuleInACompoundShapeStandsOnTheFloor) {
+  // A character's main body: its capsule raised so that its foot is at the body's origin.
+  auto compound = std::make_unique<btCompoundShape>();
+  auto capsule = std::make_unique<btCapsuleShape>(0.3, 1.2);
+  compound->addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0, 0.9, 0)), capsule.get());
+  Drop drop(std::move(compound), btTransform(btQuaternion::getIdentity(), btVector3(1, 0.2, 0)),
+            /*floorFirst=*/true);
+  drop.Steps(50);
+  EXPECT_NEAR(drop.body().getWorldTransform().getOrigin().y(), 0, 0.01);
+  EXPECT_GE(drop.contactPoints(), 1);
 }
 
 }  // namespace
