@@ -7,8 +7,10 @@
 // so they never rest.
 //
 // Raw Bullet builds the same bodies, shapes, masses, damping, joint frames and limits from the same
-// template file, steps the same way, sweeps the trigger along its move with convexSweepTest, keeps
-// the overlapping set to find beginnings, and reads every body's pose back as a renderer would.
+// template file, steps the same way (with the engine's solver passes), sweeps the trigger along its
+// move with convexSweepTest, keeps the overlapping set to find beginnings, and reads every body's
+// pose back as a renderer would. Its narrowphase is Bullet's own: the engine's passing of pairs that
+// stand apart and its capsule-box test count as the engine's.
 //
 //   BM_PhysicsFrame_EngineOverRaw/N  both worlds in one run, one frame of each in turn (which goes
 //                                    first alternates), so a busy core weighs on both alike; reports
@@ -204,6 +206,8 @@ class RawScene {
   explicit RawScene(int ragdolls) {
     dynamics_->setGravity(btVector3(0, -9.81f, 0));
     dynamics_->setForceUpdateAllAabbs(false);
+    // The same solver passes as the engine's: a setting of the simulation, not work of the layer.
+    dynamics_->getSolverInfo().m_numIterations = engine::physics::kSolverIterations;
     for (const Prop& p : Props()) {
       std::unique_ptr<btCollisionShape> shape;
       if (p.kind == 0) {

@@ -8,6 +8,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/bullet_convert.h"
 #include "engine/physics/bullet_memory.h"
+#include "engine/physics/capsule_box.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/joint.h"
 #include "engine/physics/pairs_apart.h"
@@ -35,8 +36,11 @@ PhysicsScene::PhysicsScene(World& world) : world_(world) {
   dynamics_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
                                                         configuration_.get());
   dynamics_->setGravity(ToBt(gravity_));
+  dynamics_->getSolverInfo().m_numIterations = kSolverIterations;
   // Most pairs between a ragdoll's limbs stand apart: they skip Bullet's exact test, with the same result.
   PassPairsApart(*dispatcher_);
+  // Fallen limbs lie on box floors and meet the chest's box: an exact test instead of GJK.
+  UseCapsuleBoxTest(*dispatcher_);
   // Static colliders and triggers are placed by us when they move; Bullet need not refresh them.
   dynamics_->setForceUpdateAllAabbs(false);
   emptyShape_ = std::make_unique<btCompoundShape>(false, 0);

@@ -73,7 +73,9 @@ TEST_F(RagdollTest, SwitchedOnItFallsLimpAlongTheImpulse) {
     worstGap = std::max(worstGap, WorstJointGap());
   }
   EXPECT_EQ(PhysicsWorld::Of(world).linkedJointCount(), 10u);
-  EXPECT_LT(worstGap, 0.1f);      // held together at every frame
+  // Held together at every frame: the hit stretches the joints 6 cm at most (4.7 with ten solver
+  // passes, 7.9 with three).
+  EXPECT_LT(worstGap, 0.07f);
   EXPECT_GT(At("Hips").z, 0.5f);  // pushed the way of the hit
   EXPECT_LT(At("Head").y, 0.6f);  // lying down
   EXPECT_GT(At("Head").y, 0.0f);  // on the ground, not through it
