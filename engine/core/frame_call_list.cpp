@@ -45,7 +45,8 @@ void FrameCallList::Settle() {
   }
   if (joining_.empty()) return;
   std::erase_if(joining_, [](const Entry& e) { return e.component == nullptr; });
-  std::sort(joining_.begin(), joining_.end(), [](const Entry& a, const Entry& b) { return a.order < b.order; });
+  std::sort(joining_.begin(), joining_.end(),
+            [](const Entry& a, const Entry& b) { return a.order < b.order; });
   // Merged from the back, in place: the joiners are newer than most members.
   std::size_t kept = entries_.size();
   std::size_t joined = joining_.size();

@@ -59,7 +59,8 @@ class FrameCallList {
     for (;;) {
       Entry* next = nullptr;
       for (Entry& e : joining_) {
-        if (e.component != nullptr && e.order > passed_ && e.order < limit && (!next || e.order < next->order))
+        if (e.component != nullptr && e.order > passed_ && e.order < limit &&
+            (!next || e.order < next->order))
           next = &e;
       }
       if (next == nullptr) return;

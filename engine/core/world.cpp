@@ -381,7 +381,8 @@ void World::Watch(GameObject& object, int watcher, std::uint32_t tag) {
     // Each watched object is told of at most once between looks: room for all of them, made as
     // they are watched, keeps the frames from growing the list.
     std::vector<std::uint32_t>& moves = moves_[watcher];
-    if (++watched_[watcher] > moves.capacity()) moves.reserve(std::max(watched_[watcher], 2 * moves.capacity()));
+    if (++watched_[watcher] > moves.capacity())
+      moves.reserve(std::max(watched_[watcher], 2 * moves.capacity()));
   }
   object.toldTo_ &= static_cast<std::uint8_t>(~bit);
 }
