@@ -197,6 +197,7 @@ class PhysicsScene {
   // whose object has not changed since is passed by without reading its record. Kept while no
   // collider is attached or detached (collidersVersion_ as of looksVersion_); remade after.
   struct ColliderLook {
+    const ColliderRecord* record = nullptr;
     const Transform* own = nullptr;
     std::uint32_t looked = ~0u;
     std::uint32_t scaleLooked = ~0u;  // by a take-over that checked the scale too

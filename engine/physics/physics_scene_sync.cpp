@@ -173,8 +173,13 @@ void PhysicsScene::RemakeLooks() {
   // As much room as the collider list keeps (the colliders a death switches on counted).
   if (looks_.capacity() < colliders_.capacity()) looks_.reserve(colliders_.capacity());
   looks_.resize(colliders_.size());
-  for (std::size_t i = 0; i < colliders_.size(); ++i)
-    looks_[i] = {&colliders_[i]->component->gameObject().transform(), ~0u, ~0u};
+  // A collider still in its place keeps its look: attaching or detaching it changes nothing the
+  // take-over reads while its object stays as it was (a kill attaches a dozen of a level's hundreds).
+  for (std::size_t i = 0; i < colliders_.size(); ++i) {
+    const ColliderRecord* record = colliders_[i].get();
+    const Transform* own = &record->component->gameObject().transform();
+    if (looks_[i].record != record || looks_[i].own != own) looks_[i] = {record, own, ~0u, ~0u};
+  }
   looksVersion_ = collidersVersion_;
 }
 
