@@ -98,6 +98,12 @@ class Component : public Trackable {
   const TypeInfo* type_ = nullptr;
   std::uint32_t typeIndex_ = kNoTypeIndex;
   std::size_t updateSlot_ = 0;
+  std::uint64_t order_ = 0;  // its place in creation order, which the frame calls follow
+  // The frame calls (World::kLacks* bits) its type was found not to have; the world's call lists it
+  // stands in; and the calls counted for it in the room those lists keep.
+  std::uint8_t lacks_ = 0;
+  std::uint8_t listed_ = 0;
+  std::uint8_t counted_ = 0;
   bool enabled_ = true;
   bool awake_ = false;
   bool started_ = false;

@@ -20,7 +20,16 @@ void GameObject::SetLayerRecursively(int layer) {
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
+  TellWatchers();
   RefreshActiveInHierarchy();
+}
+
+void GameObject::TellWatchersNow() {
+  const auto untold = static_cast<std::uint8_t>(watchedBy_ & ~toldTo_);
+  toldTo_ |= untold;
+  for (int watcher = 0; watcher < kMoveWatchers; ++watcher) {
+    if (untold & (1u << watcher)) world_.moves_[watcher].push_back(watchTags_[watcher]);
+  }
 }
 
 void GameObject::RefreshActiveInHierarchy() {

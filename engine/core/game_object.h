@@ -83,6 +83,21 @@ class GameObject : public Trackable {
   // (save for removals, which mark the component destroyed).
   std::uint32_t componentsAdded() const { return componentsAdded_; }
 
+  // Following moves (World::Watch). A watcher is told once that the object moved (its world pose or
+  // scale may have changed: its own move, one above it, a re-parenting), that its own active flag
+  // changed or that it is being removed, and is told again only after it looked (MovesHeard).
+  static constexpr int kMoveWatchers = 2;
+  bool watchedBy(int watcher) const { return (watchedBy_ >> watcher) & 1u; }
+  // The watcher looked: it is told of the next change. Reads the pose, since only a transform that
+  // was read since its last change tells of the next one.
+  void MovesHeard(int watcher) {
+    toldTo_ &= static_cast<std::uint8_t>(~(1u << watcher));
+    (void)transform_.position();
+  }
+  void TellWatchers() {
+    if (watchedBy_ & ~toldTo_) TellWatchersNow();
+  }
+
   template <typename T>
   T* GetComponent() const {
     for (const auto& c : components_) {
@@ -134,6 +149,7 @@ class GameObject : public Trackable {
   void Attach(std::unique_ptr<Component> component, const std::type_info& type);
   void Attach(std::unique_ptr<Component> component, const TypeInfo* type);
   void RefreshActiveInHierarchy();
+  void TellWatchersNow();
 
   World& world_;
   std::string name_;
@@ -150,6 +166,9 @@ class GameObject : public Trackable {
   Transform transform_;
   std::vector<HeldComponent> components_;
   std::uint32_t componentsAdded_ = 0;
+  std::uint8_t watchedBy_ = 0;  // by watcher bit
+  std::uint8_t toldTo_ = 0;     // told since they last looked
+  std::uint32_t watchTags_[kMoveWatchers] = {};
 };
 
 template <typename T>

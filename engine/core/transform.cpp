@@ -14,6 +14,7 @@ Transform* Transform::parent() const {
 void Transform::MarkStale() {
   stale_ = true;
   ++version_;
+  owner_.TellWatchers();
   // Children that are stale already have stale subtrees.
   for (GameObject* child : owner_.children()) {
     Transform& t = child->transform();

@@ -83,6 +83,9 @@ class Transform {
   // Changes whenever the world pose may have changed (its own move or one above it): a reader that
   // kept the version from its last read knows whether to look again.
   std::uint32_t version() const { return version_; }
+  // Its world values were read since its last change: the next change moves the version on (a
+  // change to a transform not read since the one before does not).
+  bool current() const { return !stale_; }
 
   bool held() const { return held_; }
   void SetHeld(bool held) { held_ = held; }

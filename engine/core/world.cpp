@@ -113,8 +113,16 @@ GameObject* World::FindObject(std::string_view path, bool includeInactive) const
 
 void World::Register(Component& component) {
   component.updateSlot_ = behaviours_.size();
+  component.order_ = nextOrder_++;
   behaviours_.push_back(&component);
-  lacks_.push_back(component.type_ != nullptr ? component.type_->lacksFrameCalls() : 0);
+  component.lacks_ = component.type_ != nullptr ? component.type_->lacksFrameCalls() : 0;
+  // Room in the call lists for every component that may join them, made as the level loads.
+  for (int call = 0; call < kFrameCalls; ++call) {
+    const auto bit = static_cast<std::uint8_t>(1u << call);
+    if (component.lacks_ & bit) continue;
+    component.counted_ |= bit;
+    calls_[call].Reserve(++callRoom_[call]);
+  }
   if (!component.object_->activeInHierarchy()) return;
   if (batchDepth_ > 0) {
     if (!component.awakeQueued_) {
@@ -156,6 +164,7 @@ void World::Activate(Component& c) {
   }
   if (c.enabled_ && !c.liveEnabled_) {
     c.liveEnabled_ = true;
+    Relist(c);
     c.OnEnable();
     if (!c.started_) QueueStart(c);
   }
@@ -165,6 +174,7 @@ void World::Deactivate(Component& c, bool stopSequences) {
   if (stopSequences) sequences_.StopAll(&c);
   if (c.liveEnabled_) {
     c.liveEnabled_ = false;
+    Relist(c);
     c.OnDisable();
   }
 }
@@ -185,6 +195,7 @@ void World::RunStarts() {
     if (c->destroyed_ || c->started_) continue;
     if (!c->isActiveAndEnabled()) continue;  // started when it is next enabled and active
     c->started_ = true;
+    Relist(*c);
     c->Start();
   }
   startQueue_.clear();
@@ -219,11 +230,14 @@ void World::RemoveNow(Component& c) {
   sequences_.StopAll(&c);
   if (c.liveEnabled_) {
     c.liveEnabled_ = false;
+    Relist(c);
     c.OnDisable();
   }
   c.destroyed_ = true;
+  Relist(c);
   if (c.awake_) c.OnDestroy();
   sequences_.StopAll(&c);
+  Uncount(c);
   behaviours_[c.updateSlot_] = nullptr;
   listsDirty_ = true;
   ForgetQueued(c, startQueue_, awakeQueue_, c.startQueued_, c.awakeQueued_, c.startSlot_, c.awakeSlot_);
@@ -250,6 +264,7 @@ void World::RemoveNow(GameObject& object) {
       sequences_.StopAll(&c);
       if (c.liveEnabled_) {
         c.liveEnabled_ = false;
+        Relist(c);
         c.OnDisable();
       }
     }
@@ -261,8 +276,10 @@ void World::RemoveNow(GameObject& object) {
       Component& c = *o->components_[i];
       if (c.destroyed_) continue;
       c.destroyed_ = true;
+      Relist(c);
       if (c.awake_) c.OnDestroy();
       sequences_.StopAll(&c);
+      Uncount(c);
       behaviours_[c.updateSlot_] = nullptr;
     }
   }
@@ -275,6 +292,10 @@ void World::RemoveNow(GameObject& object) {
 
 void World::Free(GameObject& object) {
   for (const auto& entry : modules_) entry.module->ObjectRemoved(*this, object);
+  object.TellWatchers();
+  for (int watcher = 0; watcher < GameObject::kMoveWatchers; ++watcher) {
+    if (object.watchedBy(watcher)) --watched_[watcher];
+  }
   // Children that hooks attached late are taken down too.
   while (!object.children_.empty()) RemoveNow(*object.children_.back());
   if (object.parent_) std::erase(object.parent_->children_, &object);
@@ -282,6 +303,8 @@ void World::Free(GameObject& object) {
   for (auto& c : object.components_) {
     if (!c->destroyed_) {
       c->destroyed_ = true;
+      Relist(*c);
+      Uncount(*c);
       behaviours_[c->updateSlot_] = nullptr;
     }
     ForgetQueued(*c, startQueue_, awakeQueue_, c->startQueued_, c->awakeQueued_, c->startSlot_,
@@ -299,20 +322,42 @@ void World::CompactLists() {
   for (std::size_t i = 0; i < behaviours_.size(); ++i) {
     if (behaviours_[i] == nullptr) continue;
     behaviours_[kept] = behaviours_[i];
-    lacks_[kept] = lacks_[i];
     behaviours_[kept]->updateSlot_ = kept;
     ++kept;
   }
   behaviours_.resize(kept);
-  lacks_.resize(kept);
   std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o == nullptr; });
   for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i]->worldSlot_ = i;
 }
 
-void World::NoteLacking(const Component& component, std::uint8_t call) {
-  const std::size_t slot = component.updateSlot_;
-  if (slot < behaviours_.size() && behaviours_[slot] == &component) lacks_[slot] |= call;
+void World::NoteLacking(Component& component, std::uint8_t call) {
+  component.lacks_ |= call;
+  Relist(component);
   if (component.type_ != nullptr) component.type_->NoteLacksFrameCall(call);
+}
+
+void World::Relist(Component& c) {
+  const bool live = c.started_ && c.liveEnabled_ && !c.destroyed_;
+  const auto wanted = static_cast<std::uint8_t>(live ? ~c.lacks_ & ((1u << kFrameCalls) - 1) : 0);
+  const auto changed = static_cast<std::uint8_t>(wanted ^ c.listed_);
+  if (changed == 0) return;
+  for (int call = 0; call < kFrameCalls; ++call) {
+    const auto bit = static_cast<std::uint8_t>(1u << call);
+    if (!(changed & bit)) continue;
+    if (wanted & bit) {
+      calls_[call].Join(c.order_, c);
+    } else {
+      calls_[call].Leave(c.order_, c);
+    }
+  }
+  c.listed_ = wanted;
+}
+
+void World::Uncount(Component& c) {
+  for (int call = 0; call < kFrameCalls; ++call) {
+    if (c.counted_ & (1u << call)) --callRoom_[call];
+  }
+  c.counted_ = 0;
 }
 
 void World::SendTriggerEnter(GameObject& target, Collider& other) {
@@ -321,6 +366,32 @@ void World::SendTriggerEnter(GameObject& target, Collider& other) {
     Component& c = *target.components_[i];
     if (c.liveEnabled_ && !c.destroyed_) c.OnTriggerEnter(other);
   }
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Following moves
+
+int World::AddMoveWatcher() { return moveWatchers_ < GameObject::kMoveWatchers ? moveWatchers_++ : -1; }
+
+void World::Watch(GameObject& object, int watcher, std::uint32_t tag) {
+  const auto bit = static_cast<std::uint8_t>(1u << watcher);
+  object.watchTags_[watcher] = tag;
+  if (!(object.watchedBy_ & bit)) {
+    object.watchedBy_ |= bit;
+    // Each watched object is told of at most once between looks: room for all of them, made as
+    // they are watched, keeps the frames from growing the list.
+    std::vector<std::uint32_t>& moves = moves_[watcher];
+    if (++watched_[watcher] > moves.capacity())
+      moves.reserve(std::max(watched_[watcher], 2 * moves.capacity()));
+  }
+  object.toldTo_ &= static_cast<std::uint8_t>(~bit);
+}
+
+void World::Unwatch(GameObject& object, int watcher) {
+  const auto bit = static_cast<std::uint8_t>(1u << watcher);
+  if (object.watchedBy_ & bit) --watched_[watcher];
+  object.watchedBy_ &= static_cast<std::uint8_t>(~bit);
+  object.toldTo_ &= static_cast<std::uint8_t>(~bit);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -374,11 +445,9 @@ void World::Step(double realDeltaSeconds) {
     time_.inFixedStep = true;
     time_.deltaTime = step;
     time_.fixedTime += step;
-    for (std::size_t i = 0; i < behaviours_.size(); ++i) {
-      if (lacks_[i] & kLacksFixedUpdate) continue;
-      Component* c = behaviours_[i];
-      if (c && c->started_ && c->liveEnabled_ && !c->destroyed_) c->FixedUpdate();
-    }
+    calls_[0].Walk([](Component& c) {
+      if (c.started_ && c.liveEnabled_ && !c.destroyed_) c.FixedUpdate();
+    });
     for (std::size_t m = 0; m < modules_.size(); ++m) modules_[m].module->FixedStep(*this, step);
     time_.inFixedStep = false;
     time_.deltaTime = frameDelta;
@@ -389,22 +458,18 @@ void World::Step(double realDeltaSeconds) {
   // 4. Input.
   for (std::size_t m = 0; m < modules_.size(); ++m) modules_[m].module->InputStage(*this);
 
-  // 5. Update. By index: components added now wait for their Start next frame.
-  for (std::size_t i = 0; i < behaviours_.size(); ++i) {
-    if (lacks_[i] & kLacksUpdate) continue;
-    Component* c = behaviours_[i];
-    if (c && c->started_ && c->liveEnabled_ && !c->destroyed_) c->Update();
-  }
+  // 5. Update. Components added now wait for their Start next frame.
+  calls_[1].Walk([](Component& c) {
+    if (c.started_ && c.liveEnabled_ && !c.destroyed_) c.Update();
+  });
 
   // 6. Timed sequences.
   sequences_.ResumeTimedWaits();
 
   // 7. Late update, modules, rendering.
-  for (std::size_t i = 0; i < behaviours_.size(); ++i) {
-    if (lacks_[i] & kLacksLateUpdate) continue;
-    Component* c = behaviours_[i];
-    if (c && c->started_ && c->liveEnabled_ && !c->destroyed_) c->LateUpdate();
-  }
+  calls_[2].Walk([](Component& c) {
+    if (c.started_ && c.liveEnabled_ && !c.destroyed_) c.LateUpdate();
+  });
   for (std::size_t m = 0; m < modules_.size(); ++m) modules_[m].module->LateFrame(*this);
   for (std::size_t m = 0; m < modules_.size(); ++m) modules_[m].module->Render(*this);
 

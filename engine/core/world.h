@@ -14,6 +14,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/core/frame_call_list.h"
 #include "engine/core/game_object.h"
 #include "engine/core/sequence_scheduler.h"
 #include "engine/core/time.h"
@@ -95,6 +96,18 @@ class World {
   // through this, after its step).
   void SendTriggerEnter(GameObject& target, Collider& other);
 
+  // --- following moves ---
+  // A system that follows the poses of some objects takes a watcher id and watches each object with
+  // a tag of its own (an index into its lists): it then reads the objects that changed instead of all
+  // of them every frame. Ids are few (GameObject::kMoveWatchers); -1 when all are taken.
+  int AddMoveWatcher();
+  void Watch(GameObject& object, int watcher, std::uint32_t tag);
+  void Unwatch(GameObject& object, int watcher);
+  // The tags of the watched objects told of since the watcher last emptied this list, each once
+  // until its object's MovesHeard. The watcher calls MovesHeard on each live object it finds (the
+  // tag of a removed object, or one it stopped watching, may come too) and empties the list.
+  std::vector<std::uint32_t>& Moves(int watcher) { return moves_[watcher]; }
+
   // --- time ---
   Time& time() { return time_; }
   const Time& time() const { return time_; }
@@ -149,9 +162,15 @@ class World {
   void CompactLists();
   // The base class's empty FixedUpdate, Update or LateUpdate ran for `component`: its type has none,
   // and the frame passes it by from now on without touching it.
-  void NoteLacking(const Component& component, std::uint8_t call);
+  void NoteLacking(Component& component, std::uint8_t call);
 
   static constexpr std::uint8_t kLacksFixedUpdate = 1, kLacksUpdate = 2, kLacksLateUpdate = 4;
+  static constexpr int kFrameCalls = 3;
+  // Puts the component into the call lists its state asks for, or takes it out of them: after any
+  // change of started_, liveEnabled_, destroyed_ or lacks_.
+  void Relist(Component& component);
+  // It is going: the room kept for it in the call lists is given back.
+  void Uncount(Component& component);
 
   struct PendingRemoval {
     Ref<GameObject> object;
@@ -167,14 +186,18 @@ class World {
   SequenceScheduler sequences_{time_};
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> behaviours_;  // creation order; null slots compacted after removals
-  // By the slot of behaviours_: the frame calls (kLacks*) its component's type does not have. Most
-  // components of a crowded level have no per-frame work; read from here, they cost a byte each.
-  // A component of a type already known to lack a call (TypeInfo::lacksFrameCalls) is passed by
-  // from its first frame (a horde level's first frame would otherwise call ~20000 empty ones).
-  std::vector<std::uint8_t> lacks_;
+  // Per frame call (FixedUpdate, Update, LateUpdate): the components it is made on. A component of
+  // a type already known to lack a call (TypeInfo::lacksFrameCalls) never joins its list (a horde
+  // level's first frame would otherwise call ~20000 empty ones), and one found to lack it leaves.
+  FrameCallList calls_[kFrameCalls];
+  std::size_t callRoom_[kFrameCalls] = {};  // components that may join each list
+  std::uint64_t nextOrder_ = 1;
   std::vector<Component*> startQueue_;
   std::vector<Component*> awakeQueue_;  // waiting for the current batch to close
   std::vector<PendingRemoval> removals_;
+  std::vector<std::uint32_t> moves_[GameObject::kMoveWatchers];
+  std::size_t watched_[GameObject::kMoveWatchers] = {};
+  int moveWatchers_ = 0;
   std::vector<ModuleEntry> modules_;
   double fixedAccumulator_ = 0;
   int batchDepth_ = 0;

@@ -20,6 +20,7 @@ class Collider;
 class GameObject;
 class Joint;
 class Rigidbody;
+class Transform;
 class World;
 }  // namespace engine
 
@@ -144,6 +145,7 @@ class PhysicsScene {
 
   // Transforms (physics_scene_sync.cpp).
   void TakeOverTransforms(bool checkScale);
+  void RemakeLooks();
   void TakeOverBody(BodyRecord& body);
   // A body out of the simulation with nothing to place (a living character's limb, or a parked
   // one shelved without solids) is left out of the take-over of every frame: it takes its
@@ -208,6 +210,18 @@ class PhysicsScene {
 
   std::vector<std::unique_ptr<BodyRecord>> bodies_;
   std::vector<std::unique_ptr<ColliderRecord>> colliders_;
+  // Beside colliders_, by slot, for the take-over: each collider's object's transform and its version
+  // when the take-over last looked the collider over (its chain, scale and pose), so a collider
+  // whose object has not changed since is passed by without reading its record. Kept while no
+  // collider is attached or detached (collidersVersion_ as of looksVersion_); remade after.
+  struct ColliderLook {
+    const ColliderRecord* record = nullptr;
+    const Transform* own = nullptr;
+    std::uint32_t looked = ~0u;
+    std::uint32_t scaleLooked = ~0u;  // by a take-over that checked the scale too
+  };
+  std::vector<ColliderLook> looks_;
+  std::uint64_t looksVersion_ = 0;
   std::vector<std::unique_ptr<JointRecord>> joints_;
   std::vector<std::unique_ptr<BodyRecord>> spareBodies_;  // records of bodies that left, for reuse
   std::vector<std::unique_ptr<ColliderRecord>> spareColliders_;

@@ -219,16 +219,37 @@ void PhysicsScene::Jump(const std::vector<GameObject*>& roots) {
   });
 }
 
+void PhysicsScene::RemakeLooks() {
+  // As much room as the collider list keeps (the colliders a death switches on counted).
+  if (looks_.capacity() < colliders_.capacity()) looks_.reserve(colliders_.capacity());
+  looks_.resize(colliders_.size());
+  // A collider still in its place keeps its look: attaching or detaching it changes nothing the
+  // take-over reads while its object stays as it was (a kill attaches a dozen of a level's hundreds).
+  for (std::size_t i = 0; i < colliders_.size(); ++i) {
+    const ColliderRecord* record = colliders_[i].get();
+    const Transform* own = &record->component->gameObject().transform();
+    if (looks_[i].record != record || looks_[i].own != own) looks_[i] = {record, own, ~0u, ~0u};
+  }
+  looksVersion_ = collidersVersion_;
+}
+
 void PhysicsScene::TakeOverTransforms(bool checkScale) {
+  if (looksVersion_ != collidersVersion_ || looks_.size() != colliders_.size()) RemakeLooks();
+  const std::uint64_t collidersBefore = collidersVersion_;
   // Colliders first: a re-parenting or a new scale may move them to another body or rebuild one.
   for (std::size_t i = 0; i < colliders_.size(); ++i) {
+    // A re-parenting anywhere along its chain, a new scale above it or a move all change the
+    // version of its object's transform (read when last looked at, so the next change shows).
+    ColliderLook& look = looks_[i];
+    const std::uint32_t version = look.own->version();
+    if (version == look.looked && (!checkScale || version == look.scaleLooked)) continue;
     ColliderRecord& c = *colliders_[i];
     if (!ChainIntact(c)) {
       Reattach(c);
       continue;
     }
     if (checkScale && c.attachment != Attachment::Parked) {
-      const Vec3 scale = c.component->gameObject().transform().lossyScale();
+      const Vec3 scale = look.own->lossyScale();
       if (!(scale == c.builtScale)) {
         MarkColliderMoved(c);
         Detach(c, /*rebuildBody=*/true);
@@ -237,6 +258,14 @@ void PhysicsScene::TakeOverTransforms(bool checkScale) {
         MarkFresh(c);
         continue;
       }
+    }
+    // Kept only from a current transform, whose next change shows in its version. The scale's
+    // take-over reads the pose anyway (the scale above did for all but waiting colliders); the others
+    // leave a moving collider's pose unread, as it may change again before anyone reads it.
+    if (checkScale) (void)look.own->position();
+    if (look.own->current()) {
+      look.looked = version;
+      if (checkScale) look.scaleLooked = version;
     }
     if (c.attachment == Attachment::Static) {
       const Transform& transform = c.component->gameObject().transform();
@@ -254,6 +283,9 @@ void PhysicsScene::TakeOverTransforms(bool checkScale) {
       PlaceOnBody(c, /*sweep=*/true);
     }
   }
+
+  // A collider attached or detached on the way: every one is looked over next time.
+  if (collidersVersion_ != collidersBefore) looksVersion_ = 0;
 
   // After the colliders: attaching one may take a body into the world.
   if (watchedDirty_) RefreshWatched();

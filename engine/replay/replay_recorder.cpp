@@ -1,6 +1,7 @@
 #include "engine/replay/replay_recorder.h"
 
 #include <algorithm>
+#include <bit>
 #include <memory>
 #include <stdexcept>
 
@@ -21,7 +22,7 @@ std::uint32_t Depth(const GameObject* object) {
 }
 }  // namespace
 
-ReplayRecorder::ReplayRecorder(World& world) : world_(world) {}
+ReplayRecorder::ReplayRecorder(World& world) : world_(world), watcher_(world.AddMoveWatcher()) {}
 
 ReplayRecorder& ReplayRecorder::For(World& world) {
   if (auto* existing = world.GetModule<ReplayRecorder>()) return *existing;
@@ -41,13 +42,22 @@ void ReplayRecorder::BeginRecording() {
   if (replaying_) StopPlayback();
   playbackExpected_ = false;
   writer_.Clear();
+  if (watcher_ >= 0) {
+    for (const Track& track : tracks_) {
+      if (GameObject* object = track.object.Get()) world_.Unwatch(*object, watcher_);
+    }
+    world_.Moves(watcher_).clear();
+  }
   tracks_.clear();
   trackIndex_.clear();
+  toSample_.clear();
+  recordedTracks_ = 0;
   DropEmptySubjects();
   writer_.Reserve(kReservedFrames, kReservedFrames * (subjects_.size() / 8 + 1 +
                                                       subjects_.size() * kReservedBytesPerObjectFrame));
   tracks_.reserve(subjects_.size());
   trackIndex_.reserve(subjects_.size());
+  toSample_.reserve(subjects_.size() / 64 + 2);
   for (const Subject& subject : subjects_) AddTrack(*subject.object, subject.bodies);
   recording_ = true;
   recordingStart_ = world_.time().unscaledTime;
@@ -59,9 +69,14 @@ void ReplayRecorder::BeginRecording() {
 void ReplayRecorder::StopRecording() { recording_ = false; }
 
 void ReplayRecorder::AddTrack(GameObject& object, const ReplayBodies& bodies) {
-  trackIndex_[&object] = tracks_.size();
+  const std::size_t index = tracks_.size();
+  trackIndex_[&object] = index;
   tracks_.push_back({Ref<GameObject>(object), bodies});
   writer_.AddTrack();
+  if (toSample_.size() * 64 <= index) toSample_.push_back(0);
+  MarkForSample(index);
+  ++recordedTracks_;
+  if (watcher_ >= 0) world_.Watch(object, watcher_, static_cast<std::uint32_t>(index));
 }
 
 std::size_t ReplayRecorder::SubjectOf(const GameObject& object) const {
@@ -95,8 +110,10 @@ void ReplayRecorder::Register(GameObject& object) {
   if (!recording_) return;
   // An object that got its marker back keeps its track: it is recorded again from this frame.
   if (const std::size_t index = TrackOf(object); index != kNever) {
+    if (tracks_[index].ended) ++recordedTracks_;
     tracks_[index].markerRemoved = false;
     tracks_[index].ended = false;
+    MarkForSample(index);
     return;
   }
   AddTrack(object, subjects_[subject].bodies);
@@ -109,23 +126,51 @@ void ReplayRecorder::Unregister(GameObject& object) {
     if (2 * ++emptySubjects_ > subjects_.size()) DropEmptySubjects();
   }
   if (!recording_) return;
-  if (const std::size_t index = TrackOf(object); index != kNever) tracks_[index].markerRemoved = true;
+  if (const std::size_t index = TrackOf(object); index != kNever) {
+    tracks_[index].markerRemoved = true;
+    MarkForSample(index);
+  }
 }
 
 void ReplayRecorder::Sample() {
   writer_.BeginFrame(static_cast<float>(world_.time().unscaledTime - recordingStart_));
-  for (std::size_t i = 0; i < tracks_.size(); ++i) {
-    Track& track = tracks_[i];
-    if (track.ended) continue;
-    GameObject* object = track.object.Get();
-    if (object == nullptr || track.markerRemoved) {
-      writer_.End(i);
-      track.ended = true;
-      continue;
+  if (watcher_ >= 0) {
+    std::vector<std::uint32_t>& moves = world_.Moves(watcher_);
+    for (const std::uint32_t track : moves) {
+      if (track < tracks_.size()) MarkForSample(track);
     }
-    const Transform& t = object->transform();
-    writer_.Write(i, {t.position(), t.rotation(), t.localScale(), object->activeSelf()});
+    moves.clear();
+  } else {  // a world with every watcher taken: every track, every frame
+    for (std::size_t i = 0; i < tracks_.size(); ++i) MarkForSample(i);
   }
+  const std::size_t recordedBefore = recordedTracks_;
+  std::size_t sampled = 0;
+  // In track order, as the writer takes them.
+  for (std::size_t word = 0; word < toSample_.size(); ++word) {
+    while (std::uint64_t bits = toSample_[word]) {
+      toSample_[word] = bits & (bits - 1);
+      const std::size_t index = word * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+      if (tracks_[index].ended) continue;
+      ++sampled;
+      SampleTrack(index);
+    }
+  }
+  // The others stand where their last samples left them: no news, only their clear bits.
+  writer_.Standing(recordedBefore - sampled);
+}
+
+void ReplayRecorder::SampleTrack(std::size_t index) {
+  Track& track = tracks_[index];
+  GameObject* object = track.object.Get();
+  if (object == nullptr || track.markerRemoved) {
+    writer_.End(index);
+    track.ended = true;
+    --recordedTracks_;
+    return;
+  }
+  if (watcher_ >= 0) object->MovesHeard(watcher_);
+  const Transform& t = object->transform();
+  writer_.Write(index, {t.position(), t.rotation(), t.localScale(), object->activeSelf()});
 }
 
 // ---------------------------------------------------------------------------------------------------

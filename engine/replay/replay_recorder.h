@@ -101,7 +101,9 @@ class ReplayRecorder : public WorldModule {
   };
   bool LateFrameDoneThisFrame() const;
   void AddTrack(GameObject& object, const ReplayBodies& bodies);
+  void MarkForSample(std::size_t track) { toSample_[track / 64] |= std::uint64_t{1} << (track % 64); }
   void Sample();
+  void SampleTrack(std::size_t index);
   void Apply(float elapsed, bool firstPose);
   void OrderParentsFirst();
 
@@ -131,6 +133,12 @@ class ReplayRecorder : public WorldModule {
   };
   std::vector<BodiesToFind> bodiesToFind_;
   std::vector<Track> tracks_;  // the objects of the current recording
+  // A sample reads only the tracks whose objects changed since their last one (the world tells of
+  // their moves, switches and removals, and of markers lost or given back): a standing track's frame
+  // is its clear bit, whether it is read or not. One bit per track.
+  int watcher_ = -1;
+  std::vector<std::uint64_t> toSample_;
+  std::size_t recordedTracks_ = 0;  // tracks not ended
   ReplayRecording data_;
   ReplayWriter writer_{data_};
   ReplayReader reader_;

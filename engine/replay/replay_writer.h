@@ -26,6 +26,11 @@ class ReplayWriter {
 
   void BeginFrame(float time);
   void Write(std::size_t track, const ReplayPose& pose);
+  // `tracks` more were recorded in this frame standing as their last samples left them: the same
+  // frame as Writing each of them again, at no cost.
+  void Standing(std::size_t tracks) {
+    if (inFrame_) recording_.objectFrames_ += tracks;
+  }
   // The track has no samples after this frame, until it is written again.
   void End(std::size_t track);
 

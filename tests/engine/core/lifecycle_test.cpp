@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/world.h"
@@ -109,6 +111,120 @@ TEST(Lifecycle, TheFrameCallsWhatEachTypeHasAndKeepsItsOrderAfterRemovals) {
   world.Step(0.02);
   EXPECT_EQ(log, (Log{"a.FixedUpdate", "b.FixedUpdate", "a.Update", "b.Update", "late.LateUpdate",
                       "a.LateUpdate", "b.LateUpdate"}));
+}
+
+// Components switched off or on by another's Update in the middle of the walk: one switched off is
+// not called again that frame; one switched on is called in the same walk when it comes after the
+// caller in creation order, and from the next call on when it comes before.
+TEST(Lifecycle, SwitchesDuringAWalkActAsIfEachComponentWereCheckedWhenReached) {
+  struct Case {
+    const char* name;
+    int switchedOffFirst;  // -1: none
+    int caller;
+    std::function<void(std::vector<Recorder*>&, std::vector<GameObject*>&)> action;
+    Log expected;  // that frame's Update and LateUpdate calls
+  };
+  const Case cases[] = {
+      {"off ahead",
+       -1,
+       0,
+       [](auto& r, auto&) { r[2]->SetEnabled(false); },
+       {"a.Update", "b.Update", "d.Update", "a.LateUpdate", "b.LateUpdate", "d.LateUpdate"}},
+      {"off and on again ahead",
+       -1,
+       0,
+       [](auto& r, auto&) {
+         r[2]->SetEnabled(false);
+         r[2]->SetEnabled(true);
+       },
+       {"a.Update", "b.Update", "c.Update", "d.Update", "a.LateUpdate", "b.LateUpdate", "c.LateUpdate",
+        "d.LateUpdate"}},
+      {"on ahead",
+       2,
+       0,
+       [](auto& r, auto&) { r[2]->SetEnabled(true); },
+       {"a.Update", "b.Update", "c.Update", "d.Update", "a.LateUpdate", "b.LateUpdate", "c.LateUpdate",
+        "d.LateUpdate"}},
+      {"on behind",
+       0,
+       2,
+       [](auto& r, auto&) { r[0]->SetEnabled(true); },
+       {"b.Update", "c.Update", "d.Update", "a.LateUpdate", "b.LateUpdate", "c.LateUpdate", "d.LateUpdate"}},
+      {"off behind",
+       -1,
+       2,
+       [](auto& r, auto&) { r[0]->SetEnabled(false); },
+       {"a.Update", "b.Update", "c.Update", "d.Update", "b.LateUpdate", "c.LateUpdate", "d.LateUpdate"}},
+      {"itself off",
+       -1,
+       1,
+       [](auto& r, auto&) { r[1]->SetEnabled(false); },
+       {"a.Update", "b.Update", "c.Update", "d.Update", "a.LateUpdate", "c.LateUpdate", "d.LateUpdate"}},
+      {"an object ahead switched off",
+       -1,
+       0,
+       [](auto&, auto& o) { o[3]->SetActive(false); },
+       {"a.Update", "b.Update", "c.Update", "a.LateUpdate", "b.LateUpdate", "c.LateUpdate"}},
+      {"an object ahead removed",
+       -1,
+       0,
+       [](auto&, auto& o) { o[1]->world().Destroy(*o[1]); },
+       {"a.Update", "b.Update", "c.Update", "d.Update", "a.LateUpdate", "b.LateUpdate", "c.LateUpdate",
+        "d.LateUpdate"}},
+      {"an object ahead removed at once",
+       -1,
+       0,
+       [](auto&, auto& o) { o[1]->world().DestroyImmediate(*o[1]); },
+       {"a.Update", "c.Update", "d.Update", "a.LateUpdate", "c.LateUpdate", "d.LateUpdate"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Log log;
+    World world;
+    std::vector<GameObject*> objects;
+    std::vector<Recorder*> recorders;
+    for (const char* name : {"a", "b", "c", "d"}) {
+      objects.push_back(&world.CreateObject(name));
+      recorders.push_back(&objects.back()->AddComponent<Recorder>(log, name));
+    }
+    world.Step(0.01);  // every one starts
+    if (c.switchedOffFirst >= 0) recorders[c.switchedOffFirst]->SetEnabled(false);
+    bool done = false;
+    recorders[c.caller]->onUpdate = [&] {
+      if (std::exchange(done, true)) return;
+      c.action(recorders, objects);
+    };
+    log.clear();
+    world.Step(0.01);
+    std::erase_if(log, [](const std::string& entry) {
+      return !entry.ends_with(".Update") && !entry.ends_with(".LateUpdate");
+    });
+    EXPECT_EQ(log, c.expected);
+  }
+}
+
+// Many components switched on during one walk, newest first: those ahead of the caller are called in
+// the same walk and all of them in creation order, more than the lists keep waiting beside them.
+TEST(Lifecycle, ManyComponentsSwitchedOnDuringAWalkAreCalledInCreationOrder) {
+  Log log;
+  World world;
+  auto& caller = world.CreateObject("caller").AddComponent<Recorder>(log, "caller");
+  std::vector<Recorder*> others;
+  for (int i = 0; i < 600; ++i)
+    others.push_back(&world.CreateObject("o").AddComponent<Recorder>(log, std::to_string(i)));
+  world.Step(0.01);
+  for (Recorder* r : others) r->SetEnabled(false);
+  bool done = false;
+  caller.onUpdate = [&] {
+    if (std::exchange(done, true)) return;
+    for (auto it = others.rbegin(); it != others.rend(); ++it) (*it)->SetEnabled(true);
+  };
+  log.clear();
+  world.Step(0.01);
+  std::erase_if(log, [](const std::string& entry) { return !entry.ends_with(".Update"); });
+  ASSERT_EQ(log.size(), 601u);
+  for (int i = 0; i < 600; ++i)
+    EXPECT_EQ(log[static_cast<std::size_t>(i) + 1], std::to_string(i) + ".Update");
 }
 
 TEST(Lifecycle, InactiveObjectWakesWhenFirstActivated) {

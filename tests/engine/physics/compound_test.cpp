@@ -71,6 +71,58 @@ TEST(CompoundBodies, CollidersFollowBodiesThatComeAndGoAndParentsThatChange) {
   EXPECT_EQ(crate.GetComponent<Collider>()->attachedRigidbody(), &crateBody);
 }
 
+// A collider that stood still for a while is passed by until its object changes: a move, a new
+// scale or a re-parenting above it (not on its own object) is still taken over, also when a query
+// looked at it first (queries check no scale; the next fixed step does).
+TEST(CompoundBodies, ChangesAboveAStandingColliderAreTakenOver) {
+  enum class Change { MoveRoot, ScaleRoot, ScaleRootThenQuery, ReparentMiddle };
+  for (Change change :
+       {Change::MoveRoot, Change::ScaleRoot, Change::ScaleRootThenQuery, Change::ReparentMiddle}) {
+    SCOPED_TRACE(static_cast<int>(change));
+    World world;
+    GameObject& root = world.CreateObject("Root");
+    GameObject& middle = world.CreateObject("Middle", &root);
+    GameObject& leaf = MakeBox(world, "Leaf", {0, 0, 0}, {1, 1, 1}, false, BodyKind::None, &middle);
+    GameObject& cart = MakeBox(world, "Cart", {20, 0, 0}, {1, 1, 1}, false, BodyKind::Kinematic);
+    const Collider& box = *leaf.GetComponent<Collider>();
+    PhysicsWorld& physics = PhysicsWorld::Of(world);
+    StepFrames(world, 10, 0.02);
+    switch (change) {
+      case Change::MoveRoot:
+        root.transform().SetPosition({5, 0, 0});
+        break;
+      case Change::ScaleRoot:
+        root.transform().SetLocalScale({3, 3, 3});
+        break;
+      case Change::ScaleRootThenQuery:
+        root.transform().SetLocalScale({3, 3, 3});
+        (void)physics.OverlapSphere({0, 0, 0}, 0.1f);
+        break;
+      case Change::ReparentMiddle:
+        middle.SetParent(&cart, /*worldPositionStays=*/false);
+        break;
+    }
+    StepFrames(world, 2, 0.02);
+    Vec3 min, max;
+    ASSERT_TRUE(box.GetBounds(min, max));
+    switch (change) {
+      case Change::MoveRoot:
+        EXPECT_NEAR(min.x, 4.5f, 1e-3f);
+        EXPECT_EQ(physics.OverlapSphere({5, 0, 0}, 0.1f).size(), 1u);
+        break;
+      case Change::ScaleRoot:
+      case Change::ScaleRootThenQuery:
+        EXPECT_NEAR(max.x - min.x, 3.0f, 1e-3f);
+        EXPECT_EQ(physics.OverlapSphere({1.3f, 0, 0}, 0.1f).size(), 1u);
+        break;
+      case Change::ReparentMiddle:
+        EXPECT_EQ(box.attachedRigidbody(), cart.GetComponent<Rigidbody>());
+        EXPECT_NEAR(min.x, 19.5f, 1e-3f);
+        break;
+    }
+  }
+}
+
 TEST(CompoundBodies, AColliderWakingBeforeItsBodyJoinsItWhenTheBodyWakes) {
   World world;
   GameObject* crate = nullptr;
