@@ -14,17 +14,52 @@ std::int32_t Add(std::int32_t count, std::int64_t change) {
 
 void ReplayReader::Rewind(const ReplayRecording& recording) {
   recording_ = &recording;
-  at_.assign(recording.trackCount(), State{});
   frame_ = 0;
   time_ = 0;
   blend_ = 0;
+  const std::size_t frames = recording.frames().size();
+  const bool primed = primedRecording_ == &recording && primedFrames_ >= std::min<std::size_t>(frames, 2);
+  if (primed && frames > 0) {
+    StartFrom(recording, primedFirst_, at_);
+    StartFrom(recording, frames > 1 ? primedSecond_ : primedFirst_, ahead_);
+    return;
+  }
+  at_.assign(recording.trackCount(), State{});
   if (recording.empty()) {
     ahead_ = at_;
     return;
   }
-  Decode(0, at_);
+  Decode(recording, 0, at_);
   ahead_ = at_;
-  if (recording.frames().size() > 1) Decode(1, ahead_);
+  if (frames > 1) Decode(recording, 1, ahead_);
+}
+
+void ReplayReader::StartFrom(const ReplayRecording& recording, const std::vector<State>& primed,
+                             std::vector<State>& into) {
+  into.resize(recording.trackCount());
+  // Tracks added after the primed frame was written were not yet created in it.
+  std::copy(primed.begin(), primed.end(), into.begin());
+  std::fill(into.begin() + static_cast<std::ptrdiff_t>(primed.size()), into.end(), State{});
+}
+
+void ReplayReader::Prime(const ReplayRecording& recording) {
+  if (primedRecording_ != &recording) {
+    primedRecording_ = &recording;
+    primedFrames_ = 0;
+  }
+  if (primedFrames_ >= 2 || primedFrames_ >= recording.frames().size()) return;
+  const std::size_t tracks = recording.frames()[primedFrames_].trackCount;
+  if (primedFrames_ == 0) {
+    primedFirst_.assign(tracks, State{});
+    Decode(recording, 0, primedFirst_);
+  } else {
+    primedSecond_.resize(tracks);
+    std::copy(primedFirst_.begin(), primedFirst_.end(), primedSecond_.begin());
+    std::fill(primedSecond_.begin() + static_cast<std::ptrdiff_t>(primedFirst_.size()), primedSecond_.end(),
+              State{});
+    Decode(recording, 1, primedSecond_);
+  }
+  ++primedFrames_;
 }
 
 void ReplayReader::AdvanceTo(float time) {
@@ -35,7 +70,7 @@ void ReplayReader::AdvanceTo(float time) {
   while (frame_ + 1 < frames.size() && frames[frame_ + 1].time <= time + kReplayTimeSlack) {
     ++frame_;
     std::copy(ahead_.begin(), ahead_.end(), at_.begin());
-    if (frame_ + 1 < frames.size()) Decode(frame_ + 1, ahead_);
+    if (frame_ + 1 < frames.size()) Decode(*recording_, frame_ + 1, ahead_);
   }
   if (frame_ + 1 < frames.size()) {
     const float span = frames[frame_ + 1].time - frames[frame_].time;
@@ -79,10 +114,10 @@ TrackPhase ReplayReader::Read(std::size_t track, ReplayPose& out) const {
   return TrackPhase::Present;
 }
 
-void ReplayReader::Decode(std::size_t frame, std::vector<State>& into) const {
+void ReplayReader::Decode(const ReplayRecording& recording, std::size_t frame, std::vector<State>& into) {
   using namespace replay_flags;
-  const ReplayRecording::Frame& header = recording_->frames()[frame];
-  const std::uint8_t* mask = recording_->FrameBytes(frame);
+  const ReplayRecording::Frame& header = recording.frames()[frame];
+  const std::uint8_t* mask = recording.FrameBytes(frame);
   const std::uint8_t* cursor = mask + (header.trackCount + 7) / 8;
   for (std::size_t track = 0; track < header.trackCount; ++track) {
     if ((mask[track / 8] & (1u << (track % 8))) == 0) continue;

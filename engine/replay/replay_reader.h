@@ -5,6 +5,9 @@
 //
 // The stream holds changes, so the reader keeps two decoded frames: the one at or before the time and
 // the one after it. Moving forward decodes each frame once; moving back starts again from the first.
+// The first two frames can be decoded while the recording is still written (Prime, one frame a
+// call): a rewind then copies them instead of decoding every track's first sample at the moment
+// the replay begins.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -25,6 +28,11 @@ class ReplayReader {
   // grow while it is read.
   void Rewind(const ReplayRecording& recording);
   void AdvanceTo(float time);
+  // Decodes the next of `recording`'s first two frames, when it is written and not decoded yet. The
+  // frames decoded are kept until Forget, so the recording must only grow until then.
+  void Prime(const ReplayRecording& recording);
+  // The recording primed from is cleared or another one is read: what was decoded from it goes.
+  void Forget() { primedFrames_ = 0; }
 
   TrackPhase Read(std::size_t track, ReplayPose& out) const;
   // The track is present now and ended in the next frame: after this pose the object is left alone.
@@ -46,7 +54,10 @@ class ReplayReader {
     bool born = false;
     bool ended = false;
   };
-  void Decode(std::size_t frame, std::vector<State>& into) const;
+  static void Decode(const ReplayRecording& recording, std::size_t frame, std::vector<State>& into);
+  // `into` is every track of `recording` before its first frame, then `primed` over it.
+  static void StartFrom(const ReplayRecording& recording, const std::vector<State>& primed,
+                        std::vector<State>& into);
 
   const ReplayRecording* recording_ = nullptr;
   std::vector<State> at_;     // decoded up to frame_
@@ -54,6 +65,10 @@ class ReplayReader {
   std::size_t frame_ = 0;
   float time_ = 0;
   float blend_ = 0;  // 0 at frame_, 1 at frame_ + 1
+  const ReplayRecording* primedRecording_ = nullptr;
+  std::size_t primedFrames_ = 0;     // 0–2
+  std::vector<State> primedFirst_;   // decoded up to the first frame
+  std::vector<State> primedSecond_;  // up to the second
 };
 
 }  // namespace engine
