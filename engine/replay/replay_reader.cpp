@@ -42,24 +42,33 @@ void ReplayReader::StartFrom(const ReplayRecording& recording, const std::vector
   std::fill(into.begin() + static_cast<std::ptrdiff_t>(primed.size()), into.end(), State{});
 }
 
-void ReplayReader::Prime(const ReplayRecording& recording) {
+void ReplayReader::Prime(const ReplayRecording& recording, std::size_t tracksAtMost) {
   if (primedRecording_ != &recording) {
     primedRecording_ = &recording;
-    primedFrames_ = 0;
+    Forget();
   }
   if (primedFrames_ >= 2 || primedFrames_ >= recording.frames().size()) return;
-  const std::size_t tracks = recording.frames()[primedFrames_].trackCount;
-  if (primedFrames_ == 0) {
-    primedFirst_.assign(tracks, State{});
-    Decode(recording, 0, primedFirst_);
-  } else {
-    primedSecond_.resize(tracks);
-    std::copy(primedFirst_.begin(), primedFirst_.end(), primedSecond_.begin());
-    std::fill(primedSecond_.begin() + static_cast<std::ptrdiff_t>(primedFirst_.size()), primedSecond_.end(),
-              State{});
-    Decode(recording, 1, primedSecond_);
+  const std::size_t frame = primedFrames_;
+  const std::size_t tracks = recording.frames()[frame].trackCount;
+  std::vector<State>& into = frame == 0 ? primedFirst_ : primedSecond_;
+  const std::uint8_t* mask = recording.FrameBytes(frame);
+  if (primeTrack_ == 0) {
+    if (frame == 0) {
+      into.assign(tracks, State{});
+    } else {
+      into.resize(tracks);
+      std::copy(primedFirst_.begin(), primedFirst_.end(), into.begin());
+      std::fill(into.begin() + static_cast<std::ptrdiff_t>(primedFirst_.size()), into.end(), State{});
+    }
+    primeCursor_ = mask + (tracks + 7) / 8;
   }
-  ++primedFrames_;
+  const std::size_t end = primeTrack_ + std::min(tracksAtMost, tracks - primeTrack_);
+  primeCursor_ = DecodeTracks(mask, primeCursor_, primeTrack_, end, into);
+  primeTrack_ = end;
+  if (end == tracks) {
+    ++primedFrames_;
+    primeTrack_ = 0;
+  }
 }
 
 void ReplayReader::AdvanceTo(float time) {
@@ -115,11 +124,15 @@ TrackPhase ReplayReader::Read(std::size_t track, ReplayPose& out) const {
 }
 
 void ReplayReader::Decode(const ReplayRecording& recording, std::size_t frame, std::vector<State>& into) {
-  using namespace replay_flags;
-  const ReplayRecording::Frame& header = recording.frames()[frame];
+  const std::size_t tracks = recording.frames()[frame].trackCount;
   const std::uint8_t* mask = recording.FrameBytes(frame);
-  const std::uint8_t* cursor = mask + (header.trackCount + 7) / 8;
-  for (std::size_t track = 0; track < header.trackCount; ++track) {
+  DecodeTracks(mask, mask + (tracks + 7) / 8, 0, tracks, into);
+}
+
+const std::uint8_t* ReplayReader::DecodeTracks(const std::uint8_t* mask, const std::uint8_t* cursor,
+                                               std::size_t from, std::size_t to, std::vector<State>& into) {
+  using namespace replay_flags;
+  for (std::size_t track = from; track < to; ++track) {
     if ((mask[track / 8] & (1u << (track % 8))) == 0) continue;
     State& state = into[track];
     const std::uint8_t flags = *cursor++;
@@ -135,6 +148,7 @@ void ReplayReader::Decode(const ReplayRecording& recording, std::size_t frame, s
     }
     state.active = (flags & kActive) != 0;
   }
+  return cursor;
 }
 
 }  // namespace engine

@@ -13,6 +13,9 @@ namespace {
 constexpr std::size_t kReservedFrames = 4 * 60;
 constexpr std::size_t kReservedBytesPerObjectFrame = 3;
 constexpr std::size_t kNever = static_cast<std::size_t>(-1);
+// The replay's first frames are decoded a few hundred tracks a frame while the shot goes on (a
+// horde of 100 has 1200): a few dozen microseconds in each of its first frames.
+constexpr std::size_t kPrimedTracksPerFrame = 256;
 
 std::uint32_t Depth(const GameObject* object) {
   std::uint32_t depth = 0;
@@ -295,7 +298,7 @@ void ReplayRecorder::FrameEnd(World&) {
   }
   if (!bodiesToFind_.empty()) FindNewBodies();
   // The replay's first frames are decoded while the shot goes on, not when the replay begins.
-  if (recording_) reader_.Prime(data_);
+  if (recording_) reader_.Prime(data_, kPrimedTracksPerFrame);
 }
 
 void ReplayRecorder::FindNewBodies() {

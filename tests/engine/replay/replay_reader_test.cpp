@@ -87,7 +87,8 @@ void ExpectSame(const std::vector<Read>& primed, const std::vector<Read>& decode
 struct PrimeCase {
   const char* name;
   std::vector<ShotFrame> shot;
-  int primeCalls;  // Prime after each frame written, up to this many calls
+  int primeCalls;  // Prime after each frame written while calls are left; the rest after the last
+  std::size_t tracksPerCall = static_cast<std::size_t>(-1);
 };
 
 // A reader that decoded the first frames while they were written starts the replay with exactly the
@@ -105,16 +106,27 @@ TEST(ReplayReader, APrimedRewindReadsAsADecodedOne) {
       {"a track ended in the first frame", {{{End, Move}}, {{Skip, Move}}}, 3},
       {"only the first frame primed", {{{Move, Move}}, {{Move, Hide}}, {{Move, Move}}}, 1},
       {"nothing primed", {{{Move, Move}}, {{Move, Move}}}, 0},
+      {"a track a call, tracks added between the calls",
+       {{{Move, Hide, Move}}, {{Move, Move, Move, Move}}, {{End, Move, Move, Move, Move}}},
+       20,
+       1},
+      {"a frame half primed", {{{Move, Move, Move, Move}}, {{Move, Move, Move, Move}}}, 1, 2},
+      {"the second frame half primed", {{{Move, Move, Move}}, {{Hide, Move, End}}, {{Move}}}, 3, 2},
   };
   for (const PrimeCase& c : cases) {
     ReplayRecording recording;
     ReplayWriter writer(recording);
     ReplayReader primed;
     std::size_t tracks = 0;
+    int calls = 0;
     for (std::size_t frame = 0; frame < c.shot.size(); ++frame) {
       WriteFrame(writer, tracks, frame, c.shot[frame]);
-      if (static_cast<int>(frame) < c.primeCalls) primed.Prime(recording);
+      if (calls < c.primeCalls) {
+        primed.Prime(recording, c.tracksPerCall);
+        ++calls;
+      }
     }
+    for (; calls < c.primeCalls; ++calls) primed.Prime(recording, c.tracksPerCall);
     ReplayReader decoded;
     decoded.Rewind(recording);
     const std::vector<Read> expected = ReadAll(decoded, tracks);
