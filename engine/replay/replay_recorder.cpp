@@ -219,7 +219,7 @@ void ReplayRecorder::OrderParentsFirst() {
     sorted = depth_[order_[i - 1]] <= depth_[order_[i]];
   if (sorted) return;
   // A stable sort by depth of the last order (a horde's limbs lie between their characters: an
-  // insertion sort moved each one past every deeper limb after it). Rooms are kept for the next.
+  // insertion sort moved each one past every deeper limb after it). The room is kept for the next.
   depthStarts_.assign(deepest + 2, 0);
   for (const std::uint32_t index : order_) ++depthStarts_[depth_[index] + 1];
   for (std::size_t d = 1; d < depthStarts_.size(); ++d) depthStarts_[d] += depthStarts_[d - 1];
