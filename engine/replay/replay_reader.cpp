@@ -14,17 +14,61 @@ std::int32_t Add(std::int32_t count, std::int64_t change) {
 
 void ReplayReader::Rewind(const ReplayRecording& recording) {
   recording_ = &recording;
-  at_.assign(recording.trackCount(), State{});
   frame_ = 0;
   time_ = 0;
   blend_ = 0;
+  const std::size_t frames = recording.frames().size();
+  const bool primed = primedRecording_ == &recording && primedFrames_ >= std::min<std::size_t>(frames, 2);
+  if (primed && frames > 0) {
+    StartFrom(recording, primedFirst_, at_);
+    StartFrom(recording, frames > 1 ? primedSecond_ : primedFirst_, ahead_);
+    return;
+  }
+  at_.assign(recording.trackCount(), State{});
   if (recording.empty()) {
     ahead_ = at_;
     return;
   }
-  Decode(0, at_);
+  Decode(recording, 0, at_);
   ahead_ = at_;
-  if (recording.frames().size() > 1) Decode(1, ahead_);
+  if (frames > 1) Decode(recording, 1, ahead_);
+}
+
+void ReplayReader::StartFrom(const ReplayRecording& recording, const std::vector<State>& primed,
+                             std::vector<State>& into) {
+  into.resize(recording.trackCount());
+  // Tracks added after the primed frame was written were not yet created in it.
+  std::copy(primed.begin(), primed.end(), into.begin());
+  std::fill(into.begin() + static_cast<std::ptrdiff_t>(primed.size()), into.end(), State{});
+}
+
+void ReplayReader::Prime(const ReplayRecording& recording, std::size_t tracksAtMost) {
+  if (primedRecording_ != &recording) {
+    primedRecording_ = &recording;
+    Forget();
+  }
+  if (primedFrames_ >= 2 || primedFrames_ >= recording.frames().size()) return;
+  const std::size_t frame = primedFrames_;
+  const std::size_t tracks = recording.frames()[frame].trackCount;
+  std::vector<State>& into = frame == 0 ? primedFirst_ : primedSecond_;
+  const std::uint8_t* mask = recording.FrameBytes(frame);
+  if (primeTrack_ == 0) {
+    if (frame == 0) {
+      into.assign(tracks, State{});
+    } else {
+      into.resize(tracks);
+      std::copy(primedFirst_.begin(), primedFirst_.end(), into.begin());
+      std::fill(into.begin() + static_cast<std::ptrdiff_t>(primedFirst_.size()), into.end(), State{});
+    }
+    primeCursor_ = mask + (tracks + 7) / 8;
+  }
+  const std::size_t end = primeTrack_ + std::min(tracksAtMost, tracks - primeTrack_);
+  primeCursor_ = DecodeTracks(mask, primeCursor_, primeTrack_, end, into);
+  primeTrack_ = end;
+  if (end == tracks) {
+    ++primedFrames_;
+    primeTrack_ = 0;
+  }
 }
 
 void ReplayReader::AdvanceTo(float time) {
@@ -35,7 +79,7 @@ void ReplayReader::AdvanceTo(float time) {
   while (frame_ + 1 < frames.size() && frames[frame_ + 1].time <= time + kReplayTimeSlack) {
     ++frame_;
     std::copy(ahead_.begin(), ahead_.end(), at_.begin());
-    if (frame_ + 1 < frames.size()) Decode(frame_ + 1, ahead_);
+    if (frame_ + 1 < frames.size()) Decode(*recording_, frame_ + 1, ahead_);
   }
   if (frame_ + 1 < frames.size()) {
     const float span = frames[frame_ + 1].time - frames[frame_].time;
@@ -79,12 +123,16 @@ TrackPhase ReplayReader::Read(std::size_t track, ReplayPose& out) const {
   return TrackPhase::Present;
 }
 
-void ReplayReader::Decode(std::size_t frame, std::vector<State>& into) const {
+void ReplayReader::Decode(const ReplayRecording& recording, std::size_t frame, std::vector<State>& into) {
+  const std::size_t tracks = recording.frames()[frame].trackCount;
+  const std::uint8_t* mask = recording.FrameBytes(frame);
+  DecodeTracks(mask, mask + (tracks + 7) / 8, 0, tracks, into);
+}
+
+const std::uint8_t* ReplayReader::DecodeTracks(const std::uint8_t* mask, const std::uint8_t* cursor,
+                                               std::size_t from, std::size_t to, std::vector<State>& into) {
   using namespace replay_flags;
-  const ReplayRecording::Frame& header = recording_->frames()[frame];
-  const std::uint8_t* mask = recording_->FrameBytes(frame);
-  const std::uint8_t* cursor = mask + (header.trackCount + 7) / 8;
-  for (std::size_t track = 0; track < header.trackCount; ++track) {
+  for (std::size_t track = from; track < to; ++track) {
     if ((mask[track / 8] & (1u << (track % 8))) == 0) continue;
     State& state = into[track];
     const std::uint8_t flags = *cursor++;
@@ -100,6 +148,7 @@ void ReplayReader::Decode(std::size_t frame, std::vector<State>& into) const {
     }
     state.active = (flags & kActive) != 0;
   }
+  return cursor;
 }
 
 }  // namespace engine

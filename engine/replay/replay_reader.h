@@ -5,6 +5,9 @@
 //
 // The stream holds changes, so the reader keeps two decoded frames: the one at or before the time and
 // the one after it. Moving forward decodes each frame once; moving back starts again from the first.
+// The first two frames can be decoded while the recording is still written (Prime, a few hundred
+// tracks a call): a rewind then copies them instead of decoding every track's first sample at the
+// moment the replay begins.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -25,6 +28,14 @@ class ReplayReader {
   // grow while it is read.
   void Rewind(const ReplayRecording& recording);
   void AdvanceTo(float time);
+  // Decodes up to `tracksAtMost` more tracks of `recording`'s first two frames, of those written and
+  // not decoded yet. What was decoded is kept until Forget, so the recording must only grow until then.
+  void Prime(const ReplayRecording& recording, std::size_t tracksAtMost = static_cast<std::size_t>(-1));
+  // The recording primed from is cleared or another one is read: what was decoded from it goes.
+  void Forget() {
+    primedFrames_ = 0;
+    primeTrack_ = 0;
+  }
 
   TrackPhase Read(std::size_t track, ReplayPose& out) const;
   // The track is present now and ended in the next frame: after this pose the object is left alone.
@@ -46,7 +57,14 @@ class ReplayReader {
     bool born = false;
     bool ended = false;
   };
-  void Decode(std::size_t frame, std::vector<State>& into) const;
+  static void Decode(const ReplayRecording& recording, std::size_t frame, std::vector<State>& into);
+  // Decodes the tracks [from, to) of a frame, whose news begin at `cursor`: returns where the next
+  // track's begin.
+  static const std::uint8_t* DecodeTracks(const std::uint8_t* mask, const std::uint8_t* cursor,
+                                          std::size_t from, std::size_t to, std::vector<State>& into);
+  // `into` is every track of `recording` before its first frame, then `primed` over it.
+  static void StartFrom(const ReplayRecording& recording, const std::vector<State>& primed,
+                        std::vector<State>& into);
 
   const ReplayRecording* recording_ = nullptr;
   std::vector<State> at_;     // decoded up to frame_
@@ -54,6 +72,12 @@ class ReplayReader {
   std::size_t frame_ = 0;
   float time_ = 0;
   float blend_ = 0;  // 0 at frame_, 1 at frame_ + 1
+  const ReplayRecording* primedRecording_ = nullptr;
+  std::size_t primedFrames_ = 0;  // 0–2
+  std::size_t primeTrack_ = 0;    // the next track to decode of frame primedFrames_
+  const std::uint8_t* primeCursor_ = nullptr;
+  std::vector<State> primedFirst_;   // decoded up to the first frame
+  std::vector<State> primedSecond_;  // up to the second
 };
 
 }  // namespace engine

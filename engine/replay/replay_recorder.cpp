@@ -14,6 +14,9 @@ namespace {
 constexpr std::size_t kReservedFrames = 4 * 60;
 constexpr std::size_t kReservedBytesPerObjectFrame = 3;
 constexpr std::size_t kNever = static_cast<std::size_t>(-1);
+// The replay's first frames are decoded a few hundred tracks a frame while the shot goes on (a
+// horde of 100 has 1200): a few dozen microseconds in each of its first frames.
+constexpr std::size_t kPrimedTracksPerFrame = 256;
 
 std::uint32_t Depth(const GameObject* object) {
   std::uint32_t depth = 0;
@@ -48,6 +51,7 @@ void ReplayRecorder::BeginRecording() {
     }
     world_.Moves(watcher_).clear();
   }
+  reader_.Forget();
   tracks_.clear();
   trackIndex_.clear();
   toSample_.clear();
@@ -181,6 +185,7 @@ void ReplayRecorder::BeginPlayback() {
   if (!drivenAhead_) physics_.ReleaseAll();
   reader_.Rewind(data_);
   order_.resize(tracks_.size());
+  sortedOrder_.reserve(tracks_.size());
   for (std::size_t i = 0; i < order_.size(); ++i) order_[i] = static_cast<std::uint32_t>(i);
   depth_.resize(tracks_.size());
   lastShownFrame_.assign(tracks_.size(), kNever);
@@ -249,17 +254,23 @@ void ReplayRecorder::SetPlaybackRate(float rate) {
 }
 
 void ReplayRecorder::OrderParentsFirst() {
-  for (std::size_t i = 0; i < tracks_.size(); ++i) depth_[i] = Depth(tracks_[i].object.Get());
-  // Insertion sort: the order rarely changes between frames, so this is one pass.
-  for (std::size_t i = 1; i < order_.size(); ++i) {
-    const std::uint32_t moving = order_[i];
-    std::size_t j = i;
-    while (j > 0 && depth_[order_[j - 1]] > depth_[moving]) {
-      order_[j] = order_[j - 1];
-      --j;
-    }
-    order_[j] = moving;
+  bool sorted = true;
+  std::uint32_t deepest = 0;
+  for (std::size_t i = 0; i < tracks_.size(); ++i) {
+    depth_[i] = Depth(tracks_[i].object.Get());
+    deepest = std::max(deepest, depth_[i]);
   }
+  for (std::size_t i = 1; i < order_.size() && sorted; ++i)
+    sorted = depth_[order_[i - 1]] <= depth_[order_[i]];
+  if (sorted) return;
+  // A stable sort by depth of the last order (a horde's limbs lie between their characters: an
+  // insertion sort moved each one past every deeper limb after it). The room is kept for the next.
+  depthStarts_.assign(deepest + 2, 0);
+  for (const std::uint32_t index : order_) ++depthStarts_[depth_[index] + 1];
+  for (std::size_t d = 1; d < depthStarts_.size(); ++d) depthStarts_[d] += depthStarts_[d - 1];
+  sortedOrder_.resize(order_.size());
+  for (const std::uint32_t index : order_) sortedOrder_[depthStarts_[depth_[index]]++] = index;
+  order_.swap(sortedOrder_);
 }
 
 void ReplayRecorder::Apply(float elapsed, bool firstPose) {
@@ -331,6 +342,8 @@ void ReplayRecorder::FrameEnd(World&) {
     physics_.ReleaseAll();
   }
   if (!bodiesToFind_.empty()) FindNewBodies();
+  // The replay's first frames are decoded while the shot goes on, not when the replay begins.
+  if (recording_) reader_.Prime(data_, kPrimedTracksPerFrame);
 }
 
 void ReplayRecorder::FindNewBodies() {

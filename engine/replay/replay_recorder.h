@@ -145,6 +145,8 @@ class ReplayRecorder : public WorldModule {
   ReplayPhysics physics_;
   std::vector<std::uint32_t> order_;  // tracks, parents before children
   std::vector<std::uint32_t> depth_;
+  std::vector<std::uint32_t> sortedOrder_;  // room for OrderParentsFirst
+  std::vector<std::uint32_t> depthStarts_;
   std::vector<std::size_t> lastShownFrame_;  // per track: the last recorded frame applied with it on
   std::vector<GameObject*> jumping_;         // the objects that jump to their first poses
   double recordingStart_ = 0;

@@ -192,5 +192,116 @@ TEST_F(ReplayObjects, ObjectsThatChangeParentStayOnTheirPaths) {
   }
 }
 
+// Characters whose limbs got their markers before the characters did, one character after the
+// other (as a horde's templates are copied): every limb still follows its turning, walking
+// character through the replay, which sets a parent's pose before its children's.
+TEST_F(ReplayObjects, LimbsMarkedBeforeTheirCharactersFollowThem) {
+  struct Family {
+    GameObject* root;
+    GameObject* arm;
+    GameObject* hand;
+  };
+  std::vector<Family> families;
+  for (int f = 0; f < 3; ++f) {
+    const float x = 4.0f * static_cast<float>(f);
+    GameObject& root = world.CreateObject("Character" + std::to_string(f));
+    root.transform().SetLocalPosition({x, 0, 10});
+    GameObject& arm = world.CreateObject("Arm", &root);
+    arm.transform().SetLocalPosition({0.5f, 1.4f, 0});
+    GameObject& hand = world.CreateObject("Hand", &arm);
+    hand.transform().SetLocalPosition({0, -0.6f, 0.1f});
+    hand.AddComponent<ReplayObject>();
+    arm.AddComponent<ReplayObject>();
+    root.AddComponent<ReplayObject>();
+    auto& walk = root.AddComponent<Mover>();
+    walk.realVelocity = {0.5f, 0, -1.0f - static_cast<float>(f)};
+    walk.spin = 40.0f * static_cast<float>(f + 1);
+    auto& swing = arm.AddComponent<Mover>();
+    swing.spinAxis = Vec3::Right();
+    swing.spin = -90;
+    families.push_back({&root, &arm, &hand});
+  }
+  world.Step(kFrame);
+  recorder.BeginRecording();
+  std::vector<std::vector<Snapshot>> truth(families.size() * 3);
+  auto takeAll = [&] {
+    for (std::size_t f = 0; f < families.size(); ++f) {
+      truth[3 * f].push_back(Take(*families[f].root));
+      truth[3 * f + 1].push_back(Take(*families[f].arm));
+      truth[3 * f + 2].push_back(Take(*families[f].hand));
+    }
+  };
+  takeAll();
+  for (int i = 1; i <= 30; ++i) {
+    world.Step(kFrame);
+    takeAll();
+  }
+  StopMovers(world);
+
+  recorder.BeginPlayback();
+  for (int i = 0; i <= 30; ++i) {
+    if (i > 0) world.Step(kFrame);
+    for (std::size_t f = 0; f < families.size(); ++f) {
+      const std::string where = "frame " + std::to_string(i);
+      ExpectPose(*families[f].root, truth[3 * f][i], where);
+      ExpectPose(*families[f].arm, truth[3 * f + 1][i], where);
+      ExpectPose(*families[f].hand, truth[3 * f + 2][i], where);
+    }
+    if (HasFailure()) return;
+  }
+}
+
+// A player retrying the kill-cam sees the very same first pose, to the bit, however far the replay
+// had gone before.
+TEST_F(ReplayObjects, AReplayBegunAgainStartsFromTheSameFirstPose) {
+  GameObject& bullet = Marked(world, "Bullet", {0, 1, 0});
+  auto& fly = bullet.AddComponent<Mover>();
+  fly.realVelocity = {0, 0, 20};
+  fly.spin = 300;
+  GameObject& enemy = Marked(world, "Enemy", {1, 0, 12});
+  GameObject& head = Marked(world, "Head", {0, 1.7f, 0}, &enemy);
+  head.AddComponent<Mover>().scaledVelocity = {0, 0.5f, 0};
+  enemy.AddComponent<Mover>().scaledVelocity = {-1, 0, 0};
+  recorder.BeginRecording();
+  for (int i = 0; i < 20; ++i) world.Step(kFrame);
+  GameObject& spark = Marked(world, "Spark", {1, 1.7f, 12});
+  for (int i = 0; i < 20; ++i) world.Step(kFrame);
+  StopMovers(world);
+
+  struct Exact {
+    Vec3 position;
+    Vec3 localPosition;
+    Quat rotation;
+    bool active;
+  };
+  const std::vector<GameObject*> objects{&bullet, &enemy, &head, &spark};
+  auto take = [&] {
+    std::vector<Exact> poses;
+    for (const GameObject* o : objects)
+      poses.push_back({o->transform().position(), o->transform().localPosition(), o->transform().rotation(),
+                       o->activeSelf()});
+    return poses;
+  };
+  recorder.BeginPlayback();
+  const std::vector<Exact> first = take();
+  EXPECT_FALSE(spark.activeSelf());  // recorded from later on
+  for (const int played : {10, 45}) {
+    for (int i = 0; i < played; ++i) world.Step(kFrame);
+    recorder.BeginPlayback();
+    const std::vector<Exact> again = take();
+    for (std::size_t k = 0; k < objects.size(); ++k) {
+      const std::string where = objects[k]->name() + " after " + std::to_string(played) + " frames";
+      EXPECT_EQ(again[k].active, first[k].active) << where;
+      if (objects[k] == &spark) continue;  // hidden until its first sample: left where the replay had it
+      EXPECT_EQ(again[k].position, first[k].position) << where;
+      EXPECT_EQ(again[k].localPosition, first[k].localPosition) << where;
+      EXPECT_EQ(again[k].rotation.x, first[k].rotation.x) << where;
+      EXPECT_EQ(again[k].rotation.y, first[k].rotation.y) << where;
+      EXPECT_EQ(again[k].rotation.z, first[k].rotation.z) << where;
+      EXPECT_EQ(again[k].rotation.w, first[k].rotation.w) << where;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace engine
