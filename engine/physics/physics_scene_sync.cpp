@@ -91,8 +91,17 @@ void PhysicsScene::PlaceBodyAtTransform(BodyRecord& b, Vec3 position, Quat rotat
     b.body->activate(true);
   }
   b.previous = b.current = frame;
-  if (b.inWorld) RefitBody(b, jump);
-  for (ColliderRecord* trigger : b.triggers) PlaceObject(*trigger, frame * trigger->local, jump);
+  // A body moved (not jumped) before a contact round has its boxes moved by the round, which tests
+  // its solids and triggers: moving them here too would be undone at once.
+  const bool roundPlaces = roundPlacesBoxes_ && b.moved;
+  if (b.inWorld && !(roundPlaces && !b.solids.empty())) RefitBody(b, jump);
+  for (ColliderRecord* trigger : b.triggers) {
+    if (roundPlaces && trigger->moved && trigger->attachment != Attachment::Parked) {
+      trigger->object->setWorldTransform(frame * trigger->local);
+    } else {
+      PlaceObject(*trigger, frame * trigger->local, jump);
+    }
+  }
 }
 
 // A replay's jump moves almost everything by a hair (replayed poses are quantised): a broadphase box
