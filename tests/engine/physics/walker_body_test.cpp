@@ -16,13 +16,22 @@ class Walk : public engine::Component {
   float stride = 0.02f;
   float mark = 0;
   std::int64_t passedMark = -1;
+  int touchedBetweenMoves = 0;  // frames in which someone else wrote its transform since its last move
 
  protected:
   void Update() override {
     engine::Transform& t = transform();
+    if (movedOnce_ && t.version() != versionAfterMove_) ++touchedBetweenMoves;
     t.SetPosition(t.position() + Vec3{stride, 0, 0});
+    (void)t.position();  // a current pose: a later write shows in the version
+    versionAfterMove_ = t.version();
+    movedOnce_ = true;
     if (passedMark < 0 && t.position().x > mark) passedMark = time().frameCount;
   }
+
+ private:
+  bool movedOnce_ = false;
+  std::uint32_t versionAfterMove_ = 0;
 };
 
 struct Walker {
@@ -115,6 +124,20 @@ TEST(WalkerBody, TheSimulationsMovesAreWrittenBackBesideTheWalks) {
   StepFrames(world, 30);
   EXPECT_GT(dropped.root->transform().position().z, z0 + 0.05f)
       << "shoved, it slides and its transform follows";
+}
+
+// With the world paused nothing but the walk moves the walker: the physics takes its moves over and
+// writes back only what would change its transform, so the walker and its limbs are not marked moved
+// again between the walk's moves.
+TEST(WalkerBody, ThePhysicsLeavesAWalkersTransformAloneBetweenItsMoves) {
+  World world;
+  world.SetTimeScale(0);
+  MakeBox(world, "Ground", {0, -0.5f, 0}, {40, 1, 4}, false, BodyKind::None);
+  Walker walker = MakeWalker(world, 0);
+  StepFrames(world, 60);
+  EXPECT_NEAR(walker.root->transform().position().x, 1.2f, 1e-4f);
+  EXPECT_EQ(walker.walk->touchedBetweenMoves, 0);
+  EXPECT_NEAR(walker.root->GetComponent<Rigidbody>()->position().x, 1.2f, 1e-4f) << "the body went along";
 }
 
 }  // namespace
