@@ -618,6 +618,7 @@ void PhysicsScene::AttachToBody(ColliderRecord& c, BodyRecord& b, bool rebuild) 
   SyncIdle(b);
   c.attachment = Attachment::Body;
   c.body = &b;
+  c.placeKnown = false;
   const GameObject& bodyObject = b.component->gameObject();
   const GameObject& own = c.component->gameObject();
   const btTransform offset(btQuaternion::getIdentity(), ToBt(Scale(c.component->center(), c.builtScale)));

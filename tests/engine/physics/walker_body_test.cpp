@@ -96,6 +96,28 @@ TEST(WalkerBody, MeetsWhatItWalksIntoInTheFrameItGetsThere) {
   }
 }
 
+// Its head trigger keeps its place in the body however the body moves, and takes a new one when the
+// head itself is moved (a head raised into something above it while the walker walks).
+TEST(WalkerBody, AHeadMovedOnTheWalkingBodyMeetsWhatItIsRaisedInto) {
+  World world;
+  world.SetTimeScale(0.12f);
+  MakeBox(world, "Ground", {0, -0.5f, 0}, {40, 1, 4}, false, BodyKind::None);
+  GameObject& beam = MakeBox(world, "Beam", {0, 2.6f, 0}, {40, 0.2f, 1}, false, BodyKind::None);
+  auto& log = beam.AddComponent<ContactLog>();
+  Walker walker = MakeWalker(world, 0);
+  StepFrames(world, 30);
+  EXPECT_EQ(log.count, 0);
+  walker.head->transform().SetLocalPosition({0, 2.45f, 0});
+  StepFrames(world, 1);
+  EXPECT_EQ(log.count, 1) << "met in the frame the head rose";
+  walker.head->transform().SetLocalPosition({0, 1.6f, 0});
+  StepFrames(world, 30);
+  EXPECT_EQ(log.count, 1);
+  walker.head->transform().SetLocalPosition({0, 2.45f, 0});
+  StepFrames(world, 1);
+  EXPECT_EQ(log.count, 2) << "lowered and raised again, it meets the beam again";
+}
+
 // A walker left to the simulation (dropped, then shoved) shows every blended pose between the rare
 // steps of slow motion; one the walk moves shows the walk's pose.
 TEST(WalkerBody, TheSimulationsMovesAreWrittenBackBesideTheWalks) {
