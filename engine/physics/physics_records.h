@@ -60,6 +60,13 @@ struct ColliderRecord {
   Vec3 syncedPosition{};
   Quat syncedRotation{};
   std::uint32_t syncedVersion = ~0u;
+  // Body colliders on a child of the body's object: the child's local pose and the body object's
+  // scale when its place in the body was last worked out. While they stand, so does the place,
+  // however the body moves (a walker's head trigger).
+  bool placeKnown = false;
+  Vec3 placedLocalPosition{};
+  Quat placedLocalRotation{};
+  Vec3 placedBodyScale{};
 
   // The objects from the collider's up to its body's (or the root): a re-parenting shows as a break.
   std::vector<GameObject*> chain;

@@ -164,7 +164,9 @@ void PhysicsScene::WriteInterpolated(float fixedDeltaTime) {
 }
 
 void PhysicsScene::LateFrame() {
+  roundPlacesBoxes_ = triggerCount_ > 0;
   TakeOverTransforms(/*checkScale=*/false);
+  roundPlacesBoxes_ = false;
   RunContactRound(/*full=*/false);
   Deliver();
 }

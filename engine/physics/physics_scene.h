@@ -251,6 +251,9 @@ class PhysicsScene {
   bool pairsToFilter_ = false;       // a body changed its broadphase filter in place since the last step
   std::uint32_t nextColliderId_ = 1;
   std::size_t triggerCount_ = 0;
+  // Set while the take-over before a contact round runs: the round moves the broadphase boxes of
+  // every body and trigger the take-over moved (to their whole path, then to where they stand).
+  bool roundPlacesBoxes_ = false;
   float dampingStep_ = 0.02f;  // the fixed step the bodies' damping was computed for
 
   // Interpolation: scaled time since the last fixed step.

@@ -1,6 +1,7 @@
 // Simulated bodies: joining and leaving Bullet, their compound shapes, mass and settings, and writing
 // their poses back to transforms.
 #include <algorithm>
+#include <cstring>
 #include <typeinfo>
 
 #include "engine/core/game_object.h"
@@ -418,6 +419,22 @@ void PhysicsScene::RemoveFromWorld(BodyRecord& b) {
   watchedDirty_ = true;
 }
 
+namespace {
+
+bool SameBits(Vec3 a, Vec3 b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool SameBits(Quat a, Quat b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+// Most write-backs of a body at rest put back the pose its transform holds (a walker's, just taken
+// over from its walk): such a write leaves the transform, and the eleven limbs below it, as they are.
+void SetLocalPose(Transform& transform, Vec3 position, Quat rotation) {
+  const Quat kept = rotation.Normalized();  // what the transform would keep
+  if (SameBits(position, transform.localPosition()) && SameBits(kept, transform.localRotation())) return;
+  transform.SetLocalPosition(position);
+  transform.SetLocalRotation(rotation);
+}
+
+}  // namespace
+
 void PhysicsScene::WriteTransform(BodyRecord& b, const btTransform& bodyFrame) {
   b.written = bodyFrame;
   const btTransform pose = bodyFrame * b.centerOfMass.inverse();
@@ -426,8 +443,7 @@ void PhysicsScene::WriteTransform(BodyRecord& b, const btTransform& bodyFrame) {
   Transform& transform = b.component->gameObject().transform();
   const Transform* parent = transform.parent();
   if (parent == nullptr) {
-    transform.SetLocalPosition(position);
-    transform.SetLocalRotation(rotation);
+    SetLocalPose(transform, position, rotation);
     b.syncedPosition = transform.localPosition();
     b.syncedRotation = transform.localRotation();
   } else {
@@ -435,8 +451,7 @@ void PhysicsScene::WriteTransform(BodyRecord& b, const btTransform& bodyFrame) {
     // taken once; the pose read back is what the transform now says, so only a move by someone
     // else shows as one.
     const Quat parentRotation = parent->rotation();
-    transform.SetLocalPosition(parent->InverseTransformPoint(position));
-    transform.SetLocalRotation(parentRotation.Inverse() * rotation);
+    SetLocalPose(transform, parent->InverseTransformPoint(position), parentRotation.Inverse() * rotation);
     b.syncedPosition = parent->TransformPoint(transform.localPosition());
     b.syncedRotation = parentRotation * transform.localRotation();
   }
@@ -603,6 +618,7 @@ void PhysicsScene::AttachToBody(ColliderRecord& c, BodyRecord& b, bool rebuild) 
   SyncIdle(b);
   c.attachment = Attachment::Body;
   c.body = &b;
+  c.placeKnown = false;
   const GameObject& bodyObject = b.component->gameObject();
   const GameObject& own = c.component->gameObject();
   const btTransform offset(btQuaternion::getIdentity(), ToBt(Scale(c.component->center(), c.builtScale)));

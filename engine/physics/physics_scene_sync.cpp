@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/core/game_object.h"
 #include "engine/physics/bullet_convert.h"
@@ -33,6 +34,11 @@ void SortByAddress(std::vector<const GameObject*>& list, std::vector<const GameO
     for (const GameObject* object : list) scratch[start[(address(object) >> shift) & 0xff]++] = object;
     list.swap(scratch);
   }
+}
+
+template <typename T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
 }  // namespace
@@ -91,8 +97,17 @@ void PhysicsScene::PlaceBodyAtTransform(BodyRecord& b, Vec3 position, Quat rotat
     b.body->activate(true);
   }
   b.previous = b.current = frame;
-  if (b.inWorld) RefitBody(b, jump);
-  for (ColliderRecord* trigger : b.triggers) PlaceObject(*trigger, frame * trigger->local, jump);
+  // A body moved (not jumped) before a contact round has its boxes moved by the round, which tests
+  // its solids and triggers: moving them here too would be undone at once.
+  const bool roundPlaces = roundPlacesBoxes_ && b.moved;
+  if (b.inWorld && !(roundPlaces && !b.solids.empty())) RefitBody(b, jump);
+  for (ColliderRecord* trigger : b.triggers) {
+    if (roundPlaces && trigger->moved && trigger->attachment != Attachment::Parked) {
+      trigger->object->setWorldTransform(frame * trigger->local);
+    } else {
+      PlaceObject(*trigger, frame * trigger->local, jump);
+    }
+  }
 }
 
 // A replay's jump moves almost everything by a hair (replayed poses are quantised): a broadphase box
@@ -146,6 +161,19 @@ void PhysicsScene::PlaceOnBody(ColliderRecord& c, bool sweep) {
   if (own.version() == c.syncedVersion) return;
   (void)own.position();  // a current pose, so the version read next is the one it was read at
   c.syncedVersion = own.version();
+  if (c.chain.size() == 2) {
+    // Only the body object moved (a walker's walk): the collider keeps its place in the body.
+    const Vec3 position = own.localPosition();
+    const Quat rotation = own.localRotation();
+    const Vec3 bodyScale = bodyObject.transform().lossyScale();
+    if (c.placeKnown && SameBits(position, c.placedLocalPosition) &&
+        SameBits(rotation, c.placedLocalRotation) && SameBits(bodyScale, c.placedBodyScale))
+      return;
+    c.placeKnown = true;
+    c.placedLocalPosition = position;
+    c.placedLocalRotation = rotation;
+    c.placedBodyScale = bodyScale;
+  }
   const btTransform bodyPose = ToBt(bodyObject.transform().position(), bodyObject.transform().rotation());
   const btTransform offset(btQuaternion::getIdentity(), ToBt(Scale(c.component->center(), c.builtScale)));
   const btTransform inBody = bodyPose.inverse() * ToBt(own.position(), own.rotation()) * offset;
