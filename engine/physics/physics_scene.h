@@ -171,6 +171,8 @@ class PhysicsScene {
   // quiet world) in Bullet's tree for the contact rounds' and queries' searches, without Bullet's
   // search for its pairs; a box with room to spare that still holds it stays.
   void MoveUnpairedBox(btCollisionObject& object, const btVector3& min, const btVector3& max);
+  // The same for a shape's own box, widened by the contact distance as Bullet's refit widens it.
+  void MoveUnpairedShapeBox(btCollisionObject& object, const btVector3& min, const btVector3& max);
   // A collider on a child object of its body, after that object moved against the body.
   void PlaceOnBody(ColliderRecord& collider, bool sweep);
   void AfterStep(float dt);

@@ -730,9 +730,7 @@ void PhysicsScene::PlaceObject(ColliderRecord& c, const btTransform& frame, bool
     btVector3 min, max;
     ShapeAabb(c.dims, frame, min, max);
     FitTriggerLeaf(c, min, max);
-    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
-                              gContactBreakingThreshold);
-    MoveUnpairedBox(*c.object, min - threshold, max + threshold);
+    MoveUnpairedShapeBox(*c.object, min, max);
   } else if (jump) {
     RefitForJump(*c.object);
   } else {

@@ -131,15 +131,18 @@ void PhysicsScene::RefitBody(BodyRecord& b, bool jump) {
   if (b.parked && Quiet()) {
     btVector3 min, max;
     b.body->getCollisionShape()->getAabb(b.body->getWorldTransform(), min, max);
-    // What Bullet's own refit adds.
-    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
-                              gContactBreakingThreshold);
-    MoveUnpairedBox(*b.body, min - threshold, max + threshold);
+    MoveUnpairedShapeBox(*b.body, min, max);
   } else if (jump) {
     RefitForJump(*b.body);
   } else {
     dynamics_->updateSingleAabb(b.body.get());
   }
+}
+
+void PhysicsScene::MoveUnpairedShapeBox(btCollisionObject& object, const btVector3& min,
+                                        const btVector3& max) {
+  const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+  MoveUnpairedBox(object, min - threshold, max + threshold);
 }
 
 void PhysicsScene::MoveUnpairedBox(btCollisionObject& object, const btVector3& min, const btVector3& max) {
