@@ -10,6 +10,8 @@
 #include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
 
+#include "tests/engine/physics/bare_bullet_world.h"
+
 namespace engine::physics {
 namespace {
 
@@ -103,41 +105,27 @@ class Drop {
  public:
   Drop(std::unique_ptr<btCollisionShape> shape, const btTransform& at, bool floorFirst)
       : shape_(std::move(shape)), floorShape_(btVector3(5, 0.5, 5)) {
-    dispatcher_ = std::make_unique<btCollisionDispatcher>(&configuration_);
-    UseCapsuleBoxTest(*dispatcher_);
-    world_ =
-        std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), &broadphase_, &solver_, &configuration_);
+    UseCapsuleBoxTest(bullet_.dispatcher());
     floor_ = std::make_unique<btRigidBody>(0, nullptr, &floorShape_);
     floor_->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5, 0)));
     btVector3 inertia;
     shape_->calculateLocalInertia(2, inertia);
     body_ = std::make_unique<btRigidBody>(2, nullptr, shape_.get(), inertia);
     body_->setWorldTransform(at);
-    if (floorFirst) world_->addRigidBody(floor_.get());
-    world_->addRigidBody(body_.get());
-    if (!floorFirst) world_->addRigidBody(floor_.get());
+    if (floorFirst) bullet_.world().addRigidBody(floor_.get());
+    bullet_.world().addRigidBody(body_.get());
+    if (!floorFirst) bullet_.world().addRigidBody(floor_.get());
   }
   ~Drop() {
-    world_->removeRigidBody(body_.get());
-    world_->removeRigidBody(floor_.get());
+    bullet_.world().removeRigidBody(body_.get());
+    bullet_.world().removeRigidBody(floor_.get());
   }
-  void Steps(int n) {
-    for (int i = 0; i < n; ++i) world_->stepSimulation(0.02f, 0, 0.02f);
-  }
+  void Steps(int n) { bullet_.Step(n); }
   const btRigidBody& body() const { return *body_; }
-  int contactPoints() const {
-    int points = 0;
-    for (int i = 0; i < dispatcher_->getNumManifolds(); ++i)
-      points += dispatcher_->getManifoldByIndexInternal(i)->getNumContacts();
-    return points;
-  }
+  int contactPoints() const { return bullet_.ContactPoints(); }
 
  private:
-  btDefaultCollisionConfiguration configuration_;
-  std::unique_ptr<btCollisionDispatcher> dispatcher_;
-  btDbvtBroadphase broadphase_;
-  btSequentialImpulseConstraintSolver solver_;
-  std::unique_ptr<btDiscreteDynamicsWorld> world_;
+  testing::BareBulletWorld bullet_;
   std::unique_ptr<btCollisionShape> shape_;
   btBoxShape floorShape_;
   std::unique_ptr<btRigidBody> floor_;

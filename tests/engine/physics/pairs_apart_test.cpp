@@ -7,6 +7,8 @@
 #include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
 
+#include "tests/engine/physics/bare_bullet_world.h"
+
 namespace engine::physics {
 namespace {
 
@@ -54,14 +56,11 @@ TEST(PairsApart, BoxesTurnedWithTheirShapesTellApartWhatTheirWorldBoxesCannot) {
 class Figure {
  public:
   explicit Figure(bool passPairsApart) {
-    dispatcher_ = std::make_unique<btCollisionDispatcher>(&configuration_);
-    if (passPairsApart) PassPairsApart(*dispatcher_);
-    world_ =
-        std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), &broadphase_, &solver_, &configuration_);
+    if (passPairsApart) PassPairsApart(bullet_.dispatcher());
     floorShape_ = std::make_unique<btBoxShape>(btVector3(10, 0.5, 10));
     floor_ = std::make_unique<btRigidBody>(0, nullptr, floorShape_.get());
     floor_->setWorldTransform(At(0, -0.5, 0));
-    world_->addRigidBody(floor_.get());
+    bullet_.world().addRigidBody(floor_.get());
 
     shapes_.push_back(std::make_unique<btBoxShape>(btVector3(0.18, 0.18, 0.11)));  // chest
     shapes_.push_back(std::make_unique<btSphereShape>(0.12));                      // head
@@ -82,19 +81,14 @@ class Figure {
     chest.setLinearVelocity(btVector3(0.5, 0, 0));
   }
   ~Figure() {
-    for (auto& joint : joints_) world_->removeConstraint(joint.get());
-    for (auto& body : bodies_) world_->removeRigidBody(body.get());
-    world_->removeRigidBody(floor_.get());
+    for (auto& joint : joints_) bullet_.world().removeConstraint(joint.get());
+    for (auto& body : bodies_) bullet_.world().removeRigidBody(body.get());
+    bullet_.world().removeRigidBody(floor_.get());
   }
 
-  void Step() { world_->stepSimulation(0.02f, 0, 0.02f); }
+  void Step() { bullet_.Step(); }
   const std::vector<std::unique_ptr<btRigidBody>>& bodies() const { return bodies_; }
-  int contactPoints() const {
-    int points = 0;
-    for (int i = 0; i < dispatcher_->getNumManifolds(); ++i)
-      points += dispatcher_->getManifoldByIndexInternal(i)->getNumContacts();
-    return points;
-  }
+  int contactPoints() const { return bullet_.ContactPoints(); }
 
  private:
   btRigidBody& Add(btCollisionShape& shape, btScalar mass, const btTransform& at) {
@@ -103,7 +97,7 @@ class Figure {
     auto body = std::make_unique<btRigidBody>(mass, nullptr, &shape, inertia);
     body->setWorldTransform(at);
     body->setActivationState(DISABLE_DEACTIVATION);
-    world_->addRigidBody(body.get());
+    bullet_.world().addRigidBody(body.get());
     bodies_.push_back(std::move(body));
     return *bodies_.back();
   }
@@ -111,15 +105,11 @@ class Figure {
     auto joint = std::make_unique<btConeTwistConstraint>(a, b, btTransform(btQuaternion::getIdentity(), onA),
                                                          btTransform(btQuaternion::getIdentity(), onB));
     joint->setLimit(0.8f, 0.8f, 0.5f);
-    world_->addConstraint(joint.get(), /*disableCollisionsBetweenLinkedBodies=*/true);
+    bullet_.world().addConstraint(joint.get(), /*disableCollisionsBetweenLinkedBodies=*/true);
     joints_.push_back(std::move(joint));
   }
 
-  btDefaultCollisionConfiguration configuration_;
-  std::unique_ptr<btCollisionDispatcher> dispatcher_;
-  btDbvtBroadphase broadphase_;
-  btSequentialImpulseConstraintSolver solver_;
-  std::unique_ptr<btDiscreteDynamicsWorld> world_;
+  testing::BareBulletWorld bullet_;
   std::unique_ptr<btBoxShape> floorShape_;
   std::unique_ptr<btRigidBody> floor_;
   std::vector<std::unique_ptr<btCollisionShape>> shapes_;

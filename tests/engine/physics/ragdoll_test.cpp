@@ -33,6 +33,15 @@ class RagdollTest : public ::testing::Test {
     }
     return worst;
   }
+  // The worst joint gap over `frames` frames stepped from now.
+  float WorstJointGapOver(int frames) {
+    float worst = 0;
+    for (int i = 0; i < frames; ++i) {
+      world.Step(1.0 / 60);
+      worst = std::max(worst, WorstJointGap());
+    }
+    return worst;
+  }
   void RememberRest() {
     for (GameObject* limb : ragdoll.root->children()) {
       const engine::Joint* joint = limb->GetComponent<engine::Joint>();
@@ -67,11 +76,7 @@ TEST_F(RagdollTest, SwitchedOnItFallsLimpAlongTheImpulse) {
   Rigidbody& hips = *ragdoll.limbBodies[0];
   hips.AddForce(Vec3{0, 0, 1} * 120, ForceMode::Impulse);
   EXPECT_NEAR(hips.velocity().z, 10, 1e-3f);
-  float worstGap = 0;
-  for (int i = 0; i < 180; ++i) {
-    world.Step(1.0 / 60);
-    worstGap = std::max(worstGap, WorstJointGap());
-  }
+  const float worstGap = WorstJointGapOver(180);
   EXPECT_EQ(PhysicsWorld::Of(world).linkedJointCount(), 10u);
   // Held together at every frame: the hit stretches the joints 6 cm at most (4.7 with ten solver
   // passes, 7.9 with three).
@@ -106,11 +111,7 @@ TEST_F(RagdollTest, DrivenByItsTransformsItLetsGoOfItsJointsAndTakesThemAgainAft
   EXPECT_EQ(At("Head"), head);
 
   for (Rigidbody* b : ragdoll.limbBodies) b->SetDrivenByTransform(false);
-  float worstGap = 0;
-  for (int i = 0; i < 120; ++i) {
-    world.Step(1.0 / 60);
-    worstGap = std::max(worstGap, WorstJointGap());
-  }
+  const float worstGap = WorstJointGapOver(120);
   EXPECT_EQ(PhysicsWorld::Of(world).linkedJointCount(), 10u);
   EXPECT_LT(worstGap, 0.1f);
   EXPECT_LT(At("Head").y, 0.6f);  // fell on to the ground

@@ -26,6 +26,15 @@ class ContactLog : public Component {
   void OnTriggerEnter(Collider&) override { frames.push_back(time().frameCount - firstFrame); }
 };
 
+// A recorded trigger box of `size` at `at`, logging the contacts it meets.
+ContactLog& RecordedZone(World& world, const char* name, Vec3 at, Vec3 size) {
+  GameObject& zone = Marked(world, name, at);
+  auto& box = zone.AddComponent<BoxCollider>();
+  box.SetSize(size);
+  box.SetTrigger(true);
+  return zone.AddComponent<ContactLog>();
+}
+
 class ReplayPhysics : public ::testing::TestWithParam<bool> {};
 
 // A crate falling under gravity during the shot (a limb of a ragdoll, say): during the replay it
@@ -121,11 +130,7 @@ TEST(ReplayPhysics, BodiesAddedOrReplacedAfterTheMarkerAreDriven) {
 TEST(ReplayPhysics, OverlapsBeginAgainAtTheFirstPose) {
   World world;
   PhysicsWorld::Of(world).SetGravity({});
-  GameObject& zone = Marked(world, "Zone", {0.01f, 0, 0});
-  auto& box = zone.AddComponent<BoxCollider>();
-  box.SetSize({4, 4, 4});
-  box.SetTrigger(true);
-  auto& log = zone.AddComponent<ContactLog>();
+  auto& log = RecordedZone(world, "Zone", {0.01f, 0, 0}, {4, 4, 4});
   auto standing = [&](const char* name, Vec3 at) -> GameObject& {
     GameObject& object = Marked(world, name, at);
     object.AddComponent<Rigidbody>().SetKinematic(true);
@@ -237,11 +242,7 @@ TEST(ReplayPhysics, BodiesAreDrivenFromTheBeginningOfTheFrameThePlaybackIsExpect
 TEST(ReplayPhysics, DrivenBodiesStillMeetTheReplayedTriggers) {
   World world;
   PhysicsWorld::Of(world).SetGravity({});
-  GameObject& zone = Marked(world, "Zone", {0, 0, 0});
-  auto& box = zone.AddComponent<BoxCollider>();
-  box.SetSize({4, 4, 4});
-  box.SetTrigger(true);
-  auto& zoneLog = zone.AddComponent<ContactLog>();
+  auto& zoneLog = RecordedZone(world, "Zone", {0, 0, 0}, {4, 4, 4});
   GameObject& resting = Marked(world, "Resting", {0.5f, 0, 0});
   resting.AddComponent<Rigidbody>();
   resting.AddComponent<BoxCollider>();
@@ -362,11 +363,7 @@ TEST_P(ReplayContacts, HappenAgainAtTheSameMoment) {
   bullet.AddComponent<Rigidbody>().SetKinematic(true);
   bullet.AddComponent<SphereCollider>().SetRadius(0.1f);
   bullet.AddComponent<Mover>().realVelocity = {0, 0, 60};
-  GameObject& enemy = Marked(world, "Enemy", {0, 1, 10.5f});
-  auto& zone = enemy.AddComponent<BoxCollider>();
-  zone.SetSize({1, 2, 0.3f});
-  zone.SetTrigger(true);
-  auto& log = enemy.AddComponent<ContactLog>();
+  auto& log = RecordedZone(world, "Enemy", {0, 1, 10.5f}, {1, 2, 0.3f});
   world.SetTimeScale(shot.shotTimeScale);
   world.Step(shot.frameTime);  // everything starts
 
